@@ -1,0 +1,215 @@
+#include "data/Database.h"
+
+#include "data/DbError.h"
+
+#include <QDate>
+#include <sqlite3.h>
+
+namespace {
+
+constexpr int kBusyTimeoutMs = 15000;
+
+QByteArray utf8(const QString& s) { return s.toUtf8(); }
+
+}  // namespace
+
+Database::Database(const QString& mainFile, const QString& systemFile)
+    : mainFile_(mainFile), systemFile_(systemFile) {
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    if (sqlite3_open_v2(utf8(mainFile).constData(), &db_, flags, nullptr) != SQLITE_OK) {
+        const QString msg = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QStringLiteral("out of memory");
+        sqlite3_close(db_);
+        db_ = nullptr;
+        throw DbError(QStringLiteral("Cannot open %1: %2").arg(mainFile, msg));
+    }
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    sqlite3_extended_result_codes(db_, 1);
+    // A rollback journal stays safe when several hosts share the directory.
+    runRaw("PRAGMA journal_mode=DELETE");
+    runRaw("PRAGMA temp_store=FILE");
+    execute(QStringLiteral("ATTACH DATABASE :file AS sys"), {{QStringLiteral(":file"), systemFile}});
+}
+
+Database::~Database() {
+    for (auto& [sql, stmt] : cache_) sqlite3_finalize(stmt);
+    sqlite3_close_v2(db_);
+}
+
+void Database::runRaw(const char* sql) {
+    char* err = nullptr;
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, &err) != SQLITE_OK) {
+        const QString msg = QString::fromUtf8(err ? err : "unknown error");
+        sqlite3_free(err);
+        throw DbError(QStringLiteral("%1 (in: %2)").arg(msg, QString::fromUtf8(sql)));
+    }
+}
+
+void Database::fail(const QString& what, const QString& sql) const {
+    throw DbError(QStringLiteral("%1: %2 (in: %3)")
+                      .arg(what, QString::fromUtf8(sqlite3_errmsg(db_)), sql.simplified()));
+}
+
+sqlite3_stmt* Database::acquire(const QString& sql) {
+    auto it = cache_.find(sql);
+    if (it != cache_.end()) {
+        sqlite3_stmt* stmt = it->second;
+        cache_.erase(it);
+        return stmt;
+    }
+    sqlite3_stmt* stmt = nullptr;
+    const QByteArray text = utf8(sql);
+    if (sqlite3_prepare_v2(db_, text.constData(), static_cast<int>(text.size()), &stmt, nullptr) !=
+        SQLITE_OK) {
+        fail(QStringLiteral("Cannot prepare statement"), sql);
+    }
+    if (!stmt) throw DbError(QStringLiteral("Empty statement: %1").arg(sql));
+    return stmt;
+}
+
+void Database::release(const QString& sql, sqlite3_stmt* stmt) {
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    if (!cache_.try_emplace(sql, stmt).second) sqlite3_finalize(stmt);
+}
+
+void Database::bind(sqlite3_stmt* stmt, const SqlParams& params, const QString& sql) {
+    for (const auto& [name, value] : params) {
+        const int index = sqlite3_bind_parameter_index(stmt, utf8(name).constData());
+        if (index == 0) continue;
+        int rc = SQLITE_OK;
+        if (value.isNull() || !value.isValid()) {
+            rc = sqlite3_bind_null(stmt, index);
+        } else if (value.userType() == qMetaTypeId<Money>()) {
+            rc = sqlite3_bind_int64(stmt, index, value.value<Money>().cents());
+        } else {
+            switch (value.typeId()) {
+                case QMetaType::Bool:
+                    rc = sqlite3_bind_int(stmt, index, value.toBool() ? 1 : 0);
+                    break;
+                case QMetaType::Int:
+                case QMetaType::UInt:
+                case QMetaType::LongLong:
+                case QMetaType::ULongLong:
+                case QMetaType::Long:
+                    rc = sqlite3_bind_int64(stmt, index, value.toLongLong());
+                    break;
+                case QMetaType::Double:
+                case QMetaType::Float:
+                    rc = sqlite3_bind_double(stmt, index, value.toDouble());
+                    break;
+                case QMetaType::QDate: {
+                    const QDate d = value.toDate();
+                    if (!d.isValid()) {
+                        rc = sqlite3_bind_null(stmt, index);
+                        break;
+                    }
+                    const QByteArray iso = d.toString(Qt::ISODate).toUtf8();
+                    rc = sqlite3_bind_text(stmt, index, iso.constData(),
+                                           static_cast<int>(iso.size()), SQLITE_TRANSIENT);
+                    break;
+                }
+                case QMetaType::QByteArray: {
+                    const QByteArray bytes = value.toByteArray();
+                    rc = sqlite3_bind_blob(stmt, index, bytes.constData(),
+                                           static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+                    break;
+                }
+                default: {
+                    const QByteArray text = value.toString().toUtf8();
+                    rc = sqlite3_bind_text(stmt, index, text.constData(),
+                                           static_cast<int>(text.size()), SQLITE_TRANSIENT);
+                }
+            }
+        }
+        if (rc != SQLITE_OK) fail(QStringLiteral("Cannot bind %1").arg(name), sql);
+    }
+}
+
+Query Database::query(const QString& sql, const SqlParams& params) {
+    sqlite3_stmt* stmt = acquire(sql);
+    try {
+        bind(stmt, params, sql);
+    } catch (...) {
+        release(sql, stmt);
+        throw;
+    }
+    return Query(*this, stmt, sql);
+}
+
+int Database::execute(const QString& sql, const SqlParams& params) {
+    const QByteArray text = utf8(sql);
+    const char* tail = text.constData();
+    const char* end = text.constData() + text.size();
+    int changed = 0;
+    while (tail < end) {
+        sqlite3_stmt* stmt = nullptr;
+        const char* next = nullptr;
+        if (sqlite3_prepare_v2(db_, tail, static_cast<int>(end - tail), &stmt, &next) != SQLITE_OK) {
+            fail(QStringLiteral("Cannot prepare statement"), QString::fromUtf8(tail));
+        }
+        const QString part = QString::fromUtf8(tail, static_cast<int>(next - tail));
+        tail = next;
+        if (!stmt) continue;  // blank text or a lone ";"
+        const int before = sqlite3_total_changes(db_);
+        try {
+            bind(stmt, params, part);
+            int rc;
+            while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            }
+            if (rc != SQLITE_DONE) fail(QStringLiteral("Statement failed"), part);
+        } catch (...) {
+            sqlite3_finalize(stmt);
+            throw;
+        }
+        sqlite3_finalize(stmt);
+        changed += sqlite3_total_changes(db_) - before;
+    }
+    return changed;
+}
+
+QVariant Database::scalar(const QString& sql, const SqlParams& params) {
+    Query q = query(sql, params);
+    return q.next() ? q.value(0) : QVariant();
+}
+
+qint64 Database::lastInsertId() const { return sqlite3_last_insert_rowid(db_); }
+
+bool Database::inTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
+
+QString Database::schemaOf(const QString& name) const {
+    auto* self = const_cast<Database*>(this);
+    for (const char* schema : {"main", "sys"}) {
+        const QVariant found = self->scalar(
+            QStringLiteral("SELECT 1 FROM %1.sqlite_master WHERE type='table' AND lower(name)=lower(:n)")
+                .arg(QLatin1String(schema)),
+            {{QStringLiteral(":n"), name}});
+        if (found.isValid()) return QString::fromLatin1(schema);
+    }
+    return {};
+}
+
+bool Database::tableExists(const QString& name) const { return !schemaOf(name).isEmpty(); }
+
+QStringList Database::columnsOf(const QString& table) const {
+    auto* self = const_cast<Database*>(this);
+    QStringList names;
+    Query q = self->query(QStringLiteral("SELECT name FROM pragma_table_info(:t, :s)"),
+                          {{QStringLiteral(":t"), table}, {QStringLiteral(":s"), schemaOf(table)}});
+    while (q.next()) names << q.text(0);
+    return names;
+}
+
+int Database::progressTrampoline(void* self) {
+    auto* db = static_cast<Database*>(self);
+    return db->progress_ && db->progress_() ? 1 : 0;
+}
+
+void Database::setProgressHandler(std::function<bool()> handler, int ops) {
+    progress_ = std::move(handler);
+    sqlite3_progress_handler(db_, ops, &Database::progressTrampoline, this);
+}
+
+void Database::clearProgressHandler() {
+    sqlite3_progress_handler(db_, 0, nullptr, nullptr);
+    progress_ = nullptr;
+}

@@ -1,0 +1,68 @@
+#include "data/Query.h"
+
+#include "data/Database.h"
+#include "data/DbError.h"
+
+#include <sqlite3.h>
+
+Query::Query(Database& db, sqlite3_stmt* stmt, QString sql)
+    : db_(&db), stmt_(stmt), sql_(std::move(sql)) {}
+
+Query::Query(Query&& other) noexcept
+    : db_(other.db_), stmt_(other.stmt_), sql_(std::move(other.sql_)) {
+    other.stmt_ = nullptr;
+}
+
+Query::~Query() {
+    if (stmt_) db_->release(sql_, stmt_);
+}
+
+bool Query::next() {
+    const int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    db_->fail(QStringLiteral("Query failed"), sql_);
+}
+
+int Query::columnCount() const { return sqlite3_column_count(stmt_); }
+
+QString Query::columnName(int column) const {
+    return QString::fromUtf8(sqlite3_column_name(stmt_, column));
+}
+
+int Query::columnIndex(const QString& name) const {
+    const int n = columnCount();
+    for (int i = 0; i < n; ++i) {
+        if (columnName(i).compare(name, Qt::CaseInsensitive) == 0) return i;
+    }
+    throw DbError(QStringLiteral("No column %1 in: %2").arg(name, sql_.simplified()));
+}
+
+QVariant Query::value(int column) const {
+    switch (sqlite3_column_type(stmt_, column)) {
+        case SQLITE_INTEGER:
+            return QVariant::fromValue<qint64>(sqlite3_column_int64(stmt_, column));
+        case SQLITE_FLOAT:
+            return sqlite3_column_double(stmt_, column);
+        case SQLITE_TEXT:
+            return text(column);
+        case SQLITE_BLOB:
+            return QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt_, column)),
+                              sqlite3_column_bytes(stmt_, column));
+        default:
+            return {};
+    }
+}
+
+bool Query::isNull(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
+
+QString Query::text(int column) const {
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+    return p ? QString::fromUtf8(p, sqlite3_column_bytes(stmt_, column)) : QString();
+}
+
+qint64 Query::integer(int column) const { return sqlite3_column_int64(stmt_, column); }
+
+double Query::real(int column) const { return sqlite3_column_double(stmt_, column); }
+
+QDate Query::date(int column) const { return QDate::fromString(text(column), Qt::ISODate); }
