@@ -253,7 +253,8 @@ const std::vector<TableDef>& allTables() {
     {"mnpsmain", "User Names And Passwords", Store::System, 0,
      {{"record", ColumnType::AutoInc, 0, nullptr},
       {"name", ColumnType::Text, 10, nullptr},
-      {"password", ColumnType::Text, 10, nullptr},
+      // Wide enough for the salted hash kept in place of the password itself.
+      {"password", ColumnType::Text, 128, nullptr},
       {"access", ColumnType::Integer, 0, "3"},
       {"override", ColumnType::Boolean, 0, "False"},
       {"grpname", ColumnType::Text, 10, nullptr},

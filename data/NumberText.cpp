@@ -1,0 +1,52 @@
+#include "data/NumberText.h"
+
+#include "data/Money.h"
+
+#include <cmath>
+
+namespace {
+
+bool isAsciiLetter(QChar c) {
+    return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
+           (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
+}
+
+bool isBlankOrDash(const QString& text) {
+    return text.isEmpty() || text == QLatin1String("-");
+}
+
+}  // namespace
+
+double TextToNumber(const QString& text) {
+    const QString trimmed = text.trimmed();
+    if (isBlankOrDash(trimmed))
+        return 0.0;
+    bool ok = false;
+    const double value = RemoveCommas(trimmed).toDouble(&ok);
+    // toDouble also reads "inf" and "nan", which no operator means as an amount.
+    return ok && std::isfinite(value) ? value : 0.0;
+}
+
+int TextToInteger(const QString& text) {
+    QString whole = text.trimmed();
+    const qsizetype point = whole.indexOf(QLatin1Char('.'));
+    if (point >= 0)
+        whole.truncate(point);
+    for (QChar c : whole) {
+        if (isAsciiLetter(c))
+            return 0;
+    }
+    if (isBlankOrDash(whole))
+        return 0;
+    bool ok = false;
+    const int value = RemoveCommas(whole).toInt(&ok);
+    return ok ? value : 0;
+}
+
+double SafeRatio(double a, double b) {
+    return Dec2(a) != 0.0 ? b / a : 1.0;
+}
+
+QString RemoveCommas(QString text) {
+    return text.remove(QLatin1Char(','));
+}

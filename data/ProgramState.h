@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+inline constexpr const char* kProgramVersion = "2017.3.00";
+
+struct LoginState {
+    QString userName = QStringLiteral("Unknown");
+    qint64 userRecord = -1;
+    int accessLevel = 9;
+    QString groupName;
+};
+
+// What the whole program reads about the running session. Owned by the
+// program's entry point and handed to whoever needs it.
+struct ProgramState {
+    QString version = QString::fromLatin1(kProgramVersion);
+    QString dataDirectory;
+    QString programDirectory;
+    QString privateDirectory;
+    QDate programDate = QDate::currentDate();
+    LoginState login;
+    QString companyName;
+    bool realEstateMode = false;
+    qint64 provisionalNumber = -1;
+    bool started = false;
+    bool extendedBorders = true;
+
+    // "Real Estate" or "Property Accounting", as the captions show the mode.
+    QString modeName() const {
+        return realEstateMode ? QStringLiteral("Real Estate") : QStringLiteral("Property Accounting");
+    }
+};

@@ -1,0 +1,17 @@
+#include "data/Session.h"
+
+#include <QDir>
+
+Session::Session(ProgramState state, AppConfig config)
+    : state_(std::move(state)),
+      config_(std::move(config)),
+      db_(std::make_unique<Database>(mainFile(state_.dataDirectory), systemFile(state_.dataDirectory))),
+      tables_(std::make_unique<TableServices>(*db_, config_)) {}
+
+QString Session::mainFile(const QString& dataDirectory) {
+    return QDir(dataDirectory).filePath(QStringLiteral("quill.db"));
+}
+
+QString Session::systemFile(const QString& dataDirectory) {
+    return QDir(dataDirectory).filePath(QStringLiteral("quillsys.db"));
+}

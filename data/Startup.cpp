@@ -1,0 +1,87 @@
+#include "data/Startup.h"
+
+#include "data/VersionFile.h"
+
+#include <QDir>
+
+bool hasSwitch(const QStringList& arguments, const QString& name) {
+    for (const QString& a : arguments) {
+        if (a.toLower() == name) return true;
+    }
+    return false;
+}
+
+QString privateDirectoryPath() {
+    const QString user = qEnvironmentVariable("USER", QStringLiteral("user"));
+    return QDir(QDir::tempPath()).filePath(QStringLiteral("quill-") + user);
+}
+
+namespace {
+
+void preparePrivateDirectory(ProgramState& state, const StartupFeedback& feedback) {
+    state.privateDirectory = privateDirectoryPath();
+    if (!QDir().mkpath(state.privateDirectory)) {
+        feedback.showError(QStringLiteral("Unable to create temporary directory ") + state.privateDirectory);
+        return;
+    }
+    // SQLite puts its temporary files there.
+    qputenv("SQLITE_TMPDIR", QFile::encodeName(state.privateDirectory));
+}
+
+ProgramState initialState(const StartupOptions& options) {
+    ProgramState state;
+    state.dataDirectory = QDir(options.dataDirectory.isEmpty() ? QDir::currentPath() : options.dataDirectory)
+                              .absolutePath();
+    state.programDirectory = options.programDirectory;
+    state.realEstateMode = options.realEstate.value_or(readRealEstateMode(state.dataDirectory));
+    state.extendedBorders = !hasSwitch(options.arguments, QStringLiteral("/noeb"));
+    return state;
+}
+
+void openAllOnce(StartupResult& result, const StartupFeedback& feedback) {
+    Session& session = *result.session;
+    TableServices& tables = session.tables();
+    feedback.say(QStringLiteral("Opening Data Files ..."));
+    bool ok = tables.openOrCloseTables(QStringLiteral("all"), true, true);
+    if (ok) ok = version_file::write(session.state().dataDirectory, session.state().version);
+    tables.openOrCloseTables(QStringLiteral("all"), false);
+    if (!ok) {
+        result.mustEnd = true;
+        result.openError = tables.lastError();
+        feedback.showWarning(QStringLiteral("Unable to open all data files"));
+    }
+}
+
+}  // namespace
+
+StartupResult runStartup(const StartupOptions& options, const StartupFeedback& feedback) {
+    StartupResult result;
+    ProgramState state = initialState(options);
+    preparePrivateDirectory(state, feedback);
+    const QString dataDir = state.dataDirectory;
+    const QString version = state.version;
+    result.session = std::make_unique<Session>(std::move(state), options.config);
+    Session& session = *result.session;
+    session.tables().setFeedback(feedback);
+
+    result.created = table_maintenance::createMissingTables(session.db());
+    result.forcedRepair = hasSwitch(options.arguments, QStringLiteral("/fr"));
+    result.checked = result.forcedRepair || version_file::needsCheck(dataDir, version);
+
+    feedback.say(QStringLiteral("Creating Common Data Module ..."));
+    if (result.checked) {
+        if (result.forcedRepair) version_file::remove(dataDir);
+        result.check = table_maintenance::checkTables(session.db(), result.forcedRepair, feedback);
+    }
+    feedback.say(QStringLiteral("Closing Queries ..."));
+    openAllOnce(result, feedback);
+    feedback.say(QStringLiteral("Opening Report Files ..."));
+    {
+        TableUse prefer(session.tables(), QStringLiteral("prefer"));
+        session.state().companyName =
+            session.db().scalar(QStringLiteral("SELECT coname FROM prefer ORDER BY record LIMIT 1")).toString();
+        feedback.say(QStringLiteral("Initialising Data Files..."));
+    }
+    session.state().started = true;
+    return result;
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "data/StartupFeedback.h"
+
+#include <QStringList>
+
+class Database;
+
+// Creation, integrity check, repair and structure upgrade of the tables.
+namespace table_maintenance {
+
+// Creates every table that does not exist yet, seeding those created with rows.
+// Returns the names created, in creation order. Existing tables are never altered.
+QStringList createMissingTables(Database& db);
+
+// The tables examined after a program version change, in order.
+const QStringList& integrityList();
+
+struct CheckReport {
+    QStringList checked;
+    QStringList repaired;
+    QStringList failed;
+};
+
+CheckReport checkTables(Database& db, bool forceRepair, const StartupFeedback& feedback);
+
+// Rebuilds one table from its definition, keeping its rows, its next row
+// number and every column the definition knows.
+void rebuildTable(Database& db, const QString& table);
+
+// Adds the columns that later versions introduced to existing tables.
+void upgradeStructure(Database& db, const StartupFeedback& feedback);
+
+}  // namespace table_maintenance

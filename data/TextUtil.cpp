@@ -1,0 +1,66 @@
+#include "data/TextUtil.h"
+
+#include <algorithm>
+
+namespace {
+
+bool isAsciiDigit(QChar c) {
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+bool isAsciiLetter(QChar c) {
+    return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
+           (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
+}
+
+}  // namespace
+
+QString PadLeft(const QString& text, int width, QChar fill) {
+    return text.rightJustified(width, fill);
+}
+
+QString PadRight(const QString& text, int width, QChar fill) {
+    return text.leftJustified(width, fill);
+}
+
+QString ZeroPad(qint64 value, int width) {
+    return PadLeft(QString::number(value), width, QLatin1Char('0'));
+}
+
+QString RightText(const QString& text, int count) {
+    // QString::right gives the whole text for a negative count.
+    return count <= 0 ? QString() : text.right(count);
+}
+
+QString RepeatText(const QString& text, int count) {
+    return text.repeated(std::max(count, 0));
+}
+
+bool IsAllDigits(const QString& text) {
+    return !text.isEmpty() && std::all_of(text.begin(), text.end(), isAsciiDigit);
+}
+
+bool IsAllLetters(const QString& text) {
+    return !text.isEmpty() && std::all_of(text.begin(), text.end(), isAsciiLetter);
+}
+
+int IndexOfText(const QString& text, const QStringList& list, int lastIndex, bool ignoreCase) {
+    const Qt::CaseSensitivity cs = ignoreCase ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    const int last = std::min(lastIndex, static_cast<int>(list.size()) - 1);
+    for (int i = 0; i <= last; ++i) {
+        if (list[i].compare(text, cs) == 0)
+            return i;
+    }
+    return -1;
+}
+
+QString TitleCase(const QString& text) {
+    QString result = text.toLower();
+    for (qsizetype i = 0; i < result.size(); ++i) {
+        if (i == 0 || result[i - 1] == QLatin1Char(' '))
+            result[i] = result[i].toUpper();
+    }
+    result.replace(QLatin1String("Bcn "), QLatin1String("BCN "));
+    result.replace(QLatin1String("Gl "), QLatin1String("GL "));
+    return result;
+}
