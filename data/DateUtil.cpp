@@ -69,7 +69,7 @@ QString SqlDate(QDate date) {
 bool IsDateText(const QString& text) {
     if (!hasDateShape(text))
         return false;
-    // The year is compared as text, as the entry masks always did.
+    // The year is compared as text: the range is the only check it gets.
     const QString year = text.mid(6);
     return year >= QLatin1String("1980") && year <= QLatin1String("2999");
 }

@@ -1,0 +1,331 @@
+#include "data/DateUtil.h"
+#include "data/FileUtil.h"
+#include "data/Money.h"
+#include "data/NumberText.h"
+#include "data/TextUtil.h"
+
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <vector>
+
+namespace {
+
+struct RealCase {
+    double input;
+    double expected;
+};
+
+TEST(Utilities, Dec2RoundsToFourDecimalsFirstThenHalvesAwayFromZero) {
+    const std::vector<RealCase> cases = {
+        {2.345, 2.35}, {-2.345, -2.35}, {2.3449, 2.34},  {2.34499999, 2.35},
+        {0.004, 0.0},  {0.005, 0.01},   {-0.005, -0.01}, {100.0, 100.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.input);
+        EXPECT_EQ(Dec2(c.input), c.expected);
+    }
+}
+
+struct NumberCase {
+    const char* text;
+    double expected;
+};
+
+TEST(Utilities, TextToNumberReadsTypedAmountsAndTreatsAnythingElseAsZero) {
+    const std::vector<NumberCase> cases = {
+        {"1,234.50", 1234.5}, {"  -12.25 ", -12.25}, {".5", 0.5},  {"-", 0.0},     {"", 0.0},
+        {"   ", 0.0},         {"abc", 0.0},          {"12a", 0.0}, {"1.2.3", 0.0}, {"inf", 0.0},
+        {"nan", 0.0},         {"1 000", 0.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(TextToNumber(QString::fromUtf8(c.text)), c.expected);
+    }
+}
+
+struct IntegerCase {
+    const char* text;
+    int expected;
+};
+
+TEST(Utilities, TextToIntegerKeepsTheWholePartAndRefusesLetters) {
+    const std::vector<IntegerCase> cases = {
+        {"12.99", 12}, {"1,000", 1000}, {"1,000.75", 1000}, {" 42 ", 42}, {"-7", -7},
+        {"12a", 0},    {"a.12", 0},     {"12.9a", 12},      {" ", 0},     {"-", 0},
+        {"-.5", 0},    {".5", 0},       {"1 2", 0},         {"#3", 0},    {"99999999999", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(TextToInteger(QString::fromUtf8(c.text)), c.expected);
+    }
+}
+
+TEST(Utilities, SafeRatioIsOneWhenTheDivisorRoundsToZero) {
+    struct Case {
+        double a;
+        double b;
+        double expected;
+    };
+    const std::vector<Case> cases = {
+        {0.004, 5.0, 1.0}, {0.0, 5.0, 1.0}, {4.0, 2.0, 0.5}, {-0.005, 1.0, -200.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.a << " " << c.b);
+        EXPECT_EQ(SafeRatio(c.a, c.b), c.expected);
+    }
+    EXPECT_EQ(RemoveCommas("1,234,567.8"), "1234567.8");
+}
+
+TEST(Utilities, FirstAndEndOfMonth) {
+    struct Case {
+        QDate date;
+        QDate first;
+        QDate end;
+    };
+    const std::vector<Case> cases = {
+        {QDate(2012, 2, 15), QDate(2012, 2, 1), QDate(2012, 2, 29)},
+        {QDate(2011, 12, 31), QDate(2011, 12, 1), QDate(2011, 12, 31)},
+        {QDate(2011, 2, 1), QDate(2011, 2, 1), QDate(2011, 2, 28)},
+        {QDate(1900, 2, 10), QDate(1900, 2, 1), QDate(1900, 2, 28)},
+        {QDate(2012, 4, 30), QDate(2012, 4, 1), QDate(2012, 4, 30)},
+        {QDate(), QDate(), QDate()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.date.toString(Qt::ISODate).toStdString());
+        EXPECT_EQ(FirstOfMonth(c.date), c.first);
+        EXPECT_EQ(EndOfMonth(c.date), c.end);
+    }
+}
+
+TEST(Utilities, LeapYearsAndDaysInYear) {
+    struct Case {
+        int year;
+        bool leap;
+    };
+    const std::vector<Case> cases = {{1900, false}, {2000, true},  {2012, true},
+                                     {2011, false}, {2100, false}, {2400, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.year);
+        EXPECT_EQ(IsLeapYear(c.year), c.leap);
+        EXPECT_EQ(DaysInYear(QDate(c.year, 6, 1)), c.leap ? 366 : 365);
+    }
+}
+
+TEST(Utilities, MonthNamesInEnglishAndMalay) {
+    struct Case {
+        int month;
+        const char* language;
+        const char* expected;
+    };
+    const std::vector<Case> cases = {
+        {1, "eng", "January"},   {3, "ENG", "March"},    {3, "mal", "Mac"}, {8, "", "Ogos"},
+        {12, "Eng", "December"}, {12, "bm", "Disember"}, {0, "eng", ""},    {13, "mal", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.month << " " << c.language);
+        EXPECT_EQ(MonthName(c.month, QString::fromLatin1(c.language)),
+                  QString::fromLatin1(c.expected));
+    }
+}
+
+struct DateTextCase {
+    const char* text;
+    bool expected;
+};
+
+TEST(Utilities, IsDateTextChecksTheShapeAndYearRangeOnly) {
+    const std::vector<DateTextCase> cases = {
+        {"31/02/2012", true},  {"01/01/1980", true},   {"31/12/2999", true},  {"99/99/2000", true},
+        {"1/2/2012", false},   {"01/01/1979", false},  {"01/01/3000", false}, {"01-01-2012", false},
+        {"0a/01/2012", false}, {"01/01/2012 ", false}, {"", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(IsDateText(QString::fromLatin1(c.text)), c.expected);
+    }
+}
+
+TEST(Utilities, DisplayAndSqlDateTexts) {
+    struct Case {
+        QDate date;
+        const char* display;
+        const char* sql;
+    };
+    const std::vector<Case> cases = {
+        {QDate(2012, 2, 29), "29/02/2012", "2012-02-29"},
+        {QDate(1999, 12, 1), "01/12/1999", "1999-12-01"},
+        {QDate(), "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.display);
+        EXPECT_EQ(DisplayDate(c.date), QString::fromLatin1(c.display));
+        EXPECT_EQ(SqlDate(c.date), QString::fromLatin1(c.sql));
+    }
+}
+
+TEST(Utilities, ParseDisplayDateAcceptsOnlyRealCalendarDates) {
+    struct Case {
+        const char* text;
+        QDate expected;
+    };
+    const std::vector<Case> cases = {
+        {"29/02/2012", QDate(2012, 2, 29)},
+        {" 05/11/2013 ", QDate(2013, 11, 5)},
+        {"31/02/2012", QDate()},
+        {"29/02/2011", QDate()},
+        {"1/2/2012", QDate()},
+        {"2012-02-01", QDate()},
+        {"01/13/2012", QDate()},
+        {"01/01/20a2", QDate()},
+        {"", QDate()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(ParseDisplayDate(QString::fromLatin1(c.text)), c.expected);
+    }
+}
+
+struct TextCase {
+    QString actual;
+    const char* expected;
+};
+
+TEST(Utilities, PaddingAndCutting) {
+    const std::vector<TextCase> cases = {
+        {ZeroPad(7, 5), "00007"},
+        {ZeroPad(123456, 5), "123456"},
+        {ZeroPad(0, 0), "0"},
+        {PadLeft("ab", 5, QLatin1Char('*')), "***ab"},
+        {PadLeft("abcdef", 3), "abcdef"},
+        {PadRight("ab", 4), "ab  "},
+        {PadRight("abcdef", 3, QLatin1Char('-')), "abcdef"},
+        {RightText("BL00012", 5), "00012"},
+        {RightText("ab", 5), "ab"},
+        {RightText("ab", 0), ""},
+        {RightText("ab", -1), ""},
+        {RepeatText("-=", 3), "-=-=-="},
+        {RepeatText("x", 0), ""},
+        {RepeatText("x", -2), ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expected);
+        EXPECT_EQ(c.actual, QString::fromLatin1(c.expected));
+    }
+}
+
+TEST(Utilities, TitleCaseCapitalisesWordsAndKeepsAbbreviations) {
+    struct Case {
+        const char* text;
+        const char* expected;
+    };
+    const std::vector<Case> cases = {
+        {"MAIN BCN ROAD", "Main BCN Road"}, {"lot 5 gl floor", "Lot 5 GL Floor"},
+        {"ROAD BCN", "Road Bcn"},           {"jalan  ampang", "Jalan  Ampang"},
+        {"o'neil-smith", "O'neil-smith"},   {"", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(TitleCase(QString::fromLatin1(c.text)), QString::fromLatin1(c.expected));
+    }
+}
+
+TEST(Utilities, AllDigitsAndAllLetters) {
+    struct Case {
+        QString text;
+        bool digits;
+        bool letters;
+    };
+    const std::vector<Case> cases = {
+        {"0123", true, false},
+        {"AbZ", false, true},
+        {"", false, false},
+        {"12 ", false, false},
+        {"A1", false, false},
+        {QString::fromUtf8("\u0661\u0662"), false, false},
+        {QString::fromUtf8("Caf\u00e9"), false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        EXPECT_EQ(IsAllDigits(c.text), c.digits);
+        EXPECT_EQ(IsAllLetters(c.text), c.letters);
+    }
+}
+
+TEST(Utilities, IndexOfTextSearchesUpToTheLastIndex) {
+    const QStringList list = {"BL", "RT", "cn", "DN"};
+    struct Case {
+        const char* text;
+        int lastIndex;
+        bool ignoreCase;
+        int expected;
+    };
+    const std::vector<Case> cases = {
+        {"RT", 3, false, 1},  {"CN", 3, false, -1},  {"CN", 3, true, 2},  {"DN", 2, false, -1},
+        {"DN", 10, false, 3}, {"BL", -1, false, -1}, {"XX", 3, true, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.text << " " << c.lastIndex << " " << c.ignoreCase);
+        EXPECT_EQ(IndexOfText(QString::fromLatin1(c.text), list, c.lastIndex, c.ignoreCase),
+                  c.expected);
+    }
+}
+
+TEST(Utilities, ChooseWorksForEveryValueType) {
+    EXPECT_EQ(Choose(true, QStringLiteral("a"), QStringLiteral("b")), "a");
+    EXPECT_EQ(Choose(false, 1, 2), 2);
+    EXPECT_EQ(Choose(false, 'x', 'y'), 'y');
+    EXPECT_EQ(Choose(true, 1.5, 2.5), 1.5);
+}
+
+class FileUtilities : public testing::Test {
+  protected:
+    void touch(const QString& relative) {
+        QFile file(dir.filePath(relative));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    bool exists(const QString& relative) const { return QFile::exists(dir.filePath(relative)); }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(FileUtilities, DeleteFilesByMaskKeepsOtherFilesAndSubdirectoriesUnlessRecursive) {
+    ASSERT_TRUE(QDir(dir.path()).mkpath("sub/deeper"));
+    for (const char* name : {"a.tmp", "b.dat", "ro.tmp", "sub/x.txt", "sub/deeper/y"})
+        touch(name);
+    QFile::setPermissions(dir.filePath("ro.tmp"), QFile::ReadOwner);
+
+    DeleteFilesByMask(dir.path() + "/", "*.tmp", false);
+    EXPECT_FALSE(exists("a.tmp"));
+    EXPECT_FALSE(exists("ro.tmp"));
+    EXPECT_TRUE(exists("b.dat"));
+    EXPECT_TRUE(exists("sub/x.txt"));
+
+    DeleteFilesByMask(dir.path(), "*.tmp", true);
+    EXPECT_TRUE(exists("b.dat"));
+    EXPECT_FALSE(exists("sub"));
+
+    touch("noext");
+    DeleteFilesByMask(dir.path(), "*.*", false);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+}
+
+TEST_F(FileUtilities, CanCreateFileLeavesNoTrace) {
+    touch("present");
+    EXPECT_TRUE(CanCreateFile(dir.filePath("present")));
+    EXPECT_TRUE(CanCreateFile(dir.filePath("new.chk")));
+    EXPECT_FALSE(exists("new.chk"));
+    EXPECT_FALSE(CanCreateFile(dir.filePath("missing/new.chk")));
+}
+
+TEST_F(FileUtilities, RestoreDataDirectoryReturnsToTheDataDirectory) {
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir(dir.path()).mkdir("elsewhere"));
+    QDir::setCurrent(dir.filePath("elsewhere"));
+    RestoreDataDirectory(dir.path());
+    EXPECT_EQ(QDir::current().canonicalPath(), QDir(dir.path()).canonicalPath());
+    QDir::setCurrent(before);
+}
+
+}  // namespace
