@@ -8,6 +8,7 @@
 namespace {
 
 constexpr int kBusyTimeoutMs = 15000;
+constexpr std::size_t kMaxCachedStatements = 256;
 
 QByteArray utf8(const QString& s) { return s.toUtf8(); }
 
@@ -69,7 +70,10 @@ sqlite3_stmt* Database::acquire(const QString& sql) {
 void Database::release(const QString& sql, sqlite3_stmt* stmt) {
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
-    if (!cache_.try_emplace(sql, stmt).second) sqlite3_finalize(stmt);
+    // Statements built around unique names (scratch tables) are not worth keeping.
+    if (cache_.size() >= kMaxCachedStatements || !cache_.try_emplace(sql, stmt).second) {
+        sqlite3_finalize(stmt);
+    }
 }
 
 void Database::bind(sqlite3_stmt* stmt, const SqlParams& params, const QString& sql) {

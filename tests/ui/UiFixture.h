@@ -1,0 +1,37 @@
+#pragma once
+
+#include "data/Session.h"
+#include "data/Startup.h"
+#include "ui/AppContext.h"
+#include "ui/ScriptedMessages.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+// A fresh data directory with a started session and a message service that
+// tests answer.
+class UiFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        StartupOptions options;
+        options.dataDirectory = dir_.path();
+        StartupResult result = runStartup(options, StartupFeedback{});
+        session_ = std::move(result.session);
+        context_ = std::make_unique<AppContext>(AppContext{*session_, messages_, {}, {}, {}});
+    }
+
+    Session& session() { return *session_; }
+    Database& db() { return session_->db(); }
+    AppContext& context() { return *context_; }
+    ScriptedMessages& messages() { return messages_; }
+    QString dataDir() const { return dir_.path(); }
+
+private:
+    QTemporaryDir dir_;
+    ScriptedMessages messages_;
+    std::unique_ptr<Session> session_;
+    std::unique_ptr<AppContext> context_;
+};
