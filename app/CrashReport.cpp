@@ -1,0 +1,114 @@
+#include "app/CrashReport.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <array>
+#include <csignal>
+#include <cstring>
+#include <execinfo.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace crash_report {
+
+namespace {
+
+struct State {
+    QString path;
+    QString version;
+    QString caption = QStringLiteral("QUILL");
+    QString errorCaption = QStringLiteral("QUILL - Error Report");
+    // Prepared in advance: a signal handler may not allocate.
+    std::array<char, 4096> pathBytes{};
+    std::array<char, 1024> signalHeader{};
+};
+
+State& state() {
+    static State s;
+    return s;
+}
+
+void prepareSignalText() {
+    State& s = state();
+    const QByteArray path = QFile::encodeName(s.path);
+    std::strncpy(s.pathBytes.data(), path.constData(), s.pathBytes.size() - 1);
+    const QByteArray head = (s.errorCaption + QStringLiteral("\nVersion: ") + s.version +
+                             QStringLiteral("\nProgram: ") + s.caption + QLatin1Char('\n'))
+                                .toUtf8();
+    std::strncpy(s.signalHeader.data(), head.constData(), s.signalHeader.size() - 1);
+}
+
+void writeAll(int fd, const char* text) {
+    size_t left = std::strlen(text);
+    while (left > 0) {
+        const ssize_t n = ::write(fd, text, left);
+        if (n <= 0) return;
+        text += n;
+        left -= static_cast<size_t>(n);
+    }
+}
+
+void onFatalSignal(int signal) {
+    State& s = state();
+    const int fd = ::open(s.pathBytes.data(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd >= 0) {
+        writeAll(fd, s.signalHeader.data());
+        writeAll(fd, "Message: fatal signal ");
+        writeAll(fd, strsignal(signal));
+        writeAll(fd, "\nStack trace:\n");
+        void* frames[64];
+        backtrace_symbols_fd(frames, backtrace(frames, 64), fd);
+        ::close(fd);
+    }
+    writeAll(2, "QUILL stopped after a fatal error. The error report is in ");
+    writeAll(2, s.pathBytes.data());
+    writeAll(2, "\n");
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+QString stackTrace() {
+    void* frames[64];
+    const int n = backtrace(frames, 64);
+    char** symbols = backtrace_symbols(frames, n);
+    QString trace;
+    for (int i = 0; symbols && i < n; ++i) trace += QString::fromLocal8Bit(symbols[i]) + QLatin1Char('\n');
+    std::free(symbols);
+    return trace;
+}
+
+}  // namespace
+
+void install(const QString& dataDirectory, const QString& version) {
+    state().path = QDir(dataDirectory).filePath(QStringLiteral("ERROR.LST"));
+    state().version = version;
+    prepareSignalText();
+    for (int sig : {SIGSEGV, SIGABRT, SIGFPE, SIGILL, SIGBUS}) std::signal(sig, onFatalSignal);
+}
+
+void setCaptions(const QString& caption, const QString& errorCaption) {
+    state().caption = caption;
+    state().errorCaption = errorCaption;
+    prepareSignalText();
+}
+
+QString reportPath() { return state().path; }
+
+QString header(const QString& message) {
+    const State& s = state();
+    return s.errorCaption + QStringLiteral("\nDate/time: ") +
+           QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")) +
+           QStringLiteral("\nVersion: ") + s.version + QStringLiteral("\nProgram: ") + s.caption +
+           QStringLiteral("\nMessage: ") + message + QLatin1Char('\n');
+}
+
+QString writeException(const QString& message) {
+    QFile file(state().path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
+        file.write((header(message) + QStringLiteral("Stack trace:\n") + stackTrace()).toUtf8());
+    }
+    return state().path;
+}
+
+}  // namespace crash_report

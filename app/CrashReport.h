@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+// Writes ERROR.LST in the data directory when the program meets an error it
+// cannot handle: an escaped exception or a fatal signal.
+namespace crash_report {
+
+void install(const QString& dataDirectory, const QString& version);
+void setCaptions(const QString& caption, const QString& errorCaption);
+// Writes the report for an exception and returns the report's path.
+QString writeException(const QString& message);
+QString reportPath();
+// The report text without the stack trace, for tests and for the message box.
+QString header(const QString& message);
+
+}  // namespace crash_report

@@ -1,0 +1,230 @@
+#include "data/Database.h"
+#include "data/Schema.h"
+#include "data/Startup.h"
+#include "data/VersionFile.h"
+#include "security/PasswordHash.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Started {
+    StartupResult result;
+    QStringList messages;
+    Database& db() { return result.session->db(); }
+};
+
+class StartupTest : public ::testing::Test {
+protected:
+    Started start(const QStringList& arguments = {}) {
+        Started s;
+        StartupFeedback feedback;
+        feedback.message = [&s](const QString& m) { s.messages << m; };
+        StartupOptions options;
+        options.dataDirectory = dir.path();
+        options.arguments = arguments;
+        s.result = runStartup(options, feedback);
+        return s;
+    }
+
+    qint64 count(Database& db, const QString& table) {
+        return db.scalar(QStringLiteral("SELECT count(*) FROM \"%1\"").arg(table)).toLongLong();
+    }
+
+    void writeVersionFile(const QByteArray& bytes) {
+        QFile f(version_file::path(dir.path()));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    }
+
+    QByteArray versionFileBytes() {
+        QFile f(version_file::path(dir.path()));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(StartupTest, FreshDirectoryIsCreatedCheckedAndSeeded) {
+    Started s = start();
+    Database& db = s.db();
+    EXPECT_EQ(s.result.created.size(), 31);
+    EXPECT_TRUE(s.result.checked);
+    EXPECT_FALSE(s.result.mustEnd);
+
+    const std::vector<std::pair<QString, qint64>> counts = {
+        {"mdaccess", 191}, {"mnmodcod", 139}, {"proptype", 13}, {"srchfld", 29}, {"prefer", 1},
+        {"mnpsmain", 1},   {"account", 16},   {"billitem", 8},  {"srchcmd", 6},  {"nextnum", 1},
+        {"client", 0},     {"todolist", 0}};
+    for (const auto& [table, expected] : counts) {
+        SCOPED_TRACE(table.toStdString());
+        EXPECT_EQ(count(db, table), expected);
+    }
+
+    Query prefer = db.query(QStringLiteral(
+        "SELECT (SELECT code FROM account WHERE record=p.defintrecno), "
+        "(SELECT code FROM account WHERE record=p.defbankrecno), "
+        "(SELECT code FROM account WHERE record=p.defcnrecno), "
+        "(SELECT code FROM account WHERE record=p.defdnrecno), "
+        "(SELECT code FROM account WHERE record=p.defobrecno), p.billprefix, p.billnextno, p.billlpad, "
+        "p.showtodo, p.conameset, p.date1, p.date2 FROM prefer p"));
+    ASSERT_TRUE(prefer.next());
+    const QStringList defaults = {prefer.text(0), prefer.text(1), prefer.text(2), prefer.text(3),
+                                  prefer.text(4)};
+    EXPECT_EQ(defaults, (QStringList{"INTE", "BANK", "CNADJ", "DNADJ", "OBCTRL"}));
+    EXPECT_EQ(prefer.text(5), "BL");
+    EXPECT_EQ(prefer.integer(6), 1);
+    EXPECT_EQ(prefer.integer(7), 5);
+    EXPECT_TRUE(prefer.boolean(8));
+    EXPECT_FALSE(prefer.boolean(9));
+    EXPECT_EQ(prefer.date(10), QDate(2012, 1, 1));
+    EXPECT_EQ(prefer.date(11), QDate(2012, 12, 31));
+
+    EXPECT_EQ(count(db, "billitem") - db.scalar(QStringLiteral(
+                                            "SELECT count(*) FROM billitem b JOIN account a "
+                                            "ON a.record=b.acrecno AND a.code=b.code")).toLongLong(),
+              0);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT lastno FROM nextnum WHERE tablename='cltran'")).toInt(), 0);
+
+    Query user = db.query(QStringLiteral("SELECT name, password, access, override FROM mnpsmain"));
+    ASSERT_TRUE(user.next());
+    EXPECT_EQ(user.text(0), "q");
+    EXPECT_NE(user.text(1), "q");
+    EXPECT_TRUE(passwordMatches(QStringLiteral(" q "), user.text(1)));
+    EXPECT_EQ(user.integer(2), 0);
+    EXPECT_TRUE(user.boolean(3));
+
+    EXPECT_EQ(versionFileBytes(), version_file::programField(QStringLiteral("2017.3.00")));
+}
+
+TEST_F(StartupTest, NewRowsContinueAfterTheDeclaredLastNumbers) {
+    Started s = start();
+    Database& db = s.db();
+    const std::vector<std::pair<QString, qint64>> next = {
+        {"INSERT INTO proptype (name) VALUES ('Shophouse')", 17},
+        {"INSERT INTO srchfld (\"desc\") VALUES ('Extra')", 50},
+        {"INSERT INTO mdaccess (module) VALUES ('7777700')", 197},
+        {"INSERT INTO client (code) VALUES ('C1')", 1}};
+    for (const auto& [sql, record] : next) {
+        SCOPED_TRACE(sql.toStdString());
+        db.execute(sql);
+        EXPECT_EQ(db.lastInsertId(), record);
+    }
+}
+
+TEST_F(StartupTest, SecondStartSkipsTheCheckAndKeepsTheModuleList) {
+    start().db().execute(QStringLiteral(
+        "UPDATE mnmodcod SET modaccess=2 WHERE module='1000200'; UPDATE nextnum SET lastno=41; "
+        "INSERT INTO mdaccess (modcode, modcodesub, moddesc, module, modtype) "
+        "VALUES ('77777', '00', 'Later module', '7777700', 'Z-COMMON')"));
+    Started again = start();
+    Database& db = again.db();
+    EXPECT_FALSE(again.result.checked);
+    EXPECT_TRUE(again.result.created.isEmpty());
+    EXPECT_FALSE(again.messages.contains(QStringLiteral("Checking Table Integrity ....")));
+    EXPECT_EQ(count(db, "mnmodcod"), 140);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT modaccess FROM mnmodcod WHERE module='1000200'")).toInt(), 2);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT lastno FROM nextnum")).toInt(), 0);
+    EXPECT_EQ(count(start().db(), "mnmodcod"), 140);
+}
+
+TEST_F(StartupTest, VersionFileDecidesTheCheck) {
+    const QByteArray current = version_file::programField(QStringLiteral("2017.3.00"));
+    QByteArray blankAt12 = current;
+    blankAt12[12] = ' ';
+    struct Case {
+        const char* name;
+        std::optional<QByteArray> file;
+        bool checked;
+    };
+    const std::vector<Case> cases = {
+        {"missing", std::nullopt, true},
+        {"same version", current, false},
+        {"first twenty bytes only", current.left(20), false},
+        {"blank instead of a zero byte", blankAt12, true},
+        {"older version", version_file::programField(QStringLiteral("2016.1.00")), true},
+        {"same version with a tail", current + QByteArray("TAIL"), false},
+    };
+    start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(version_file::path(dir.path()));
+        if (c.file) writeVersionFile(*c.file);
+        EXPECT_EQ(start().result.checked, c.checked);
+        const QByteArray after = versionFileBytes();
+        EXPECT_EQ(after.left(21), current);
+        if (c.file && c.file->size() > 21) {
+            EXPECT_EQ(after.mid(21), c.file->mid(21));
+        }
+    }
+}
+
+TEST_F(StartupTest, ForcedRepairSwitchIsWholeArgumentInAnyCase) {
+    start();
+    EXPECT_FALSE(start({QStringLiteral("/frx"), QStringLiteral("fr")}).result.checked);
+    Started forced = start({QStringLiteral("/FR")});
+    EXPECT_TRUE(forced.result.forcedRepair);
+    EXPECT_EQ(forced.result.check.repaired.size(), 25);
+    EXPECT_TRUE(forced.messages.contains(QStringLiteral("Repairing Table ACCOUNT.DAT ... (1/25)")));
+    EXPECT_TRUE(forced.messages.contains(QStringLiteral("Repairing Table TODOLIST.DAT ... (25/25)")));
+    EXPECT_EQ(count(forced.db(), "mdaccess"), 191);
+    EXPECT_EQ(versionFileBytes(), version_file::programField(QStringLiteral("2017.3.00")));
+    forced.db().execute(QStringLiteral("INSERT INTO mdaccess (module) VALUES ('7777700')"));
+    EXPECT_EQ(forced.db().lastInsertId(), 197);
+}
+
+TEST_F(StartupTest, MissingIndexIsRebuiltAfterAVersionChange) {
+    start().db().execute(QStringLiteral(
+        "DROP INDEX account_code; INSERT INTO account (code, name) VALUES ('ZZ', 'Kept')"));
+    writeVersionFile(version_file::programField(QStringLiteral("2016.1.00")));
+    Started s = start();
+    EXPECT_EQ(s.result.check.repaired, QStringList{QStringLiteral("account")});
+    EXPECT_TRUE(s.db().scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name='account_code'")).isValid());
+    EXPECT_EQ(s.db().scalar(QStringLiteral("SELECT name FROM account WHERE code='ZZ'")).toString(), "Kept");
+}
+
+TEST_F(StartupTest, EmptiedTablesAreSeededAgainAtOpening) {
+    start().db().execute(QStringLiteral(
+        "DELETE FROM account; DELETE FROM mnpsmain; UPDATE prefer SET defbankrecno=99"));
+    Started s = start();
+    Database& db = s.db();
+    EXPECT_EQ(count(db, "account"), 16);
+    EXPECT_EQ(count(db, "mnpsmain"), 1);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT min(record) FROM account")).toInt(), 17);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT defbankrecno FROM prefer")).toInt(), 99);
+}
+
+TEST_F(StartupTest, OpeningOneTableNeverTouchesTheModuleListOrNumbering) {
+    Started s = start();
+    Database& db = s.db();
+    db.execute(QStringLiteral(
+        "DELETE FROM mnmodcod WHERE module='1000000'; UPDATE nextnum SET lastno=5; DELETE FROM srchcmd"));
+    TableServices& tables = s.result.session->tables();
+    EXPECT_TRUE(tables.openOrCloseTables(QStringLiteral("mnmodcod"), true));
+    EXPECT_TRUE(tables.openOrCloseTables(QStringLiteral("nextnum"), true));
+    EXPECT_TRUE(tables.openOrCloseTables(QStringLiteral("srchcmd"), true));
+    EXPECT_EQ(count(db, "mnmodcod"), 138);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT lastno FROM nextnum")).toInt(), 5);
+    EXPECT_EQ(count(db, "srchcmd"), 6);
+    EXPECT_TRUE(tables.isOpen(QStringLiteral("srchcmd")));
+    tables.openOrCloseTables(QStringLiteral("all"), false);
+    EXPECT_FALSE(tables.isOpen(QStringLiteral("mnmodcod")));
+}
+
+TEST_F(StartupTest, TextIsCutToItsDeclaredWidth) {
+    Started s = start();
+    Database& db = s.db();
+    db.execute(QStringLiteral("INSERT INTO account (code, name) VALUES ('ABCDEFGHIJKLMNOP', 'N')"));
+    const qint64 record = db.lastInsertId();
+    db.execute(QStringLiteral("UPDATE account SET name=:n WHERE record=:r"),
+               {{":n", QString(60, QLatin1Char('x'))}, {":r", record}});
+    Query q = db.query(QStringLiteral("SELECT code, length(name) FROM account WHERE record=:r"), {{":r", record}});
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.text(0), "ABCDEFGHIJ");
+    EXPECT_EQ(q.integer(1), 50);
+}
+
+}  // namespace
