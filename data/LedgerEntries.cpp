@@ -1,0 +1,108 @@
+#include "data/LedgerEntries.h"
+
+#include "data/Database.h"
+#include "data/Transaction.h"
+
+namespace {
+
+QVariant money(Money m) {
+    return QVariant::fromValue(m);
+}
+
+qint64 firstAccountOfType(Database& db, const QString& actype, qint64 fallback) {
+    const QVariant record = db.scalar(
+        QStringLiteral("SELECT record FROM account WHERE actype=:actype ORDER BY record LIMIT 1"),
+        {{":actype", actype}});
+    return record.isValid() ? record.toLongLong() : fallback;
+}
+
+}  // namespace
+
+void PostAccountsEntry(Database& db, const AccountsEntry& e) {
+    db.execute(QStringLiteral("INSERT INTO acledger (acrecno, clrecno, ref, date, ref2, chqno, "
+                              "\"desc\", debit, credit, trantype, tranrecno) VALUES (:acrecno, "
+                              ":clrecno, :ref, :date, :ref2, :chqno, :desc, :debit, :credit, "
+                              ":trantype, :tranrecno)"),
+               {{":acrecno", e.acrecno},
+                {":clrecno", e.clrecno},
+                {":ref", e.ref},
+                {":date", e.date},
+                {":ref2", e.ref2},
+                {":chqno", e.chqno},
+                {":desc", e.desc},
+                {":debit", money(e.debit)},
+                {":credit", money(e.credit)},
+                {":trantype", e.trantype},
+                {":tranrecno", e.tranrecno}});
+}
+
+void PostClientEntry(Database& db, const ClientEntry& e) {
+    db.execute(QStringLiteral("INSERT INTO cledger (clrecno, ref, ref2, date, chqno, \"desc\", "
+                              "debit, credit, trantype, tranrecno) VALUES (:clrecno, :ref, :ref2, "
+                              ":date, :chqno, :desc, :debit, :credit, :trantype, :tranrecno)"),
+               {{":clrecno", e.clrecno},
+                {":ref", e.ref},
+                {":ref2", e.ref2},
+                {":date", e.date},
+                {":chqno", e.chqno},
+                {":desc", e.desc},
+                {":debit", money(e.debit)},
+                {":credit", money(e.credit)},
+                {":trantype", e.trantype},
+                {":tranrecno", e.tranrecno}});
+}
+
+void PostDebtorEntry(Database& db, const DebtorEntry& e) {
+    db.execute(QStringLiteral("INSERT INTO arledger (arprecno, ref, ref2, chqno, date, amt, "
+                              "trantype, tranrecno) VALUES (:arprecno, :ref, :ref2, :chqno, "
+                              ":date, :amt, :trantype, :tranrecno)"),
+               {{":arprecno", e.arprecno},
+                {":ref", e.ref},
+                {":ref2", e.ref2},
+                {":chqno", e.chqno},
+                {":date", e.date},
+                {":amt", money(e.amt)},
+                {":trantype", e.trantype},
+                {":tranrecno", e.tranrecno}});
+}
+
+qint64 debtorsControlAccount(Database& db, qint64 fallback) {
+    return firstAccountOfType(db, QStringLiteral("DR"), fallback);
+}
+
+qint64 clientsControlAccount(Database& db, qint64 fallback) {
+    return firstAccountOfType(db, QStringLiteral("CL"), fallback);
+}
+
+const DocumentTables& documentTables(DocumentKind kind) {
+    static constexpr DocumentTables tables[] = {
+        {"bill", "billdet", "BL", "bill"},
+        {"rct", "rctdet", "RT", "rct"},
+        {"cn", "cndet", "CN", "cn"},
+        {"dn", "dndet", "DN", "dn"},
+    };
+    return tables[static_cast<int>(kind)];
+}
+
+QString tranTypeCode(DocumentKind kind) {
+    return QString::fromLatin1(documentTables(kind).tranType);
+}
+
+void removeDocumentEntries(Database& db, DocumentKind kind, qint64 record) {
+    Transaction tx(db);
+    db.execute(
+        QStringLiteral("DELETE FROM %1 WHERE tranrecno=:record; "
+                       "DELETE FROM arledger WHERE trantype=:trantype AND tranrecno=:record; "
+                       "DELETE FROM acledger WHERE trantype=:trantype AND tranrecno=:record;")
+            .arg(QLatin1String(documentTables(kind).lines)),
+        {{":record", record}, {":trantype", tranTypeCode(kind)}});
+    tx.commit();
+}
+
+void removeClientTransactionEntries(Database& db, qint64 record) {
+    Transaction tx(db);
+    db.execute(QStringLiteral("DELETE FROM cledger WHERE trantype='CL' AND tranrecno=:record; "
+                              "DELETE FROM acledger WHERE trantype='CL' AND tranrecno=:record;"),
+               {{":record", record}});
+    tx.commit();
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "data/Money.h"
+
+#include <QDate>
+#include <QString>
+
+class Database;
+
+// Account number the control entries of documents and client transactions
+// fall back to when the chart has no control account of the needed type.
+inline constexpr qint64 kMissingControlAccount = 999;
+
+// One row of the accounts ledger; one of debit and credit is zero.
+struct AccountsEntry {
+    qint64 acrecno = 0;
+    qint64 clrecno = 0;
+    QString ref{};
+    QDate date{};
+    QString ref2{};
+    QString chqno{};
+    QString desc{};
+    Money debit{};
+    Money credit{};
+    QString trantype{};
+    qint64 tranrecno = 0;
+};
+
+// One row of the clients' ledger, on the client's side.
+struct ClientEntry {
+    qint64 clrecno = 0;
+    QString ref{};
+    QString ref2{};
+    QDate date{};
+    QString chqno{};
+    QString desc{};
+    Money debit{};
+    Money credit{};
+    QString trantype{};
+    qint64 tranrecno = 0;
+};
+
+// One row of the debtors' ledger; a positive amount raises what the debtor owes.
+struct DebtorEntry {
+    qint64 arprecno = 0;
+    QString ref{};
+    QString ref2{};
+    QString chqno{};
+    QDate date{};
+    Money amt{};
+    QString trantype{};
+    qint64 tranrecno = 0;
+};
+
+void PostAccountsEntry(Database& db, const AccountsEntry& entry);
+void PostClientEntry(Database& db, const ClientEntry& entry);
+void PostDebtorEntry(Database& db, const DebtorEntry& entry);
+
+// The record of the first account of type "DR" (debtors) or "CL" (clients),
+// or the caller's fallback when the chart has none.
+qint64 debtorsControlAccount(Database& db, qint64 fallback);
+qint64 clientsControlAccount(Database& db, qint64 fallback);
+
+enum class DocumentKind { Bill, Receipt, CreditNote, DebitNote };
+
+// The fixed names of a document kind: its header and line tables, its
+// transaction type and its number key. SQL over documents is built only from these.
+struct DocumentTables {
+    const char* header;
+    const char* lines;
+    const char* tranType;
+    const char* numberKey;
+};
+
+const DocumentTables& documentTables(DocumentKind kind);
+QString tranTypeCode(DocumentKind kind);
+
+// Removes a document's stored lines and all its ledger entries, before the
+// document is posted again or when it is deleted.
+void removeDocumentEntries(Database& db, DocumentKind kind, qint64 record);
+// Removes the ledger entries of a client transaction.
+void removeClientTransactionEntries(Database& db, qint64 record);

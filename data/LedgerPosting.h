@@ -1,0 +1,21 @@
+#pragma once
+
+#include "data/LedgerEntries.h"
+#include "data/Money.h"
+
+#include <QString>
+
+class Database;
+
+// Posts a saved document from its stored header and lines: the entries of
+// the lines that count against the debtors' control account, and the total of
+// those lines stored as the document's amount. Returns that total. The caller
+// removes earlier entries of a changed document first (removeDocumentEntries).
+Money postDocument(Database& db, DocumentKind kind, qint64 record);
+
+// Gives a bill or debit note made by a periodic run its number and posts it
+// with its stored amount. Returns the number.
+QString postRunDocumentOnNumbering(Database& db, DocumentKind kind, qint64 record);
+
+// Posts a stored client transaction to the clients' and accounts ledgers.
+void postClientTransaction(Database& db, qint64 record);

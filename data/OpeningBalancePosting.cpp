@@ -1,0 +1,142 @@
+#include "data/OpeningBalancePosting.h"
+
+#include "data/Database.h"
+#include "data/LedgerEntries.h"
+#include "data/Transaction.h"
+
+#include <utility>
+
+namespace {
+
+// Opening balances have no control account to fall back on; they post to
+// account 0 instead.
+constexpr qint64 kNoAccount = 0;
+
+struct Sides {
+    Money debit{};
+    Money credit{};
+};
+
+// A positive amount is a debit, anything else a credit of its opposite.
+Sides sidesOf(Money amount) {
+    if (amount > Money())
+        return {amount, Money()};
+    return {Money(), -amount};
+}
+
+qint64 openingBalanceAccount(Database& db) {
+    return db.scalar(QStringLiteral("SELECT defobrecno FROM prefer ORDER BY record LIMIT 1"))
+        .toLongLong();
+}
+
+struct Debtor {
+    qint64 client = -1;
+    QString name{};
+};
+
+Debtor debtorOf(Database& db, qint64 record) {
+    Query q = db.query(QStringLiteral("SELECT clrecno, name FROM ardata WHERE record=:record"),
+                       {{":record", record}});
+    if (!q.next())
+        return {};
+    return {q.integer(0), q.text(1)};
+}
+
+void postControlEntry(Database& db, qint64 account, qint64 client, const OpeningBalance& row,
+                      const QString& trantype) {
+    const Sides s = sidesOf(row.amount);
+    PostAccountsEntry(db, {.acrecno = account,
+                           .clrecno = client,
+                           .ref = row.ref,
+                           .date = row.date,
+                           .desc = QStringLiteral("Opening Balance"),
+                           .debit = s.debit,
+                           .credit = s.credit,
+                           .trantype = trantype});
+}
+
+void postContra(Database& db, Money total, const QDate& date, const QString& trantype) {
+    const Sides s = sidesOf(total);
+    PostAccountsEntry(db, {.acrecno = openingBalanceAccount(db),
+                           .clrecno = 0,
+                           .ref = QStringLiteral("OBCONTRA"),
+                           .date = date,
+                           .desc = QStringLiteral("Opening Balance"),
+                           .debit = s.credit,
+                           .credit = s.debit,
+                           .trantype = trantype});
+}
+
+}  // namespace
+
+void postClientOpeningBalances(Database& db, const std::vector<OpeningBalance>& rows,
+                               const QDate& contraDate) {
+    const QString type = QStringLiteral("CLOB");
+    Transaction tx(db);
+    db.execute(QStringLiteral("DELETE FROM cledger WHERE trantype=:type; "
+                              "DELETE FROM acledger WHERE trantype=:type;"),
+               {{":type", type}});
+    const qint64 control = clientsControlAccount(db, kNoAccount);
+    Money total{};
+    for (const OpeningBalance& row : rows) {
+        const Sides s = sidesOf(row.amount);
+        PostClientEntry(db, {.clrecno = row.record,
+                             .ref = row.ref,
+                             .date = row.date,
+                             .debit = s.debit,
+                             .credit = s.credit,
+                             .trantype = type});
+        postControlEntry(db, control, row.record, row, type);
+        total += row.amount;
+    }
+    postContra(db, total, contraDate, type);
+    tx.commit();
+}
+
+void postDebtorOpeningBalances(Database& db, const std::vector<OpeningBalance>& rows,
+                               const QDate& contraDate) {
+    const QString type = QStringLiteral("DROB");
+    Transaction tx(db);
+    db.execute(QStringLiteral("DELETE FROM arledger WHERE trantype=:type; "
+                              "DELETE FROM acledger WHERE trantype=:type;"),
+               {{":type", type}});
+    const qint64 control = debtorsControlAccount(db, kNoAccount);
+    Money total{};
+    for (const OpeningBalance& row : rows) {
+        PostDebtorEntry(db, {.arprecno = row.record,
+                             .ref = row.ref,
+                             .date = row.date,
+                             .amt = row.amount,
+                             .trantype = type});
+        // The accounts ledger attributes a debtor's entries to the debtor's client.
+        postControlEntry(db, control, debtorOf(db, row.record).client, row, type);
+        total += row.amount;
+    }
+    postContra(db, total, contraDate, type);
+    tx.commit();
+}
+
+void postBroughtForward(Database& db, const BroughtForward& b) {
+    if (b.balance.isZero())
+        return;
+    const QString type = QStringLiteral("DROB");
+    const Debtor debtor = debtorOf(db, b.debtor);
+    const Sides s = sidesOf(b.balance);
+    AccountsEntry entry{.acrecno = debtorsControlAccount(db, kNoAccount),
+                        .clrecno = debtor.client,
+                        .ref = b.ref,
+                        .date = b.date,
+                        .desc = debtor.name,
+                        .debit = s.debit,
+                        .credit = s.credit,
+                        .trantype = type};
+    Transaction tx(db);
+    PostDebtorEntry(
+        db,
+        {.arprecno = b.debtor, .ref = b.ref, .date = b.date, .amt = b.balance, .trantype = type});
+    PostAccountsEntry(db, entry);
+    entry.acrecno = openingBalanceAccount(db);
+    std::swap(entry.debit, entry.credit);
+    PostAccountsEntry(db, entry);
+    tx.commit();
+}

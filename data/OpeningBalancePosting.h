@@ -1,0 +1,38 @@
+#pragma once
+
+#include "data/Money.h"
+
+#include <QDate>
+#include <QString>
+#include <vector>
+
+class Database;
+
+// One opening balance as entered: the client's or debtor's record, the
+// reference and date of its entries, and the amount (positive: owed to the office).
+struct OpeningBalance {
+    qint64 record = 0;
+    QString ref{};
+    QDate date{};
+    Money amount{};
+};
+
+// Replace every client ("CLOB") or debtor ("DROB") opening balance by the
+// given rows, each against its control account, plus one "OBCONTRA" entry
+// dated contraDate on the preferences' opening-balance account that offsets
+// their total.
+void postClientOpeningBalances(Database& db, const std::vector<OpeningBalance>& rows,
+                               const QDate& contraDate);
+void postDebtorOpeningBalances(Database& db, const std::vector<OpeningBalance>& rows,
+                               const QDate& contraDate);
+
+// A debtor's balance carried forward as an opening balance, with the control
+// and opening-balance account entries; a zero balance posts nothing.
+struct BroughtForward {
+    qint64 debtor = 0;
+    QString ref{};
+    QDate date{};
+    Money balance{};
+};
+
+void postBroughtForward(Database& db, const BroughtForward& balance);
