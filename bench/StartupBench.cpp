@@ -1,0 +1,95 @@
+#include "data/AppConfig.h"
+#include "data/Database.h"
+#include "data/TableMaintenance.h"
+#include "data/TableServices.h"
+#include "security/PasswordHash.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <chrono>
+#include <sqlite3.h>
+#include <vector>
+
+// Start-up against its floor: the same SQLite statements, captured while the
+// program runs them, replayed bare on a fresh pair of files.
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+int traceStatement(unsigned, void* context, void* statement, void*) {
+    auto* log = static_cast<std::vector<QByteArray>*>(context);
+    char* sql = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(statement));
+    if (sql) log->push_back(QByteArray(sql));
+    sqlite3_free(sql);
+    return 0;
+}
+
+void startUp(Database& db) {
+    table_maintenance::createMissingTables(db);
+    table_maintenance::checkTables(db, false, {});
+    TableServices tables(db, AppConfig{});
+    tables.openOrCloseTables(QStringLiteral("all"), true);
+    tables.openOrCloseTables(QStringLiteral("all"), false);
+}
+
+std::vector<QByteArray> runTraced(const QString& dir, double& elapsed) {
+    std::vector<QByteArray> log;
+    Database db(dir + QStringLiteral("/quill.db"), dir + QStringLiteral("/quillsys.db"));
+    sqlite3_trace_v2(db.handle(), SQLITE_TRACE_STMT, traceStatement, &log);
+    const auto t0 = Clock::now();
+    startUp(db);
+    elapsed = ms(Clock::now() - t0);
+    sqlite3_trace_v2(db.handle(), 0, nullptr, nullptr);
+    return log;
+}
+
+double replay(const QString& dir, const std::vector<QByteArray>& log) {
+    sqlite3* db = nullptr;
+    sqlite3_open((dir + QStringLiteral("/quill.db")).toUtf8().constData(), &db);
+    const QByteArray attach = "ATTACH DATABASE '" + (dir + QStringLiteral("/quillsys.db")).toUtf8() + "' AS sys";
+    sqlite3_exec(db, attach.constData(), nullptr, nullptr, nullptr);
+    const auto t0 = Clock::now();
+    for (const QByteArray& sql : log) {
+        if (sql.startsWith("ATTACH")) continue;
+        sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
+    }
+    const double elapsed = ms(Clock::now() - t0);
+    sqlite3_close(db);
+    return elapsed;
+}
+
+void report(QTextStream& out, const char* name, double program, double floor) {
+    out << name << ": program " << QString::number(program, 'f', 2) << " ms, bare SQLite "
+        << QString::number(floor, 'f', 2) << " ms, ratio " << QString::number(program / floor, 'f', 2)
+        << Qt::endl;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    constexpr int kRuns = 5;
+    double freshProgram = 0, freshFloor = 0, warmProgram = 0, warmFloor = 0;
+    for (int i = 0; i < kRuns; ++i) {
+        QTemporaryDir program, bare, bareWarm;
+        double elapsed = 0;
+        const auto freshLog = runTraced(program.path(), elapsed);
+        freshProgram += elapsed;
+        freshFloor += replay(bare.path(), freshLog);
+        const auto warmLog = runTraced(program.path(), elapsed);
+        warmProgram += elapsed;
+        replay(bareWarm.path(), freshLog);
+        warmFloor += replay(bareWarm.path(), warmLog);
+    }
+    report(out, "fresh data directory", freshProgram / kRuns, freshFloor / kRuns);
+    report(out, "warm start", warmProgram / kRuns, warmFloor / kRuns);
+    const auto t0 = Clock::now();
+    hashPassword(QStringLiteral("q"));
+    out << "of which hashing the default user's password: " << QString::number(ms(Clock::now() - t0), 'f', 2)
+        << " ms" << Qt::endl;
+    return 0;
+}
