@@ -1,0 +1,112 @@
+#include "security/UserStore.h"
+
+#include "data/Database.h"
+#include "data/Transaction.h"
+#include "security/PasswordHash.h"
+#include "security/UserRules.h"
+
+#include <stdexcept>
+
+namespace {
+
+UserRow readUser(const Query& q) {
+    return UserRow{q.integer("record"), q.text("name"), static_cast<int>(q.integer("access")),
+                   q.boolean("override")};
+}
+
+SqlParams entryParams(const UserEntry& entry) {
+    return {{":name", entry.name.trimmed()},
+            {":password", hashPassword(entry.verify)},
+            {":access", *accessLevelFromText(entry.access)},
+            {":override", entry.override}};
+}
+
+}  // namespace
+
+UserStore::UserStore(Database& db) : db_(db) {}
+
+std::vector<UserRow> UserStore::users() const {
+    std::vector<UserRow> rows;
+    Query q = db_.query(QStringLiteral(
+        "select record, name, coalesce(access, 9) as access, coalesce(override, 0) as override "
+        "from mnpsmain order by record"));
+    while (q.next())
+        rows.push_back(readUser(q));
+    return rows;
+}
+
+std::optional<UserRow> UserStore::user(qint64 record) const {
+    Query q = db_.query(
+        QStringLiteral("select record, name, coalesce(access, 9) as access, "
+                       "coalesce(override, 0) as override from mnpsmain where record=:record"),
+        {{":record", record}});
+    if (!q.next())
+        return std::nullopt;
+    return readUser(q);
+}
+
+QString UserStore::nameProblem(const QString& name, std::optional<qint64> changing) const {
+    QString problem = blankProblem(name);
+    if (!problem.isEmpty())
+        return problem;
+    Query q = db_.query(
+        QStringLiteral("select record from mnpsmain where lower(name)=:cName and record>0 "),
+        {{":cName", name.trimmed().toLower()}});
+    while (q.next()) {
+        if (!changing || q.integer(0) != *changing) {
+            return QStringLiteral("User name already entered");
+        }
+    }
+    return QString();
+}
+
+QString UserStore::entryProblem(const UserEntry& entry, std::optional<qint64> changing) const {
+    for (QString problem : {nameProblem(entry.name, changing), blankProblem(entry.newPassword),
+                            verifyProblem(entry.newPassword, entry.verify)}) {
+        if (!problem.isEmpty())
+            return problem;
+    }
+    if (!accessLevelFromText(entry.access)) {
+        return QStringLiteral("Access level must be a whole number from 0 to 9");
+    }
+    return QString();
+}
+
+bool UserStore::passwordMatches(qint64 record, const QString& typed) const {
+    const QVariant stored =
+        db_.scalar(QStringLiteral("select password from mnpsmain where record=:record"),
+                   {{":record", record}});
+    return ::passwordMatches(typed, stored.toString());
+}
+
+qint64 UserStore::add(const UserEntry& entry) {
+    const QString problem = entryProblem(entry, std::nullopt);
+    if (!problem.isEmpty())
+        throw std::invalid_argument(problem.toStdString());
+    Transaction tx(db_);
+    db_.execute(QStringLiteral("insert into mnpsmain (name, password, access, override) "
+                               "values (:name, :password, :access, :override)"),
+                entryParams(entry));
+    const qint64 record = db_.lastInsertId();
+    tx.commit();
+    return record;
+}
+
+void UserStore::change(qint64 record, const UserEntry& entry) {
+    const QString problem = entryProblem(entry, record);
+    if (!problem.isEmpty())
+        throw std::invalid_argument(problem.toStdString());
+    SqlParams params = entryParams(entry);
+    params.emplace_back(QStringLiteral(":record"), record);
+    Transaction tx(db_);
+    db_.execute(QStringLiteral("update mnpsmain set name=:name, password=:password, "
+                               "access=:access, override=:override where record=:record"),
+                params);
+    tx.commit();
+}
+
+void UserStore::remove(qint64 record) {
+    Transaction tx(db_);
+    db_.execute(QStringLiteral("delete from mnpsmain where record=:record"), {{":record", record}});
+    tx.commit();
+}
