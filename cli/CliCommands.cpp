@@ -1,11 +1,15 @@
 #include "cli/CliCommands.h"
 
+#include "cli/CliLogin.h"
 #include "cli/CliOptions.h"
+#include "cli/PasswordInput.h"
 #include "data/AppConfig.h"
 #include "data/DbError.h"
 #include "data/Schema.h"
 #include "data/Startup.h"
 #include "data/TableMaintenance.h"
+#include "security/PasswordChange.h"
+#include "security/UserLevels.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -45,6 +49,13 @@ StartupResult start(const CliOptions& o, QStringList switches = {}) {
     return result;
 }
 
+constexpr qint64 kUsersModule = 9000000;
+
+// The same access rules as the program's: 0 when the command may go on.
+int admit(const CliOptions& o, Session& session, PasswordInput& passwords, qint64 module = 0) {
+    return CliLogin(session, passwords, err()).authorize(o.user, module);
+}
+
 qint64 rowCount(Database& db, const QString& table) {
     return db.scalar(QStringLiteral("SELECT count(*) FROM \"%1\"").arg(table)).toLongLong();
 }
@@ -52,6 +63,8 @@ qint64 rowCount(Database& db, const QString& table) {
 int cmdInit(const CliOptions& o) {
     if (o.realEstate) writeRealEstateMode(QDir::currentPath(), *o.realEstate);
     StartupResult r = start(o);
+    PasswordInput passwords(o.passwordFile);
+    if (const int refused = admit(o, *r.session, passwords)) return refused;
     Database& db = r.session->db();
     out() << "data directory: " << r.session->state().dataDirectory << Qt::endl;
     out() << "created: " << r.created.size() << " tables" << Qt::endl;
@@ -67,6 +80,8 @@ int cmdInit(const CliOptions& o) {
 
 int cmdCheck(const CliOptions& o) {
     StartupResult r = start(o, o.forceRepair ? QStringList{QStringLiteral("/fr")} : QStringList{});
+    PasswordInput passwords(o.passwordFile);
+    if (const int refused = admit(o, *r.session, passwords)) return refused;
     table_maintenance::CheckReport report = r.check;
     if (!r.checked) report = table_maintenance::checkTables(r.session->db(), false, terminalFeedback());
     out() << "checked: " << report.checked.size() << " tables, repaired " << report.repaired.size()
@@ -78,9 +93,47 @@ int cmdCheck(const CliOptions& o) {
 
 int cmdInfo(const CliOptions& o) {
     StartupResult r = start(o);
+    PasswordInput passwords(o.passwordFile);
+    if (const int refused = admit(o, *r.session, passwords)) return refused;
     for (const TableDef& t : allTables()) {
         out() << t.qname() << '\t' << rowCount(r.session->db(), t.qname()) << Qt::endl;
     }
+    return 0;
+}
+
+int cmdUsers(const CliOptions& o) {
+    StartupResult r = start(o);
+    PasswordInput passwords(o.passwordFile);
+    if (const int refused = admit(o, *r.session, passwords, kUsersModule)) return refused;
+    for (const UserLevel& user : userLevels(r.session->db())) {
+        out() << user.name << '\t' << user.access << Qt::endl;
+    }
+    return 0;
+}
+
+// A user changes only their own password, so the login says whose it is.
+int cmdPasswd(const CliOptions& o) {
+    if (o.user.isNull()) {
+        err() << "quillctl: passwd needs --user NAME" << Qt::endl;
+        return 2;
+    }
+    StartupResult r = start(o);
+    PasswordInput passwords(o.passwordFile);
+    if (const int refused = admit(o, *r.session, passwords)) return refused;
+    const std::optional<QString> typed = passwords.next(QStringLiteral("New password: "));
+    const std::optional<QString> retyped =
+        typed ? passwords.next(QStringLiteral("Retype new password: ")) : std::nullopt;
+    if (!retyped) {
+        err() << "quillctl: " << passwords.error() << Qt::endl;
+        return 1;
+    }
+    if (const QString problem = newPasswordProblem(*typed, *retyped); !problem.isEmpty()) {
+        err() << "quillctl: " << problem << Qt::endl;
+        return 1;
+    }
+    const LoginState& login = r.session->state().login;
+    changePassword(r.session->db(), login.userRecord, *typed);
+    out() << "password changed for " << login.userName << Qt::endl;
     return 0;
 }
 
@@ -91,6 +144,8 @@ const std::map<QString, Command>& commands() {
         {QStringLiteral("init"), cmdInit},
         {QStringLiteral("check"), cmdCheck},
         {QStringLiteral("info"), cmdInfo},
+        {QStringLiteral("users"), cmdUsers},
+        {QStringLiteral("passwd"), cmdPasswd},
     };
     return table;
 }

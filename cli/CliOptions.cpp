@@ -60,5 +60,13 @@ QString usageText() {
         "commands:\n"
         "  init                  create, check and seed the data directory\n"
         "  check [--force-repair] check the tables, repairing damaged ones\n"
-        "  info                  one line per table: its name, a tab, its row count\n");
+        "  info                  one line per table: its name, a tab, its row count\n"
+        "  users                 one line per user: the name, a tab, the access level\n"
+        "  passwd                change the password of the --user\n"
+        "Every command needs the access the program itself would ask for. When a\n"
+        "module's level is below the current one, give --user NAME; its password is\n"
+        "the first line of --password-file FILE, or is asked for at the terminal.\n"
+        "passwd reads the new password twice: the file's second and third lines, or\n"
+        "the terminal.\n"
+        "exit codes: 0 done, 1 failed, 2 bad command line, 3 access refused\n");
 }

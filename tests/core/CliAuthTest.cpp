@@ -1,0 +1,174 @@
+#include "cli/CliCommands.h"
+#include "data/Startup.h"
+#include "security/PasswordHash.h"
+
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct CliRun {
+    int code;
+    std::string out;
+    std::string err;
+};
+
+// A started data directory where "Access program" is restricted to level 5,
+// the users list to level 2, and a level-3 clerk and a level-2 boss exist.
+class CliAuthTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        StartupOptions options;
+        options.dataDirectory = dir_.path();
+        StartupResult started = runStartup(options, StartupFeedback{});
+        ASSERT_FALSE(started.mustEnd) << started.openError.toStdString();
+        session_ = std::move(started.session);
+        setModuleLevel(QStringLiteral("9999900"), 5);
+        setModuleLevel(QStringLiteral("9000000"), 2);
+        addUser(QStringLiteral("clerk"), QStringLiteral("secret"), 3);
+        addUser(QStringLiteral("boss"), QStringLiteral("chief"), 2);
+    }
+
+    void TearDown() override { QDir::setCurrent(previousDirectory_); }
+
+    void setModuleLevel(const QString& module, int level) {
+        db().execute(QStringLiteral("UPDATE mnmodcod SET modaccess=:level WHERE module=:module"),
+                     {{":level", level}, {":module", module}});
+    }
+
+    void addUser(const QString& name, const QString& password, int access) {
+        db().execute(QStringLiteral("INSERT INTO mnpsmain (name, password, access) "
+                                    "VALUES (:name, :password, :access)"),
+                     {{":name", name}, {":password", hashPassword(password)}, {":access", access}});
+    }
+
+    QString passwordFile(const QString& lines) {
+        const QString path = dir_.filePath(QStringLiteral("password.txt"));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(lines.toUtf8());
+        return path;
+    }
+
+    CliRun run(QStringList arguments) {
+        arguments.prepend(dir_.path());
+        arguments.prepend(QStringLiteral("--data"));
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        const int code = runCli(arguments);
+        std::string out = testing::internal::GetCapturedStdout();
+        return CliRun{code, std::move(out), testing::internal::GetCapturedStderr()};
+    }
+
+    QString storedHash(const QString& name) {
+        return db()
+            .scalar(QStringLiteral("SELECT password FROM mnpsmain WHERE name=:name"),
+                    {{":name", name}})
+            .toString();
+    }
+
+    Database& db() { return session_->db(); }
+
+  private:
+    QString previousDirectory_ = QDir::currentPath();
+    QTemporaryDir dir_;
+    std::unique_ptr<Session> session_;
+};
+
+TEST_F(CliAuthTest, CommandsLogInAsTheProgramDoes) {
+    struct Case {
+        const char* what;
+        QStringList arguments;
+        QString passwords;  // the password file, none when empty
+        int code;
+        std::string error;  // a part of the error stream
+    };
+    const std::vector<Case> cases = {
+        {"no user",
+         {QStringLiteral("info")},
+         QString(),
+         3,
+         "quillctl: Access Program needs a login: give --user NAME"},
+        {"right password",
+         {QStringLiteral("--user"), QStringLiteral("CLERK"), QStringLiteral("info")},
+         QStringLiteral("secret \n"),
+         0,
+         ""},
+        {"wrong password",
+         {QStringLiteral("--user"), QStringLiteral("clerk"), QStringLiteral("info")},
+         QStringLiteral("Secret\n"),
+         3,
+         "quillctl: Password is not correct. You have 0 tries left."},
+        {"unknown name",
+         {QStringLiteral("--user"), QStringLiteral("nobody"), QStringLiteral("check")},
+         QStringLiteral("secret\n"),
+         3,
+         "quillctl: Name is not valid. You have 0 tries left."},
+        {"level too low",
+         {QStringLiteral("--user"), QStringLiteral("clerk"), QStringLiteral("users")},
+         QStringLiteral("secret\n"),
+         3,
+         "quillctl: Access to this module not allowed"},
+        {"empty file",
+         {QStringLiteral("--user"), QStringLiteral("clerk"), QStringLiteral("info")},
+         QStringLiteral("\n"),
+         3,
+         "quillctl: Field cannot be blank"},
+        {"passwd alone", {QStringLiteral("passwd")}, QString(), 2, "passwd needs --user NAME"},
+    };
+    for (const Case& c : cases) {
+        QStringList arguments = c.arguments;
+        if (!c.passwords.isEmpty()) {
+            arguments << QStringLiteral("--password-file") << passwordFile(c.passwords);
+        }
+        const CliRun result = run(arguments);
+        EXPECT_EQ(result.code, c.code) << c.what << ": " << result.err;
+        EXPECT_NE(result.err.find(c.error), std::string::npos) << c.what << ": " << result.err;
+    }
+}
+
+TEST_F(CliAuthTest, UsersListsNamesAndLevelsForAPrivilegedUser) {
+    const CliRun result =
+        run({QStringLiteral("--user"), QStringLiteral("boss"), QStringLiteral("--password-file"),
+             passwordFile(QStringLiteral("chief")), QStringLiteral("users")});
+    EXPECT_EQ(result.code, 0) << result.err;
+    EXPECT_EQ(result.out, "q\t0\nclerk\t3\nboss\t2\n");
+}
+
+TEST_F(CliAuthTest, PasswdChangesOnlyTheCallersPassword) {
+    const QString bossHash = storedHash(QStringLiteral("boss"));
+    const CliRun mismatch =
+        run({QStringLiteral("--user"), QStringLiteral("clerk"), QStringLiteral("--password-file"),
+             passwordFile(QStringLiteral("secret\nnewpass\nnewpast\n")), QStringLiteral("passwd")});
+    EXPECT_EQ(mismatch.code, 1);
+    EXPECT_NE(mismatch.err.find("Retyped password does not match with new password"),
+              std::string::npos)
+        << mismatch.err;
+    EXPECT_TRUE(passwordMatches(QStringLiteral("secret"), storedHash(QStringLiteral("clerk"))));
+
+    const CliRun tooLong =
+        run({QStringLiteral("--user"), QStringLiteral("clerk"), QStringLiteral("--password-file"),
+             passwordFile(QStringLiteral("secret\n12345678901\n12345678901\n")),
+             QStringLiteral("passwd")});
+    EXPECT_EQ(tooLong.code, 1) << tooLong.err;
+
+    const CliRun changed = run(
+        {QStringLiteral("--user"), QStringLiteral("Clerk"), QStringLiteral("--password-file"),
+         passwordFile(QStringLiteral("secret\n new pass \nnew pass\n")), QStringLiteral("passwd")});
+    EXPECT_EQ(changed.code, 0) << changed.err;
+    EXPECT_EQ(changed.out, "password changed for Clerk\n");
+    EXPECT_TRUE(passwordMatches(QStringLiteral("new pass"), storedHash(QStringLiteral("clerk"))));
+    EXPECT_EQ(storedHash(QStringLiteral("boss")), bossHash);
+
+    const CliRun oldPassword =
+        run({QStringLiteral("--user"), QStringLiteral("clerk"), QStringLiteral("--password-file"),
+             passwordFile(QStringLiteral("secret\n")), QStringLiteral("info")});
+    EXPECT_EQ(oldPassword.code, 3);
+}
+
+}  // namespace
