@@ -7,6 +7,7 @@
 
 KeyboardStatus::KeyboardStatus(QWidget* parent) : QLabel(parent) {
     setAlignment(Qt::AlignCenter);
+    setContentsMargins(4, 0, 12, 0);
     qApp->installEventFilter(this);
     refresh();
 }

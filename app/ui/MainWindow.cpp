@@ -1,0 +1,323 @@
+#include "app/ui/MainWindow.h"
+
+#include "app/ControlAccounts.h"
+#include "app/CrashReport.h"
+#include "app/ShellPreferences.h"
+#include "app/ui/AboutWindow.h"
+#include "app/ui/KeyboardStatus.h"
+#include "app/ui/TodoPanel.h"
+#include "data/DateUtil.h"
+#include "data/ProvisionalNumber.h"
+#include "data/Session.h"
+#include "processes/ui/ProgramDateDialog.h"
+#include "security/ui/AccessVerifier.h"
+#include "security/ui/ModuleAccessDialog.h"
+#include "security/ui/UsersDialog.h"
+#include "shell/CompanyName.h"
+#include "shell/ui/CompanyNameDialog.h"
+#include "shell/ui/PreferencesDialog.h"
+#include "ui/MessageService.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const char* const kSkyBlue = "background-color: #87ceeb; color: black; padding: 1px 6px;";
+
+QString text(const char* s) { return QString::fromUtf8(s); }
+
+bool shownInMode(const Command& c, bool realEstate) {
+    return !(c.realEstate && !realEstate) && !(c.accounting && realEstate);
+}
+
+template <class Dialog, class... Args>
+void runModal(Args&&... args) {
+    Dialog dialog(std::forward<Args>(args)...);
+    dialog.exec();
+}
+
+}  // namespace
+
+MainWindow::MainWindow(Session& session, MessageService& messages, QWidget* parent)
+    : QMainWindow(parent), session_(session), messages_(messages), ctx_{session, messages, {}, {}, {}, {}} {
+    ctx_.checkAccess = [this](qint64 module) { return verifyAccess(ctx_, module); };
+    ctx_.setStatusText = [this](const QString& t) { statusPanel_->setText(t); };
+    ctx_.refreshUserStatus = [this] { refreshUserStatus(); };
+    ctx_.refreshProgramDate = [this] { refreshProgramDate(); };
+    setWindowTitle(QStringLiteral("QUILL Property"));
+    setWindowIcon(QIcon::fromTheme(QStringLiteral("go-home")));
+    setMinimumSize(800, 600);
+    buildMenus();
+    buildRibbon();
+    buildStatusBar();
+    session_.tables().setStatusPanel([this] { return statusPanel_->text(); },
+                                     [this](const QString& t) { statusPanel_->setText(t); });
+    todo_ = new TodoPanel(ctx_, this);
+    todo_->hide();
+    setCentralWidget(todo_);
+}
+
+MainWindow::~MainWindow() { session_.tables().setStatusPanel({}, {}); }
+
+void MainWindow::buildMenus() {
+    for (const Command& c : commandTable()) {
+        if (!*c.menu) continue;
+        const QString title = text(c.menu);
+        QMenu* parentMenu = menus_.value(title);
+        if (!parentMenu) {
+            parentMenu = menuBar()->addMenu(title);
+            menus_.insert(title, parentMenu);
+        }
+        QMenu* target = parentMenu;
+        if (*c.submenu) {
+            const QString key = title + QLatin1Char('/') + text(c.submenu);
+            target = menus_.value(key);
+            if (!target) {
+                target = parentMenu->addMenu(text(c.submenu));
+                menus_.insert(key, target);
+            }
+        }
+        if (c.separatorBefore) target->addSeparator();
+        QAction* action = target->addAction(text(c.caption));
+        actions_.insert(&c, action);
+        connect(action, &QAction::triggered, this, [this, &c] { runCommand(c); });
+    }
+}
+
+void MainWindow::buildRibbon() {
+    auto* bar = new QToolBar(QStringLiteral("Ribbon"), this);
+    bar->setMovable(false);
+    bar->setFloatable(false);
+    bar->setContextMenuPolicy(Qt::PreventContextMenu);
+    addToolBar(Qt::TopToolBarArea, bar);
+    QWidget* groupWidget = nullptr;
+    QHBoxLayout* buttons = nullptr;
+    QString current;
+    for (const RibbonButton& b : ribbonButtons()) {
+        const QString group = text(b.group);
+        if (group != current) {
+            current = group;
+            groupWidget = new QWidget(bar);
+            auto* column = new QVBoxLayout(groupWidget);
+            column->setContentsMargins(2, 2, 2, 2);
+            column->setSpacing(0);
+            buttons = new QHBoxLayout;
+            buttons->setSpacing(0);
+            column->addLayout(buttons);
+            auto* caption = new QLabel(group, groupWidget);
+            caption->setObjectName(QStringLiteral("ribbonCaption"));
+            caption->setAlignment(Qt::AlignCenter);
+            caption->setStyleSheet(QStringLiteral("color: palette(mid);"));
+            column->addWidget(caption);
+            bar->addWidget(groupWidget);
+            bar->addSeparator();
+            ribbonGroups_.insert(group, groupWidget);
+        }
+        auto* button = new QToolButton(groupWidget);
+        button->setText(text(b.caption));
+        button->setIcon(QIcon::fromTheme(text(b.icon)));
+        button->setIconSize(QSize(32, 32));
+        button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        button->setAutoRaise(true);
+        buttons->addWidget(button);
+        ribbonButtons_.insert(group + QLatin1Char('/') + text(b.caption), button);
+        connect(button, &QToolButton::clicked, this, [this, &b] { runRibbonButton(b); });
+    }
+}
+
+void MainWindow::buildStatusBar() {
+    statusPanel_ = new QLabel(this);
+    statusPanel_->setStyleSheet(text(kSkyBlue));
+    datePanel_ = new QLabel(this);
+    datePanel_->setStyleSheet(text(kSkyBlue));
+    datePanel_->setAlignment(Qt::AlignCenter);
+    datePanel_->setMinimumWidth(datePanel_->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")));
+    keyboardPanel_ = new KeyboardStatus(this);
+    statusBar()->addWidget(statusPanel_, 1);
+    statusBar()->addPermanentWidget(datePanel_);
+    statusBar()->addPermanentWidget(keyboardPanel_);
+}
+
+QToolButton* MainWindow::ribbonButton(const QString& group, const QString& caption) const {
+    return ribbonButtons_.value(group + QLatin1Char('/') + caption);
+}
+
+QString MainWindow::statusText() const { return statusPanel_->text(); }
+
+QString MainWindow::programDateText() const { return datePanel_->text(); }
+
+void MainWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (shown_) return;
+    shown_ = true;
+    firstShow();
+    QTimer::singleShot(0, this, &MainWindow::firstActivation);
+}
+
+void MainWindow::firstShow() {
+    if (startupWindow_) startupWindow_->close();
+    if (const QScreen* screen = this->screen(); screen && !isMaximized()) {
+        const QRect area = screen->availableGeometry();
+        resize(std::min(area.width(), 1200), std::min(area.height(), 760));
+        move(area.center() - rect().center());
+    }
+    session_.state().provisionalNumber = computeProvisionalNumber();
+    crash_report::setCaptions(QStringLiteral("QUILL ") + session_.state().modeName(),
+                              QStringLiteral("QUILL ") + session_.state().modeName() +
+                                  QStringLiteral(" - Error Report"));
+    TableUse prefer(session_.tables(), QStringLiteral("prefer"));
+    if (!isCompanyNameSet(session_.db())) runModal<CompanyNameDialog>(ctx_, this);
+}
+
+void MainWindow::firstActivation() {
+    ShellPreferences prefs;
+    {
+        TableUse prefer(session_.tables(), QStringLiteral("prefer"));
+        prefs = ShellPreferences::read(session_.db());
+    }
+    ProgramState& state = session_.state();
+    if (state.companyName.isEmpty() || prefs.companyName != state.companyName) state.companyName = prefs.companyName;
+    todo_->setVisible(prefs.showTodo);
+    setWindowTitle(mainWindowCaption(state.modeName(), state.version, state.companyName));
+    refreshUserStatus();
+    refreshProgramDate();
+    QApplication::processEvents();
+    if (!startupLogin(ctx_)) {
+        emit firstActivationFinished(false);
+        endProgram();
+        return;
+    }
+    runModal<ProgramDateDialog>(ctx_, true, this);
+    applyMode();
+    activated_ = true;
+    emit firstActivationFinished(true);
+}
+
+void MainWindow::applyMode() {
+    const bool realEstate = session_.state().realEstateMode;
+    for (auto it = actions_.cbegin(); it != actions_.cend(); ++it) {
+        it.value()->setVisible(shownInMode(*it.key(), realEstate));
+    }
+    for (QMenu* m : std::as_const(menus_)) {
+        bool any = false;
+        for (QAction* a : m->actions()) any = any || (a->isVisible() && !a->isSeparator());
+        m->menuAction()->setVisible(any);
+    }
+    for (const RibbonButton& b : ribbonButtons()) {
+        const Command* c = findCommand(b.target);
+        const bool accountingOnly = c && c->accounting;
+        const bool realEstateOnly = b.target == CommandTarget::Properties;
+        ribbonButton(text(b.group), text(b.caption))
+            ->setVisible(!(accountingOnly && realEstate) && !(realEstateOnly && !realEstate));
+    }
+    ribbonGroups_.value(QStringLiteral("Debtors"))->setVisible(!realEstate);
+    ribbonGroups_.value(QStringLiteral("Accounts"))->setVisible(!realEstate);
+    ribbonGroups_.value(QStringLiteral("Clients"))
+        ->findChild<QLabel*>(QStringLiteral("ribbonCaption"))
+        ->setText(realEstate ? QStringLiteral("Manage") : QStringLiteral("Clients"));
+}
+
+void MainWindow::runRibbonButton(const RibbonButton& button) {
+    if (button.target == CommandTarget::Nothing) return;
+    if (const Command* c = findCommand(button.target, button.module)) runCommand(*c);
+}
+
+void MainWindow::runCommand(const Command& c) {
+    switch (c.target) {
+        case CommandTarget::Exit:
+            close();
+            return;
+        case CommandTarget::ToggleTodo:
+            toggleTodo();
+            return;
+        case CommandTarget::Nothing:
+            return;
+        default:
+            break;
+    }
+    if (!controlAccountExists(session_.db(), c.account)) {
+        messages_.warning(missingControlAccountMessage(c.account));
+        return;
+    }
+    if (c.module != 0 && !ctx_.allowed(c.module)) return;
+    open(c);
+}
+
+void MainWindow::open(const Command& c) {
+    switch (c.target) {
+        case CommandTarget::Preferences:
+            runModal<PreferencesDialog>(ctx_, this);
+            break;
+        case CommandTarget::ProgramDate:
+            runModal<ProgramDateDialog>(ctx_, false, this);
+            break;
+        case CommandTarget::Users:
+            runModal<UsersDialog>(ctx_, this);
+            break;
+        case CommandTarget::ModuleAccess:
+            runModal<ModuleAccessDialog>(ctx_, this);
+            break;
+        case CommandTarget::LoginNewUser:
+            loginNewUser(ctx_);
+            break;
+        case CommandTarget::About:
+            showAbout();
+            break;
+        default:
+            // The forms of the remaining commands are not part of this build;
+            // their checks have run and nothing opens.
+            break;
+    }
+}
+
+void MainWindow::toggleTodo() {
+    if (todo_->isVisible()) {
+        todo_->hide();
+        return;
+    }
+    if (!ctx_.allowed(9999920)) return;
+    todo_->reload();
+    todo_->show();
+}
+
+void MainWindow::showAbout() {
+    QString name;
+    {
+        TableUse prefer(session_.tables(), QStringLiteral("prefer"));
+        name = ShellPreferences::read(session_.db()).companyName.trimmed();
+    }
+    AboutWindow about(AboutWindow::Use::About, session_.state().version, session_.state().modeName(), this);
+    about.setMessage(name);
+    about.exec();
+}
+
+void MainWindow::refreshUserStatus() {
+    statusPanel_->setText(readyStatusText(session_.state().dataDirectory, session_.state().login.userName));
+}
+
+void MainWindow::refreshProgramDate() { datePanel_->setText(DisplayDate(session_.state().programDate)); }
+
+void MainWindow::endProgram() {
+    ending_ = true;
+    close();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (!ending_ && !messages_.confirm(QStringLiteral("Are you sure you want to exit?"))) {
+        event->ignore();
+        return;
+    }
+    session_.tables().openOrCloseTables(QStringLiteral("todolist"), false);
+    event->accept();
+}
