@@ -23,6 +23,7 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
 #include <QStatusBar>
@@ -39,6 +40,17 @@ QString text(const char* s) { return QString::fromUtf8(s); }
 
 bool shownInMode(const Command& c, bool realEstate) {
     return !(c.realEstate && !realEstate) && !(c.accounting && realEstate);
+}
+
+// A menu with nothing to offer in this mode disappears with its title.
+bool showMenuIfAnyItem(QAction* menuAction) {
+    bool any = false;
+    for (QAction* a : menuAction->menu()->actions()) {
+        if (a->menu()) showMenuIfAnyItem(a);
+        any = any || (a->isVisible() && !a->isSeparator());
+    }
+    menuAction->setVisible(any);
+    return any;
 }
 
 template <class Dialog, class... Args>
@@ -69,6 +81,8 @@ MainWindow::MainWindow(Session& session, MessageService& messages, QWidget* pare
 }
 
 MainWindow::~MainWindow() { session_.tables().setStatusPanel({}, {}); }
+
+void MainWindow::setStartupWindow(AboutWindow* window) { startupWindow_ = window; }
 
 void MainWindow::buildMenus() {
     for (const Command& c : commandTable()) {
@@ -209,11 +223,7 @@ void MainWindow::applyMode() {
     for (auto it = actions_.cbegin(); it != actions_.cend(); ++it) {
         it.value()->setVisible(shownInMode(*it.key(), realEstate));
     }
-    for (QMenu* m : std::as_const(menus_)) {
-        bool any = false;
-        for (QAction* a : m->actions()) any = any || (a->isVisible() && !a->isSeparator());
-        m->menuAction()->setVisible(any);
-    }
+    for (QAction* top : menuBar()->actions()) showMenuIfAnyItem(top);
     for (const RibbonButton& b : ribbonButtons()) {
         const Command* c = findCommand(b.target);
         const bool accountingOnly = c && c->accounting;

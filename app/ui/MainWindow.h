@@ -28,7 +28,7 @@ class MainWindow : public QMainWindow {
 
     AppContext& context() { return ctx_; }
     // The splash to close when the window first shows.
-    void setStartupWindow(AboutWindow* window) { startupWindow_ = window; }
+    void setStartupWindow(AboutWindow* window);
 
     // Runs a command as its menu item or ribbon button does.
     void runCommand(const Command& command);

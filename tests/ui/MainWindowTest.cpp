@@ -1,0 +1,153 @@
+#include "ModalDriver.h"
+#include "UiFixture.h"
+#include "app/ui/MainWindow.h"
+#include "app/ui/TodoPanel.h"
+#include "data/DateUtil.h"
+#include "processes/ui/ProgramDateDialog.h"
+#include "shell/ui/CompanyNameDialog.h"
+
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QToolButton>
+
+namespace {
+
+class MainWindowTest : public UiFixture {
+protected:
+    // Shows the window and walks its first activation: the company name is
+    // left for later and the program date is selected as offered.
+    void start(MainWindow& window) {
+        ModalDriver driver([this](QDialog* dialog) {
+            seen << dialog->windowTitle();
+            if (qobject_cast<CompanyNameDialog*>(dialog)) dialog->reject();
+            if (auto* date = qobject_cast<ProgramDateDialog*>(dialog)) date->confirmButton()->click();
+        });
+        QSignalSpy finished(&window, &MainWindow::firstActivationFinished);
+        window.show();
+        ASSERT_TRUE(finished.wait(5000));
+        EXPECT_TRUE(finished.at(0).at(0).toBool());
+    }
+
+    QStringList seen;
+};
+
+TEST_F(MainWindowTest, FirstActivationFinishesTheStartUpAndExitAsks) {
+    MainWindow window(session(), messages());
+    start(window);
+    EXPECT_EQ(seen, (QStringList{"Set Company Name", "Select Program Date"}));
+    EXPECT_EQ(window.windowTitle(), "QUILL Property Accounting 2017.3.00 - YOUR COMPANY NAME");
+    EXPECT_EQ(window.statusText(), "Ready (" + dataDir().toUpper() + "). Current User: Unknown");
+    EXPECT_EQ(window.programDateText(), DisplayDate(session().state().programDate));
+    EXPECT_TRUE(window.todoPanel()->isVisible());
+    EXPECT_FALSE(window.menu("&Properties")->menuAction()->isVisible());
+    EXPECT_TRUE(window.menu("&Debtors")->menuAction()->isVisible());
+    EXPECT_FALSE(window.ribbonButton("Clients", "Properties")->isVisible());
+    EXPECT_LT(session().state().provisionalNumber, 0);
+
+    window.close();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(messages().questions.last(), "Are you sure you want to exit?");
+    messages().answer(Answer::Yes);
+    window.close();
+    EXPECT_FALSE(window.isVisible());
+}
+
+TEST_F(MainWindowTest, EveryGuardedCommandRunsItsModuleCheck) {
+    MainWindow window(session(), messages());
+    start(window);
+    QList<qint64> modules;
+    window.context().checkAccess = [&modules](qint64 m) {
+        modules << m;
+        return false;
+    };
+    for (const Command& c : commandTable()) {
+        if (c.module == 0 || c.target == CommandTarget::ToggleTodo) continue;
+        SCOPED_TRACE(c.caption);
+        modules.clear();
+        window.runCommand(c);
+        EXPECT_EQ(modules, QList<qint64>{c.module});
+    }
+    EXPECT_TRUE(messages().shown.empty());
+}
+
+TEST_F(MainWindowTest, ControlAccountIsCheckedBeforeTheModule) {
+    MainWindow window(session(), messages());
+    start(window);
+    db().execute("DELETE FROM account WHERE actype IN ('DR', 'CL')");
+    QList<qint64> modules;
+    window.context().checkAccess = [&modules](qint64 m) {
+        modules << m;
+        return true;
+    };
+    struct Case {
+        CommandTarget target;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {CommandTarget::Bills, "Account type for 'Debtors' Control' not found"},
+        {CommandTarget::InterestCharges, "Account type for 'Debtors' Control' not found"},
+        {CommandTarget::ClientTransactions, "Account type for 'Client Control' not found"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        window.runCommand(*findCommand(c.target));
+        EXPECT_EQ(messages().last(), QString::fromLatin1(c.message));
+    }
+    EXPECT_TRUE(modules.isEmpty());
+}
+
+TEST_F(MainWindowTest, HidingTheToDoListIsFreeShowingItNeedsTheModule) {
+    MainWindow window(session(), messages());
+    start(window);
+    QList<qint64> modules;
+    bool allow = false;
+    window.context().checkAccess = [&](qint64 m) {
+        modules << m;
+        return allow;
+    };
+    QToolButton* toggle = window.ribbonButton("Miscellaneous", "To-Do List");
+    toggle->click();
+    EXPECT_FALSE(window.todoPanel()->isVisible());
+    EXPECT_TRUE(modules.isEmpty());
+    toggle->click();
+    EXPECT_FALSE(window.todoPanel()->isVisible());
+    allow = true;
+    toggle->click();
+    EXPECT_TRUE(window.todoPanel()->isVisible());
+    EXPECT_EQ(modules, (QList<qint64>{9999920, 9999920}));
+}
+
+TEST_F(MainWindowTest, RealEstateModeShowsItsOwnFace) {
+    session().state().realEstateMode = true;
+    MainWindow window(session(), messages());
+    start(window);
+    EXPECT_EQ(window.windowTitle(), "QUILL Real Estate 2017.3.00 - YOUR COMPANY NAME");
+    EXPECT_TRUE(window.menu("&Properties")->menuAction()->isVisible());
+    for (const char* hidden : {"&Clients", "&Debtors", "&Accounts"}) {
+        SCOPED_TRACE(hidden);
+        EXPECT_FALSE(window.menu(hidden)->menuAction()->isVisible());
+    }
+    EXPECT_FALSE(window.ribbonGroup("Debtors")->isVisible());
+    EXPECT_FALSE(window.ribbonButton("Clients", "Codes")->isVisible());
+    EXPECT_TRUE(window.ribbonButton("Clients", "Properties")->isVisible());
+    EXPECT_EQ(window.ribbonGroup("Clients")->findChild<QLabel*>("ribbonCaption")->text(), "Manage");
+}
+
+TEST_F(MainWindowTest, FailedStartUpLoginEndsTheProgram) {
+    db().execute("UPDATE mnmodcod SET modaccess=0 WHERE module='9999900'");
+    MainWindow window(session(), messages());
+    ModalDriver driver([](QDialog* dialog) {
+        if (qobject_cast<CompanyNameDialog*>(dialog)) dialog->reject();
+        if (dialog->windowTitle() == "Module Access Verification") dialog->reject();
+    });
+    QSignalSpy finished(&window, &MainWindow::firstActivationFinished);
+    window.show();
+    ASSERT_TRUE(finished.wait(5000));
+    EXPECT_FALSE(finished.at(0).at(0).toBool());
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_TRUE(messages().questions.isEmpty());
+}
+
+}  // namespace
