@@ -1,0 +1,83 @@
+#include "app/TodoRules.h"
+
+#include "data/Schema.h"
+#include "data/TextUtil.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kNewItemGraceDays = 7;
+
+QString columnDefault(std::string_view column) {
+    const ColumnDef* def = findTable(QStringLiteral("todolist"))->column(column);
+    return QString::fromLatin1(def->defaultText);
+}
+
+}  // namespace
+
+std::optional<int> todoDaysDue(QDate today, QDate dueDate) {
+    if (!today.isValid() || !dueDate.isValid())
+        return std::nullopt;
+    return static_cast<int>(today.daysTo(dueDate));
+}
+
+TodoColour todoRowColour(const QString& graceDaysText, int daysDue, bool archived) {
+    const QString grace = graceDaysText.trimmed();
+    if (grace.isEmpty() || !IsAllDigits(grace))
+        return TodoColour::Normal;
+    if (archived)
+        return TodoColour::Aqua;
+    if (daysDue > 0 && daysDue <= grace.toInt())
+        return TodoColour::Yellow;
+    if (daysDue < 0)
+        return TodoColour::Orange;
+    if (daysDue == 0)
+        return TodoColour::Lime;
+    return TodoColour::White;
+}
+
+TodoItem newTodoItem(QDate programDate) {
+    TodoItem item;
+    item.entryDate = programDate;
+    item.description = QStringLiteral("*Change Me*");
+    item.graceDays = kNewItemGraceDays;
+    item.dueDate = programDate.addDays(kNewItemGraceDays);
+    item.archived = false;
+    item.raisedBy = columnDefault("raisedby");
+    item.toDoBy = columnDefault("todoby");
+    return item;
+}
+
+QString todoDateProblem(TodoField left, QDate entryDate, QDate dueDate) {
+    const bool leftEntry = left == TodoField::EntryDate;
+    if (!(leftEntry ? entryDate : dueDate).isValid())
+        return QStringLiteral("Date cannot be blank");
+    if (!entryDate.isValid() || !dueDate.isValid() || entryDate <= dueDate)
+        return {};
+    return leftEntry ? QStringLiteral("Entry date must be earlier than or equal the due date")
+                     : QStringLiteral("Due date must be later than or equal to the entry date");
+}
+
+QString todoTextProblem(const QString& text) {
+    return text.trimmed().isEmpty() ? QStringLiteral("Field cannot be blank") : QString();
+}
+
+int todoGraceDays(const QString& text) {
+    return std::clamp(text.trimmed().toInt(), 0, kMaxGraceDays);
+}
+
+std::vector<TodoProblem> todoItemProblems(const TodoItem& item) {
+    std::vector<TodoProblem> problems;
+    const auto add = [&problems](TodoField field, const QString& message) {
+        if (!message.isEmpty())
+            problems.push_back({field, message});
+    };
+    add(TodoField::EntryDate, todoDateProblem(TodoField::EntryDate, item.entryDate, item.dueDate));
+    add(TodoField::Description, todoTextProblem(item.description));
+    if (!item.dueDate.isValid())
+        add(TodoField::DueDate, QStringLiteral("Date cannot be blank"));
+    add(TodoField::RaisedBy, todoTextProblem(item.raisedBy));
+    add(TodoField::ToDoBy, todoTextProblem(item.toDoBy));
+    return problems;
+}
