@@ -1,0 +1,77 @@
+#include "masters/LookupKinds.h"
+
+#include "data/Database.h"
+
+#include <array>
+
+namespace {
+
+QString codeList(const char* table) {
+    return QStringLiteral("SELECT code, name, '' AS clname FROM %1 ORDER BY code")
+        .arg(QLatin1String(table));
+}
+
+// Numbered documents only: a run's documents waiting for a number carry "?".
+QString documentList(const char* table) {
+    return QStringLiteral(
+               "SELECT a.ref, b.name, '' AS clname FROM %1 a LEFT JOIN ardata b "
+               "ON (a.arprecno=b.record) WHERE a.ref<>'?' ORDER BY a.ref")
+        .arg(QLatin1String(table));
+}
+
+LookupKind documentKind(int number, const QString& noun, const char* table) {
+    return {number,
+            QStringLiteral("Selection for ") + noun + QStringLiteral("s"),
+            documentList(table),
+            noun + QStringLiteral(" Number"),
+            QStringLiteral("Debtor's Name"),
+            false};
+}
+
+const std::array<LookupKind, 10>& kinds() {
+    static const QString code = QStringLiteral("Code");
+    static const QString name = QStringLiteral("Name");
+    static const std::array<LookupKind, 10> all = {{
+        {lookup::kClients, QStringLiteral("Selection for Clients"), codeList("client"), code, name,
+         false},
+        {lookup::kAccounts, QStringLiteral("Selection for Accounts"), codeList("account"), code,
+         name, false},
+        {lookup::kDebtors, QStringLiteral("Selection for Debtors"),
+         QStringLiteral("SELECT a.code, a.name, b.name AS clname FROM ardata a LEFT JOIN client b "
+                        "ON (a.clrecno=b.record) ORDER BY a.code"),
+         code, name, true},
+        {lookup::kBillItems, QStringLiteral("Selection for Billing Items"), codeList("billitem"),
+         code, name, false},
+        {lookup::kAdjustmentTypes, QStringLiteral("Selection for Adjustment Types"),
+         codeList("adjtype"), code, name, false},
+        documentKind(lookup::kBills, QStringLiteral("Bill"), "bill"),
+        documentKind(lookup::kReceipts, QStringLiteral("Receipt"), "rct"),
+        documentKind(lookup::kCreditNotes, QStringLiteral("Credit Note"), "cn"),
+        documentKind(lookup::kDebitNotes, QStringLiteral("Debit Note"), "dn"),
+        // Interest debit notes are reviewed before they are numbered, so the
+        // unnumbered ones are listed too.
+        {lookup::kInterestDebitNotes, QStringLiteral("Selection for Interest Debit Notes"),
+         QStringLiteral("SELECT a.ref, b.name, '' AS clname FROM dn a LEFT JOIN ardata b "
+                        "ON (a.arprecno=b.record) WHERE a.\"int\" ORDER BY a.ref"),
+         QStringLiteral("Interest Debit Note Number"), QStringLiteral("Debtor's Name"), false},
+    }};
+    return all;
+}
+
+}  // namespace
+
+const LookupKind& lookupKind(int number) {
+    for (const LookupKind& kind : kinds()) {
+        if (kind.number == number)
+            return kind;
+    }
+    return kinds().front();
+}
+
+std::vector<LookupRow> lookupRows(Database& db, const LookupKind& kind) {
+    std::vector<LookupRow> rows;
+    Query q = db.query(kind.sql);
+    while (q.next())
+        rows.push_back({q.text(0), q.text(1), q.text(2)});
+    return rows;
+}
