@@ -1,28 +1,16 @@
 #include "data/ProgramState.h"
-#include "data/Startup.h"
 #include "security/AccessRules.h"
 #include "security/LoginAttempt.h"
 #include "security/PasswordHash.h"
+#include "tests/core/StartedDataDir.h"
 
 #include <gtest/gtest.h>
-#include <QTemporaryDir>
 #include <vector>
 
 namespace {
 
-class AccessRulesTest : public testing::Test {
+class AccessRulesTest : public StartedDataDir {
   protected:
-    void SetUp() override {
-        ASSERT_TRUE(dir_.isValid());
-        StartupOptions options;
-        options.dataDirectory = dir_.path();
-        StartupResult started = runStartup(options, StartupFeedback{});
-        ASSERT_FALSE(started.mustEnd) << started.openError.toStdString();
-        session_ = std::move(started.session);
-    }
-
-    Database& db() { return session_->db(); }
-
     void setModuleLevel(qint64 module, int level) {
         const int changed = db().execute(
             QStringLiteral("UPDATE mnmodcod SET modaccess=:level WHERE module=:module"),
@@ -35,10 +23,6 @@ class AccessRulesTest : public testing::Test {
                                     "VALUES (:name, :password, :access, 'CLERKS')"),
                      {{":name", name}, {":password", hashPassword(password)}, {":access", access}});
     }
-
-  private:
-    QTemporaryDir dir_;
-    std::unique_ptr<Session> session_;
 };
 
 constexpr qint64 kClientsList = 1000200;

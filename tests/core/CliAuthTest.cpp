@@ -1,11 +1,10 @@
 #include "cli/CliCommands.h"
-#include "data/Startup.h"
 #include "security/PasswordHash.h"
+#include "tests/core/StartedDataDir.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <string>
 #include <vector>
 
@@ -19,15 +18,12 @@ struct CliRun {
 
 // A started data directory where "Access program" is restricted to level 5,
 // the users list to level 2, and a level-3 clerk and a level-2 boss exist.
-class CliAuthTest : public testing::Test {
+class CliAuthTest : public StartedDataDir {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(dir_.isValid());
-        StartupOptions options;
-        options.dataDirectory = dir_.path();
-        StartupResult started = runStartup(options, StartupFeedback{});
-        ASSERT_FALSE(started.mustEnd) << started.openError.toStdString();
-        session_ = std::move(started.session);
+        StartedDataDir::SetUp();
+        if (HasFatalFailure())
+            return;
         setModuleLevel(QStringLiteral("9999900"), 5);
         setModuleLevel(QStringLiteral("9000000"), 2);
         addUser(QStringLiteral("clerk"), QStringLiteral("secret"), 3);
@@ -48,7 +44,7 @@ class CliAuthTest : public testing::Test {
     }
 
     QString passwordFile(const QString& lines) {
-        const QString path = dir_.filePath(QStringLiteral("password.txt"));
+        const QString path = dataDir().filePath(QStringLiteral("password.txt"));
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(lines.toUtf8());
@@ -56,7 +52,7 @@ class CliAuthTest : public testing::Test {
     }
 
     CliRun run(QStringList arguments) {
-        arguments.prepend(dir_.path());
+        arguments.prepend(dataDir().path());
         arguments.prepend(QStringLiteral("--data"));
         testing::internal::CaptureStdout();
         testing::internal::CaptureStderr();
@@ -72,12 +68,8 @@ class CliAuthTest : public testing::Test {
             .toString();
     }
 
-    Database& db() { return session_->db(); }
-
   private:
     QString previousDirectory_ = QDir::currentPath();
-    QTemporaryDir dir_;
-    std::unique_ptr<Session> session_;
 };
 
 TEST_F(CliAuthTest, CommandsLogInAsTheProgramDoes) {

@@ -2,20 +2,17 @@
 
 #include "data/Database.h"
 #include "data/Money.h"
-#include "data/Session.h"
-#include "data/Startup.h"
+#include "tests/core/StartedDataDir.h"
 
 #include <gtest/gtest.h>
 #include <QDate>
-#include <QTemporaryDir>
 
-#include <memory>
 #include <string>
 #include <vector>
 
 // A freshly created and seeded data directory per test, with helpers that
 // store master rows and documents the way the entry forms leave them.
-class DataDirFixture : public testing::Test {
+class DataDirFixture : public StartedDataDir {
   protected:
     // One stored document line: bills and debit notes use the item and the
     // description, receipts and credit notes put `text` into `ref`.
@@ -29,17 +26,6 @@ class DataDirFixture : public testing::Test {
     static inline const QDate kDocDate{2024, 3, 15};
     static inline const QString kRef2 = QStringLiteral("HDR2");
     static inline const QString kChqno = QStringLiteral("CHQ7");
-
-    void SetUp() override {
-        ASSERT_TRUE(dir_.isValid());
-        StartupOptions options;
-        options.dataDirectory = dir_.path();
-        StartupResult started = runStartup(options, StartupFeedback{});
-        ASSERT_FALSE(started.mustEnd) << started.openError.toStdString();
-        session_ = std::move(started.session);
-    }
-
-    Database& db() { return session_->db(); }
 
     qint64 insert(const QString& sql, const SqlParams& params) {
         db().execute(sql, params);
@@ -105,8 +91,4 @@ class DataDirFixture : public testing::Test {
     std::string text(const QString& sql, const SqlParams& params = {}) {
         return db().scalar(sql, params).toString().toStdString();
     }
-
-  private:
-    QTemporaryDir dir_;
-    std::unique_ptr<Session> session_;
 };

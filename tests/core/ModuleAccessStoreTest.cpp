@@ -1,24 +1,18 @@
-#include "data/Session.h"
-#include "data/Startup.h"
 #include "security/ModuleAccessStore.h"
+#include "tests/core/StartedDataDir.h"
 
 #include <gtest/gtest.h>
-#include <QTemporaryDir>
 #include <memory>
 
 // A started data directory: its working module list is a copy of the master list.
-class ModuleAccessStoreTest : public testing::Test {
+class ModuleAccessStoreTest : public StartedDataDir {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(dir_.isValid());
-        StartupOptions options;
-        options.dataDirectory = dir_.path();
-        session_ = runStartup(options, StartupFeedback{}).session;
-        ASSERT_TRUE(session_);
+        StartedDataDir::SetUp();
+        if (HasFatalFailure())
+            return;
         store_ = std::make_unique<ModuleAccessStore>(db());
     }
-
-    Database& db() { return session_->db(); }
 
     qint64 recordOf(const QString& module) {
         return db()
@@ -31,8 +25,6 @@ class ModuleAccessStoreTest : public testing::Test {
                            {{":m", module}});
     }
 
-    QTemporaryDir dir_;
-    std::unique_ptr<Session> session_;
     std::unique_ptr<ModuleAccessStore> store_;
 };
 

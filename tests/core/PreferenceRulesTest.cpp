@@ -1,12 +1,10 @@
 #include "data/Session.h"
-#include "data/Startup.h"
 #include "shell/CompanyName.h"
 #include "shell/PreferenceRules.h"
 #include "shell/PreferencesStore.h"
+#include "tests/core/StartedDataDir.h"
 
 #include <gtest/gtest.h>
-#include <QTemporaryDir>
-#include <memory>
 #include <string>
 
 namespace {
@@ -73,22 +71,9 @@ TEST(PreferenceRules, SpinFieldsFallBackToTheirLowestValue) {
     }
 }
 
-class StartedData : public testing::Test {
+class StartedData : public StartedDataDir {
   protected:
-    void SetUp() override {
-        ASSERT_TRUE(dir_.isValid());
-        StartupOptions options;
-        options.dataDirectory = dir_.path();
-        StartupResult started = runStartup(options, StartupFeedback{});
-        ASSERT_FALSE(started.mustEnd);
-        session_ = std::move(started.session);
-    }
-    Database& db() { return session_->db(); }
-    ProgramState& state() { return session_->state(); }
-
-  private:
-    QTemporaryDir dir_;
-    std::unique_ptr<Session> session_;
+    ProgramState& state() { return session().state(); }
 };
 
 using DefaultAccountCodes = StartedData;

@@ -1,26 +1,22 @@
-#include "data/Session.h"
-#include "data/Startup.h"
 #include "security/PasswordAttempts.h"
 #include "security/PasswordHash.h"
 #include "security/UserRules.h"
 #include "security/UserStore.h"
+#include "tests/core/StartedDataDir.h"
 
 #include <gtest/gtest.h>
-#include <QTemporaryDir>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 
 // A started data directory (holding the default user "q") plus "admin".
-class UserStoreTest : public testing::Test {
+class UserStoreTest : public StartedDataDir {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(dir_.isValid());
-        StartupOptions options;
-        options.dataDirectory = dir_.path();
-        session_ = runStartup(options, StartupFeedback{}).session;
-        ASSERT_TRUE(session_);
-        store_ = std::make_unique<UserStore>(session_->db());
+        StartedDataDir::SetUp();
+        if (HasFatalFailure())
+            return;
+        store_ = std::make_unique<UserStore>(db());
         admin_ = store_->add(entry("admin", "Pass1"));
     }
 
@@ -30,13 +26,10 @@ class UserStoreTest : public testing::Test {
     }
 
     QVariant column(const QString& column, qint64 record) {
-        return session_->db().scalar(
-            QStringLiteral("select %1 from mnpsmain where record=:r").arg(column),
-            {{":r", record}});
+        return db().scalar(QStringLiteral("select %1 from mnpsmain where record=:r").arg(column),
+                           {{":r", record}});
     }
 
-    QTemporaryDir dir_;
-    std::unique_ptr<Session> session_;
     std::unique_ptr<UserStore> store_;
     qint64 admin_ = 0;
 };

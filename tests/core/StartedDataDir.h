@@ -1,0 +1,32 @@
+#pragma once
+
+#include "data/Database.h"
+#include "data/Session.h"
+#include "data/Startup.h"
+
+#include <gtest/gtest.h>
+#include <QTemporaryDir>
+
+#include <memory>
+
+// A freshly created and seeded data directory per test. A test that sets up
+// more calls StartedDataDir::SetUp() first and stops on a fatal failure.
+class StartedDataDir : public testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        StartupOptions options;
+        options.dataDirectory = dir_.path();
+        StartupResult started = runStartup(options, StartupFeedback{});
+        ASSERT_FALSE(started.mustEnd) << started.openError.toStdString();
+        session_ = std::move(started.session);
+    }
+
+    Session& session() { return *session_; }
+    Database& db() { return session_->db(); }
+    const QTemporaryDir& dataDir() const { return dir_; }
+
+  private:
+    QTemporaryDir dir_;
+    std::unique_ptr<Session> session_;
+};
