@@ -16,6 +16,7 @@ struct AppContext {
     std::function<void(const QString&)> setStatusText;   // first status panel
     std::function<void()> refreshUserStatus;              // after a login
     std::function<void()> refreshProgramDate;             // second status panel
+    std::function<void(int percent)> showProgress;         // status bar progress; -1 hides it
 
     // Without a check wired in, guarded actions stay closed.
     bool allowed(qint64 module) const { return checkAccess && checkAccess(module); }

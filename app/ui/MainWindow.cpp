@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProgressBar>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
@@ -62,11 +63,12 @@ void runModal(Args&&... args) {
 }  // namespace
 
 MainWindow::MainWindow(Session& session, MessageService& messages, QWidget* parent)
-    : QMainWindow(parent), session_(session), messages_(messages), ctx_{session, messages, {}, {}, {}, {}} {
+    : QMainWindow(parent), session_(session), messages_(messages), ctx_{session, messages, {}, {}, {}, {}, {}} {
     ctx_.checkAccess = [this](qint64 module) { return verifyAccess(ctx_, module); };
     ctx_.setStatusText = [this](const QString& t) { statusPanel_->setText(t); };
     ctx_.refreshUserStatus = [this] { refreshUserStatus(); };
     ctx_.refreshProgramDate = [this] { refreshProgramDate(); };
+    ctx_.showProgress = [this](int percent) { showProgress(percent); };
     setWindowTitle(QStringLiteral("QUILL Property"));
     setWindowIcon(QIcon::fromTheme(QStringLiteral("go-home")));
     setMinimumSize(800, 600);
@@ -158,7 +160,12 @@ void MainWindow::buildStatusBar() {
     datePanel_->setAlignment(Qt::AlignCenter);
     datePanel_->setMinimumWidth(datePanel_->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")));
     keyboardPanel_ = new KeyboardStatus(this);
+    progress_ = new QProgressBar(this);
+    progress_->setRange(0, 100);
+    progress_->setMaximumWidth(progress_->fontMetrics().averageCharWidth() * 30);
+    progress_->hide();
     statusBar()->addWidget(statusPanel_, 1);
+    statusBar()->addWidget(progress_);
     statusBar()->addPermanentWidget(datePanel_);
     statusBar()->addPermanentWidget(keyboardPanel_);
 }
@@ -170,6 +177,8 @@ QToolButton* MainWindow::ribbonButton(const QString& group, const QString& capti
 QString MainWindow::statusText() const { return statusPanel_->text(); }
 
 QString MainWindow::programDateText() const { return datePanel_->text(); }
+
+bool MainWindow::progressVisible() const { return progress_->isVisible(); }
 
 void MainWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
@@ -316,7 +325,17 @@ void MainWindow::refreshUserStatus() {
     statusPanel_->setText(readyStatusText(session_.state().dataDirectory, session_.state().login.userName));
 }
 
-void MainWindow::refreshProgramDate() { datePanel_->setText(DisplayDate(session_.state().programDate)); }
+void MainWindow::refreshProgramDate() {
+    datePanel_->setText(DisplayDate(session_.state().programDate));
+    // Days due and the row colours count from the program date.
+    if (todo_->isVisible()) todo_->reload();
+}
+
+void MainWindow::showProgress(int percent) {
+    progress_->setVisible(percent >= 0);
+    if (percent >= 0) progress_->setValue(percent);
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
 
 void MainWindow::endProgram() {
     ending_ = true;

@@ -12,6 +12,7 @@ class KeyboardStatus;
 class MessageService;
 class QLabel;
 class QMenu;
+class QProgressBar;
 class QToolButton;
 class QWidget;
 class Session;
@@ -36,6 +37,7 @@ class MainWindow : public QMainWindow {
 
     QString statusText() const;
     QString programDateText() const;
+    bool progressVisible() const;
     TodoPanel* todoPanel() const { return todo_; }
     QMenu* menu(const QString& title) const { return menus_.value(title); }
     QToolButton* ribbonButton(const QString& group, const QString& caption) const;
@@ -63,6 +65,7 @@ class MainWindow : public QMainWindow {
     void showAbout();
     void refreshUserStatus();
     void refreshProgramDate();
+    void showProgress(int percent);
     void endProgram();
 
     Session& session_;
@@ -72,6 +75,7 @@ class MainWindow : public QMainWindow {
     QLabel* statusPanel_ = nullptr;
     QLabel* datePanel_ = nullptr;
     KeyboardStatus* keyboardPanel_ = nullptr;
+    QProgressBar* progress_ = nullptr;
     QHash<QString, QMenu*> menus_;
     QHash<const Command*, QAction*> actions_;
     QHash<QString, QWidget*> ribbonGroups_;

@@ -2,6 +2,7 @@
 
 #include "data/Database.h"
 #include "data/Money.h"
+#include "tests/QtPrinters.h"
 #include "tests/core/StartedDataDir.h"
 
 #include <gtest/gtest.h>

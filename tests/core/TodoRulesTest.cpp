@@ -1,13 +1,9 @@
 #include "app/TodoRules.h"
+#include "tests/QtPrinters.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
-
-// Failure messages show texts as they read, not as bytes.
-inline void PrintTo(const QString& text, std::ostream* os) {
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace {
 

@@ -8,13 +8,6 @@
 #include <QPushButton>
 #include <QSpinBox>
 
-// Failure messages show texts and dates as they read, not as bytes.
-inline void PrintTo(const QString& text, std::ostream* os) {
-    *os << '"' << text.toStdString() << '"';
-}
-inline void PrintTo(const QDate& date, std::ostream* os) {
-    *os << date.toString(Qt::ISODate).toStdString();
-}
 
 namespace {
 

@@ -12,10 +12,6 @@
 #include <QTableView>
 #include <QTimer>
 
-// Failure messages show texts as they read, not as bytes.
-inline void PrintTo(const QString& text, std::ostream* os) {
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace {
 
