@@ -3,23 +3,24 @@
 #include "data/Database.h"
 #include "data/Transaction.h"
 #include "security/PasswordHash.h"
+#include "security/UserRules.h"
 
 QString newPasswordProblem(const QString& newPassword, const QString& retyped) {
-    const QString typed = newPassword.trimmed();
-    if (typed.isEmpty())
-        return QStringLiteral("Field cannot be blank");
-    if (typed.size() > kPasswordWidth) {
-        return QStringLiteral("Password cannot be longer than %1 characters").arg(kPasswordWidth);
+    if (const QString blank = blankProblem(newPassword); !blank.isEmpty())
+        return blank;
+    if (newPassword.trimmed().size() > kPasswordLength) {
+        return QStringLiteral("Password cannot be longer than %1 characters").arg(kPasswordLength);
     }
-    if (retyped.trimmed() != typed) {
-        return QStringLiteral("Retyped password does not match with new password");
-    }
-    return QString();
+    return verifyProblem(newPassword, retyped);
 }
 
 void changePassword(Database& db, qint64 userRecord, const QString& newPassword) {
     Transaction tx(db);
-    db.execute(QStringLiteral("UPDATE mnpsmain SET password=:password WHERE record=:record"),
-               {{":password", hashPassword(newPassword)}, {":record", userRecord}});
+    storePassword(db, userRecord, newPassword);
     tx.commit();
+}
+
+void storePassword(Database& db, qint64 userRecord, const QString& password) {
+    db.execute(QStringLiteral("UPDATE mnpsmain SET password=:password WHERE record=:record"),
+               {{":password", hashPassword(password)}, {":record", userRecord}});
 }

@@ -2,6 +2,7 @@
 
 #include "data/Database.h"
 #include "data/Transaction.h"
+#include "security/PasswordChange.h"
 #include "security/PasswordHash.h"
 #include "security/UserRules.h"
 
@@ -16,7 +17,6 @@ UserRow readUser(const Query& q) {
 
 SqlParams entryParams(const UserEntry& entry) {
     return {{":name", entry.name.trimmed()},
-            {":password", hashPassword(entry.verify)},
             {":access", *accessLevelFromText(entry.access)},
             {":override", entry.override}};
 }
@@ -84,10 +84,11 @@ qint64 UserStore::add(const UserEntry& entry) {
     if (!problem.isEmpty())
         throw std::invalid_argument(problem.toStdString());
     Transaction tx(db_);
-    db_.execute(QStringLiteral("insert into mnpsmain (name, password, access, override) "
-                               "values (:name, :password, :access, :override)"),
+    db_.execute(QStringLiteral("insert into mnpsmain (name, access, override) "
+                               "values (:name, :access, :override)"),
                 entryParams(entry));
     const qint64 record = db_.lastInsertId();
+    storePassword(db_, record, entry.verify);
     tx.commit();
     return record;
 }
@@ -99,9 +100,10 @@ void UserStore::change(qint64 record, const UserEntry& entry) {
     SqlParams params = entryParams(entry);
     params.emplace_back(QStringLiteral(":record"), record);
     Transaction tx(db_);
-    db_.execute(QStringLiteral("update mnpsmain set name=:name, password=:password, "
-                               "access=:access, override=:override where record=:record"),
+    db_.execute(QStringLiteral("update mnpsmain set name=:name, access=:access, "
+                               "override=:override where record=:record"),
                 params);
+    storePassword(db_, record, entry.verify);
     tx.commit();
 }
 
