@@ -80,6 +80,6 @@ int main(int argc, char** argv) {
     QObject::connect(&window, &MainWindow::firstActivationFinished, &app, [](bool loggedIn) {
         if (!loggedIn) QCoreApplication::exit(1);
     });
-    window.showMaximized();
+    window.show();
     return app.exec();
 }

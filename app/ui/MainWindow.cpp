@@ -190,9 +190,10 @@ void MainWindow::showEvent(QShowEvent* event) {
 
 void MainWindow::firstShow() {
     if (startupWindow_) startupWindow_->close();
-    if (const QScreen* screen = this->screen(); screen && !isMaximized()) {
+    if (const QScreen* screen = this->screen()) {
+        // Most of the screen: the ribbon and the to-do columns want the width.
         const QRect area = screen->availableGeometry();
-        resize(std::min(area.width(), 1200), std::min(area.height(), 760));
+        resize(area.width() * 19 / 20, area.height() * 19 / 20);
         move(area.center() - rect().center());
     }
     session_.state().provisionalNumber = computeProvisionalNumber();
