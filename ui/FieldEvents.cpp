@@ -12,11 +12,16 @@ public:
         : QObject(parent), handler_(std::move(handler)) {}
 
 protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::FocusOut) {
-            const auto reason = static_cast<QFocusEvent*>(event)->reason();
-            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) handler_();
-        }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::FocusOut) return false;
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return false;
+        // A form that is closing or being destroyed takes the focus from its
+        // fields too; that is no operator leaving a field, and the form's
+        // checks must not run on a half-destroyed form.
+        const auto* field = static_cast<QWidget*>(watched);
+        if (!field->isVisible()) return false;
+        handler_();
         return false;
     }
 

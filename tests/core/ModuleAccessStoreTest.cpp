@@ -51,7 +51,7 @@ TEST_F(ModuleAccessStoreTest, ListsTheModulesOfTheModeGroupedByType) {
             EXPECT_EQ(groups[i].modules.size(), c.groups[i].second) << groups[i].type.toStdString();
         }
     }
-    const ModuleGroup& security = store_->groups(true)[2];
+    const ModuleGroup security = store_->groups(true)[2];
     EXPECT_EQ(security.type, QStringLiteral("X-SECURITY"));
     ASSERT_EQ(security.modules.size(), 2u);
     EXPECT_EQ(security.modules[0].module, QStringLiteral("9000000"));

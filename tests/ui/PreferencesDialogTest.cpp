@@ -99,6 +99,7 @@ TEST_F(PreferencesDialogTest, AccountCodesShowTheNameOrTheReason) {
     };
     PreferencesDialog dialog(context());
     open(dialog);
+    dialog.tabs()->setCurrentIndex(1);
     QLineEdit* bank = dialog.accountField(DefaultAccount::Bank);
     EXPECT_EQ(bank->text().toStdString(), "BANK");
     EXPECT_EQ(dialog.accountNameLabel(DefaultAccount::Bank)->text().toStdString(), "Bank Account");
@@ -165,6 +166,7 @@ TEST_F(PreferencesDialogTest, RealEstateModeHidesNumberingAndFiscalYear) {
 TEST_F(PreferencesDialogTest, F2PicksAnAccountFromTheList) {
     PreferencesDialog dialog(context());
     open(dialog);
+    dialog.tabs()->setCurrentIndex(1);
     QLineEdit* bank = dialog.accountField(DefaultAccount::Bank);
     QString startedOn;
     QTimer::singleShot(0, [&] {
