@@ -61,10 +61,11 @@ qint64 rowCount(Database& db, const QString& table) {
 }
 
 int cmdInit(const CliOptions& o) {
-    if (o.realEstate) writeRealEstateMode(QDir::currentPath(), *o.realEstate);
     StartupResult r = start(o);
     PasswordInput passwords(o.passwordFile);
     if (const int refused = admit(o, *r.session, passwords)) return refused;
+    // Only an admitted user records the installation's mode.
+    if (o.realEstate) writeRealEstateMode(r.session->state().dataDirectory, *o.realEstate);
     Database& db = r.session->db();
     out() << "data directory: " << r.session->state().dataDirectory << Qt::endl;
     out() << "created: " << r.created.size() << " tables" << Qt::endl;

@@ -4,5 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 dir=$1
 shift
+# Clones in other folders share the compiler cache.
+export CCACHE_BASEDIR="$PWD"
 cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
 cmake --build "$dir" -j"$(nproc)"

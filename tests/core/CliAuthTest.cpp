@@ -1,4 +1,5 @@
 #include "cli/CliCommands.h"
+#include "data/AppConfig.h"
 #include "security/PasswordHash.h"
 #include "tests/core/StartedDataDir.h"
 
@@ -122,6 +123,19 @@ TEST_F(CliAuthTest, CommandsLogInAsTheProgramDoes) {
         EXPECT_EQ(result.code, c.code) << c.what << ": " << result.err;
         EXPECT_NE(result.err.find(c.error), std::string::npos) << c.what << ": " << result.err;
     }
+}
+
+TEST_F(CliAuthTest, InitRecordsTheModeOnlyForAnAdmittedUser) {
+    const QStringList init = {QStringLiteral("--mode"), QStringLiteral("realestate"), QStringLiteral("init")};
+    EXPECT_EQ(run(init).code, 3);
+    EXPECT_FALSE(readRealEstateMode(dataDir().path()));
+    const CliRun admitted = run(QStringList{QStringLiteral("--user"), QStringLiteral("clerk"),
+                                            QStringLiteral("--password-file"),
+                                            passwordFile(QStringLiteral("secret"))} +
+                                init);
+    EXPECT_EQ(admitted.code, 0) << admitted.err;
+    EXPECT_NE(admitted.out.find("mode: Real Estate"), std::string::npos) << admitted.out;
+    EXPECT_TRUE(readRealEstateMode(dataDir().path()));
 }
 
 TEST_F(CliAuthTest, UsersListsNamesAndLevelsForAPrivilegedUser) {
