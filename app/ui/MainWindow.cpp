@@ -80,6 +80,9 @@ MainWindow::MainWindow(Session& session, MessageService& messages, QWidget* pare
     todo_ = new TodoPanel(ctx_, this);
     todo_->hide();
     setCentralWidget(todo_);
+    // The face of the mode from the start, so the login is not shown over
+    // functions the installation does not offer.
+    applyMode();
 }
 
 MainWindow::~MainWindow() { session_.tables().setStatusPanel({}, {}); }
