@@ -66,6 +66,14 @@ void PostDebtorEntry(Database& db, const DebtorEntry& e) {
                 {":tranrecno", e.tranrecno}});
 }
 
+DebtorParty debtorParty(Database& db, qint64 debtor) {
+    Query q = db.query(QStringLiteral("SELECT clrecno, name FROM ardata WHERE record=:record"),
+                       {{":record", debtor}});
+    if (!q.next())
+        return {};
+    return {q.integer(0), q.text(1)};
+}
+
 qint64 debtorsControlAccount(Database& db, qint64 fallback) {
     return firstAccountOfType(db, QStringLiteral("DR"), fallback);
 }

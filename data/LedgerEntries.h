@@ -11,6 +11,15 @@ class Database;
 // fall back to when the chart has no control account of the needed type.
 inline constexpr qint64 kMissingControlAccount = 999;
 
+// The client a debtor belongs to and the debtor's name, as ledger entries
+// carry them; client -1 and no name when the debtor is gone.
+struct DebtorParty {
+    qint64 client = -1;
+    QString name{};
+};
+
+DebtorParty debtorParty(Database& db, qint64 debtor);
+
 // One row of the accounts ledger; one of debit and credit is zero.
 struct AccountsEntry {
     qint64 acrecno = 0;

@@ -59,12 +59,9 @@ Document readDocument(Database& db, DocumentKind kind, qint64 record) {
                .date = q.date(4),
                .amt = q.money(5),
                .interest = q.boolean(6)};
-    Query debtor = db.query(QStringLiteral("SELECT clrecno, name FROM ardata WHERE record=:record"),
-                            {{":record", d.debtor}});
-    if (debtor.next()) {
-        d.client = debtor.integer(0);
-        d.debtorName = debtor.text(1);
-    }
+    const DebtorParty debtor = debtorParty(db, d.debtor);
+    d.client = debtor.client;
+    d.debtorName = debtor.name;
     d.control = debtorsControlAccount(db, kMissingControlAccount);
     return d;
 }

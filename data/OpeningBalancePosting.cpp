@@ -29,19 +29,6 @@ qint64 openingBalanceAccount(Database& db) {
         .toLongLong();
 }
 
-struct Debtor {
-    qint64 client = -1;
-    QString name{};
-};
-
-Debtor debtorOf(Database& db, qint64 record) {
-    Query q = db.query(QStringLiteral("SELECT clrecno, name FROM ardata WHERE record=:record"),
-                       {{":record", record}});
-    if (!q.next())
-        return {};
-    return {q.integer(0), q.text(1)};
-}
-
 void postControlEntry(Database& db, qint64 account, qint64 client, const OpeningBalance& row,
                       const QString& trantype) {
     const Sides s = sidesOf(row.amount);
@@ -109,7 +96,7 @@ void postDebtorOpeningBalances(Database& db, const std::vector<OpeningBalance>& 
                              .amt = row.amount,
                              .trantype = type});
         // The accounts ledger attributes a debtor's entries to the debtor's client.
-        postControlEntry(db, control, debtorOf(db, row.record).client, row, type);
+        postControlEntry(db, control, debtorParty(db, row.record).client, row, type);
         total += row.amount;
     }
     postContra(db, total, contraDate, type);
@@ -120,7 +107,7 @@ void postBroughtForward(Database& db, const BroughtForward& b) {
     if (b.balance.isZero())
         return;
     const QString type = QStringLiteral("DROB");
-    const Debtor debtor = debtorOf(db, b.debtor);
+    const DebtorParty debtor = debtorParty(db, b.debtor);
     const Sides s = sidesOf(b.balance);
     AccountsEntry entry{.acrecno = debtorsControlAccount(db, kNoAccount),
                         .clrecno = debtor.client,
