@@ -24,7 +24,7 @@ std::optional<int> todoDaysDue(QDate today, QDate dueDate) {
 
 TodoColour todoRowColour(const QString& graceDaysText, int daysDue, bool archived) {
     const QString grace = graceDaysText.trimmed();
-    if (grace.isEmpty() || !IsAllDigits(grace))
+    if (grace.isEmpty() || !isAllDigits(grace))
         return TodoColour::Normal;
     if (archived)
         return TodoColour::Aqua;

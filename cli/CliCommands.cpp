@@ -1,179 +1,84 @@
 #include "cli/CliCommands.h"
 
-#include "cli/CliLogin.h"
-#include "cli/CliOptions.h"
-#include "cli/PasswordInput.h"
-#include "data/AppConfig.h"
-#include "data/DbError.h"
-#include "data/Schema.h"
-#include "data/Startup.h"
-#include "data/TableMaintenance.h"
-#include "security/PasswordChange.h"
-#include "security/UserLevels.h"
+#include "cli/CliSupport.h"
+#include "data/Session.h"
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QTextStream>
-#include <functional>
-#include <map>
+#include <QFileInfo>
 
 namespace {
 
-QTextStream& out() {
-    static QTextStream s(stdout);
-    return s;
-}
-
-QTextStream& err() {
-    static QTextStream s(stderr);
-    return s;
-}
-
-StartupFeedback terminalFeedback() {
-    StartupFeedback f;
-    f.message = [](const QString& text) { err() << text << Qt::endl; };
-    f.error = [](const QString& text) { err() << "error: " << text << Qt::endl; };
-    f.warning = [](const QString& text) { err() << "warning: " << text << Qt::endl; };
-    return f;
-}
-
-StartupResult start(const CliOptions& o, QStringList switches = {}) {
-    StartupOptions options;
-    options.dataDirectory = QDir::currentPath();
-    options.programDirectory = QCoreApplication::applicationDirPath();
-    options.arguments = switches;
-    options.realEstate = o.realEstate;
-    options.config = AppConfig::load();
-    StartupResult result = runStartup(options, terminalFeedback());
-    if (result.mustEnd) throw DbError(QStringLiteral("Unable to open all data files: ") + result.openError);
-    return result;
-}
-
-constexpr qint64 kUsersModule = 9000000;
-
-// The same access rules as the program's: 0 when the command may go on.
-int admit(const CliOptions& o, Session& session, PasswordInput& passwords, qint64 module = 0) {
-    return CliLogin(session, passwords, err()).authorize(o.user, module);
-}
-
-qint64 rowCount(Database& db, const QString& table) {
-    return db.scalar(QStringLiteral("SELECT count(*) FROM \"%1\"").arg(table)).toLongLong();
-}
-
-int cmdInit(const CliOptions& o) {
-    StartupResult r = start(o);
-    PasswordInput passwords(o.passwordFile);
-    if (const int refused = admit(o, *r.session, passwords)) return refused;
-    // Only an admitted user records the installation's mode.
-    if (o.realEstate) writeRealEstateMode(r.session->state().dataDirectory, *o.realEstate);
-    Database& db = r.session->db();
-    out() << "data directory: " << r.session->state().dataDirectory << Qt::endl;
-    out() << "created: " << r.created.size() << " tables" << Qt::endl;
-    out() << "checked: " << r.check.checked.size() << " tables, repaired " << r.check.repaired.size()
-          << Qt::endl;
-    for (const char* t : {"mdaccess", "mnmodcod", "proptype", "srchfld", "prefer", "mnpsmain", "account",
-                          "billitem", "srchcmd", "nextnum"}) {
-        out() << "rows: " << t << '\t' << rowCount(db, QString::fromLatin1(t)) << Qt::endl;
-    }
-    out() << "mode: " << r.session->state().modeName() << Qt::endl;
-    return 0;
-}
-
-int cmdCheck(const CliOptions& o) {
-    StartupResult r = start(o, o.forceRepair ? QStringList{QStringLiteral("/fr")} : QStringList{});
-    PasswordInput passwords(o.passwordFile);
-    if (const int refused = admit(o, *r.session, passwords)) return refused;
-    table_maintenance::CheckReport report = r.check;
-    if (!r.checked) report = table_maintenance::checkTables(r.session->db(), false, terminalFeedback());
-    out() << "checked: " << report.checked.size() << " tables, repaired " << report.repaired.size()
-          << Qt::endl;
-    for (const QString& t : report.repaired) out() << "repaired: " << t << Qt::endl;
-    for (const QString& t : report.failed) err() << "failed: " << t << Qt::endl;
-    return report.failed.isEmpty() ? 0 : 1;
-}
-
-int cmdInfo(const CliOptions& o) {
-    StartupResult r = start(o);
-    PasswordInput passwords(o.passwordFile);
-    if (const int refused = admit(o, *r.session, passwords)) return refused;
-    for (const TableDef& t : allTables()) {
-        out() << t.qname() << '\t' << rowCount(r.session->db(), t.qname()) << Qt::endl;
-    }
-    return 0;
-}
-
-int cmdUsers(const CliOptions& o) {
-    StartupResult r = start(o);
-    PasswordInput passwords(o.passwordFile);
-    if (const int refused = admit(o, *r.session, passwords, kUsersModule)) return refused;
-    for (const UserLevel& user : userLevels(r.session->db())) {
-        out() << user.name << '\t' << user.access << Qt::endl;
-    }
-    return 0;
-}
-
-// A user changes only their own password, so the login says whose it is.
-int cmdPasswd(const CliOptions& o) {
-    if (o.user.isNull()) {
-        err() << "quillctl: passwd needs --user NAME" << Qt::endl;
-        return 2;
-    }
-    StartupResult r = start(o);
-    PasswordInput passwords(o.passwordFile);
-    if (const int refused = admit(o, *r.session, passwords)) return refused;
-    const std::optional<QString> typed = passwords.next(QStringLiteral("New password: "));
-    const std::optional<QString> retyped =
-        typed ? passwords.next(QStringLiteral("Retype new password: ")) : std::nullopt;
-    if (!retyped) {
-        err() << "quillctl: " << passwords.error() << Qt::endl;
-        return 1;
-    }
-    if (const QString problem = newPasswordProblem(*typed, *retyped); !problem.isEmpty()) {
-        err() << "quillctl: " << problem << Qt::endl;
-        return 1;
-    }
-    const LoginState& login = r.session->state().login;
-    changePassword(r.session->db(), login.userRecord, *typed);
-    out() << "password changed for " << login.userName << Qt::endl;
-    return 0;
-}
-
-using Command = std::function<int(const CliOptions&)>;
-
-const std::map<QString, Command>& commands() {
-    static const std::map<QString, Command> table = {
-        {QStringLiteral("init"), cmdInit},
-        {QStringLiteral("check"), cmdCheck},
-        {QStringLiteral("info"), cmdInfo},
-        {QStringLiteral("users"), cmdUsers},
-        {QStringLiteral("passwd"), cmdPasswd},
-    };
+// Each subsystem adds its commands here, defined in a file of its own.
+const std::vector<CliCommand>& commands() {
+    static const std::vector<CliCommand> table = [] {
+        std::vector<CliCommand> all;
+        for (auto group : {systemCommands}) {
+            for (CliCommand& c : group()) all.push_back(std::move(c));
+        }
+        return all;
+    }();
     return table;
+}
+
+const CliCommand* findCommand(const QString& name) {
+    for (const CliCommand& c : commands()) {
+        if (c.name == name) return &c;
+    }
+    return nullptr;
+}
+
+QString usageText() {
+    QString text = QStringLiteral(
+        "usage: quillctl [--data DIR] [--mode property|realestate] [--user NAME [--password-file FILE]]\n"
+        "                [--program-date DD/MM/YYYY] COMMAND [ARGUMENTS]\n"
+        "commands:\n");
+    for (const CliCommand& c : commands()) text += QStringLiteral("  ") + c.usage + QLatin1Char('\n');
+    text += QStringLiteral(
+        "Every command needs the access the program itself would ask for. When a\n"
+        "module's level is below the current one, give --user NAME; its password is\n"
+        "the first line of --password-file FILE, or is asked for at the terminal.\n"
+        "passwd reads the new password twice: the file's second and third lines, or\n"
+        "the terminal. Only init creates a data directory.\n"
+        "exit codes: 0 done, 1 failed, 2 bad command line, 3 access refused\n");
+    return text;
+}
+
+// Only init may create a data directory: a mistyped --data must not quietly
+// become a new, empty office.
+bool useDataDirectory(const CliOptions& o) {
+    const QString dir = o.dataDirectory.isEmpty() ? QDir::currentPath() : o.dataDirectory;
+    const bool creates = o.command == QLatin1String("init");
+    if (!creates && !QFileInfo::exists(Session::mainFile(dir))) {
+        cliErr() << "quillctl: " << dir << " holds no data (no quill.db); create it with init" << Qt::endl;
+        return false;
+    }
+    if ((creates && !QDir().mkpath(dir)) || !QDir::setCurrent(dir)) {
+        cliErr() << "quillctl: cannot use data directory " << dir << Qt::endl;
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
 
 int runCli(const QStringList& arguments) {
-    const CliOptions o = CliOptions::parse(arguments);
+    CliOptions o = CliOptions::parse(arguments);
     if (!o.error.isEmpty()) {
-        err() << "quillctl: " << o.error << Qt::endl << usageText();
+        cliErr() << "quillctl: " << o.error << Qt::endl << usageText();
         return 2;
     }
-    const auto it = commands().find(o.command);
-    if (it == commands().end()) {
-        err() << "quillctl: unknown command " << o.command << Qt::endl << usageText();
+    const CliCommand* command = findCommand(o.command);
+    if (!command) {
+        cliErr() << "quillctl: unknown command " << o.command << Qt::endl << usageText();
         return 2;
     }
-    if (!o.dataDirectory.isEmpty()) {
-        if (!QDir().mkpath(o.dataDirectory) || !QDir::setCurrent(o.dataDirectory)) {
-            err() << "quillctl: cannot use data directory " << o.dataDirectory << Qt::endl;
-            return 1;
-        }
-    }
+    // Files named on the command line are relative to where it was typed.
+    if (!o.passwordFile.isEmpty()) o.passwordFile = QFileInfo(o.passwordFile).absoluteFilePath();
+    if (!useDataDirectory(o)) return 1;
     try {
-        return it->second(o);
+        return command->run(o);
     } catch (const std::exception& e) {
-        err() << "quillctl: " << QString::fromUtf8(e.what()).simplified() << Qt::endl;
+        cliErr() << "quillctl: " << QString::fromUtf8(e.what()).simplified() << Qt::endl;
         return 1;
     }
 }

@@ -1,5 +1,7 @@
 #include "cli/CliOptions.h"
 
+#include "data/DateUtil.h"
+
 namespace {
 
 bool takeValue(const QStringList& args, int& i, QString& out, CliOptions& o) {
@@ -39,34 +41,20 @@ CliOptions CliOptions::parse(const QStringList& args) {
             takeValue(args, i, o.user, o);
         } else if (a == QLatin1String("--password-file")) {
             takeValue(args, i, o.passwordFile, o);
-        } else if (a == QLatin1String("--force-repair")) {
-            o.forceRepair = true;
-        } else if (a.startsWith(QLatin1String("--"))) {
-            o.error = QStringLiteral("unknown option %1").arg(a);
-        } else if (o.command.isEmpty()) {
+        } else if (a == QLatin1String("--program-date")) {
+            if (takeValue(args, i, value, o)) {
+                o.programDate = parseDisplayDate(value);
+                if (!o.programDate.isValid())
+                    o.error = QStringLiteral("--program-date needs a date dd/mm/yyyy, not '%1'").arg(value);
+            }
+        } else if (o.command.isEmpty() && !a.startsWith(QLatin1String("--"))) {
             o.command = a;
+        } else if (o.command.isEmpty()) {
+            o.error = QStringLiteral("unknown option %1").arg(a);
         } else {
-            o.positional << a;
+            o.args << a;
         }
     }
     if (o.error.isEmpty() && o.command.isEmpty()) o.error = QStringLiteral("no command given");
     return o;
-}
-
-QString usageText() {
-    return QStringLiteral(
-        "usage: quillctl [--data DIR] [--mode property|realestate] [--user NAME [--password-file FILE]] "
-        "COMMAND\n"
-        "commands:\n"
-        "  init                  create, check and seed the data directory\n"
-        "  check [--force-repair] check the tables, repairing damaged ones\n"
-        "  info                  one line per table: its name, a tab, its row count\n"
-        "  users                 one line per user: the name, a tab, the access level\n"
-        "  passwd                change the password of the --user\n"
-        "Every command needs the access the program itself would ask for. When a\n"
-        "module's level is below the current one, give --user NAME; its password is\n"
-        "the first line of --password-file FILE, or is asked for at the terminal.\n"
-        "passwd reads the new password twice: the file's second and third lines, or\n"
-        "the terminal.\n"
-        "exit codes: 0 done, 1 failed, 2 bad command line, 3 access refused\n");
 }

@@ -1,20 +1,21 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <optional>
 
+// The options every command shares; what follows the command name and is not
+// one of these stays in `args` for the command itself.
 struct CliOptions {
     QString command;
-    QStringList positional;
+    QStringList args;
     QString dataDirectory;
     std::optional<bool> realEstate;
-    bool forceRepair = false;
     QString user;
     QString passwordFile;
-    QString error;  // set when the command line cannot be used
+    QDate programDate;  // today when not given
+    QString error;      // set when the command line cannot be used
 
     static CliOptions parse(const QStringList& arguments);
 };
-
-QString usageText();

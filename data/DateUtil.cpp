@@ -33,40 +33,40 @@ QString twoDigits(int value) {
 
 }  // namespace
 
-QString MonthName(int month, const QString& language) {
+QString monthName(int month, const QString& language) {
     if (month < 1 || month > 12)
         return {};
     const auto& names = language.toLower() == QLatin1String("eng") ? kEnglishMonths : kMalayMonths;
     return QString::fromLatin1(names[static_cast<size_t>(month - 1)]);
 }
 
-QDate FirstOfMonth(QDate date) {
+QDate firstOfMonth(QDate date) {
     return date.isValid() ? QDate(date.year(), date.month(), 1) : QDate();
 }
 
-QDate EndOfMonth(QDate date) {
+QDate endOfMonth(QDate date) {
     if (!date.isValid())
         return {};
     // Day 28 plus a week always lands in the next month, whatever its length.
-    return FirstOfMonth(QDate(date.year(), date.month(), 28).addDays(7)).addDays(-1);
+    return firstOfMonth(QDate(date.year(), date.month(), 28).addDays(7)).addDays(-1);
 }
 
-bool IsLeapYear(int year) {
+bool isLeapYear(int year) {
     return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
 }
 
-int DaysInYear(QDate date) {
-    return IsLeapYear(date.year()) ? 366 : 365;
+int daysInYear(QDate date) {
+    return isLeapYear(date.year()) ? 366 : 365;
 }
 
-QString SqlDate(QDate date) {
+QString sqlDate(QDate date) {
     if (!date.isValid())
         return {};
     return QStringLiteral("%1-%2-%3")
         .arg(QString::number(date.year()), twoDigits(date.month()), twoDigits(date.day()));
 }
 
-bool IsDateText(const QString& text) {
+bool isDateText(const QString& text) {
     if (!hasDateShape(text))
         return false;
     // The year is compared as text: the range is the only check it gets.
@@ -74,14 +74,14 @@ bool IsDateText(const QString& text) {
     return year >= QLatin1String("1980") && year <= QLatin1String("2999");
 }
 
-QString DisplayDate(QDate date) {
+QString displayDate(QDate date) {
     if (!date.isValid())
         return {};
     return QStringLiteral("%1/%2/%3")
         .arg(twoDigits(date.day()), twoDigits(date.month()), QString::number(date.year()));
 }
 
-QDate ParseDisplayDate(const QString& text) {
+QDate parseDisplayDate(const QString& text) {
     const QString trimmed = text.trimmed();
     if (!hasDateShape(trimmed))
         return {};
@@ -92,7 +92,7 @@ QDate ParseDisplayDate(const QString& text) {
     return QDate(trimmed.mid(6, 4).toInt(), trimmed.mid(3, 2).toInt(), trimmed.left(2).toInt());
 }
 
-bool DateInAllowedRange(Database& db, QDate date) {
+bool dateInAllowedRange(Database& db, QDate date) {
     if (!date.isValid())
         return false;
     Query q =

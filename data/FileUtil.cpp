@@ -18,7 +18,7 @@ void removeFile(const QString& path) {
 
 }  // namespace
 
-bool CanCreateFile(const QString& path) {
+bool canCreateFile(const QString& path) {
     if (QFileInfo::exists(path))
         return true;
     QFile file(path);
@@ -29,7 +29,7 @@ bool CanCreateFile(const QString& path) {
     return true;
 }
 
-void DeleteFilesByMask(const QString& directory, const QString& mask, bool recursive) {
+void deleteFilesByMask(const QString& directory, const QString& mask, bool recursive) {
     QDir dir(directory);
     // Operators and old settings write "*.*" for every file, dotless names included.
     const QString pattern = mask == QLatin1String("*.*") ? QStringLiteral("*") : mask;
@@ -41,12 +41,12 @@ void DeleteFilesByMask(const QString& directory, const QString& mask, bool recur
     const auto subdirectories =
         dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks);
     for (const QString& name : subdirectories) {
-        DeleteFilesByMask(dir.filePath(name), QStringLiteral("*"), true);
+        deleteFilesByMask(dir.filePath(name), QStringLiteral("*"), true);
         dir.rmdir(name);
     }
 }
 
-void RestoreDataDirectory(const QString& dataDirectory) {
+void restoreDataDirectory(const QString& dataDirectory) {
     const QString wanted = QFileInfo(dataDirectory).canonicalFilePath();
     if (QDir::current().canonicalPath() != wanted)
         QDir::setCurrent(dataDirectory);

@@ -18,7 +18,7 @@ qint64 firstAccountOfType(Database& db, const QString& actype, qint64 fallback) 
 
 }  // namespace
 
-void PostAccountsEntry(Database& db, const AccountsEntry& e) {
+void postAccountsEntry(Database& db, const AccountsEntry& e) {
     db.execute(QStringLiteral("INSERT INTO acledger (acrecno, clrecno, ref, date, ref2, chqno, "
                               "\"desc\", debit, credit, trantype, tranrecno) VALUES (:acrecno, "
                               ":clrecno, :ref, :date, :ref2, :chqno, :desc, :debit, :credit, "
@@ -36,7 +36,7 @@ void PostAccountsEntry(Database& db, const AccountsEntry& e) {
                 {":tranrecno", e.tranrecno}});
 }
 
-void PostClientEntry(Database& db, const ClientEntry& e) {
+void postClientEntry(Database& db, const ClientEntry& e) {
     db.execute(QStringLiteral("INSERT INTO cledger (clrecno, ref, ref2, date, chqno, \"desc\", "
                               "debit, credit, trantype, tranrecno) VALUES (:clrecno, :ref, :ref2, "
                               ":date, :chqno, :desc, :debit, :credit, :trantype, :tranrecno)"),
@@ -52,7 +52,7 @@ void PostClientEntry(Database& db, const ClientEntry& e) {
                 {":tranrecno", e.tranrecno}});
 }
 
-void PostDebtorEntry(Database& db, const DebtorEntry& e) {
+void postDebtorEntry(Database& db, const DebtorEntry& e) {
     db.execute(QStringLiteral("INSERT INTO arledger (arprecno, ref, ref2, chqno, date, amt, "
                               "trantype, tranrecno) VALUES (:arprecno, :ref, :ref2, :chqno, "
                               ":date, :amt, :trantype, :tranrecno)"),

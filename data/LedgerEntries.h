@@ -61,9 +61,9 @@ struct DebtorEntry {
     qint64 tranrecno = 0;
 };
 
-void PostAccountsEntry(Database& db, const AccountsEntry& entry);
-void PostClientEntry(Database& db, const ClientEntry& entry);
-void PostDebtorEntry(Database& db, const DebtorEntry& entry);
+void postAccountsEntry(Database& db, const AccountsEntry& entry);
+void postClientEntry(Database& db, const ClientEntry& entry);
+void postDebtorEntry(Database& db, const DebtorEntry& entry);
 
 // The record of the first account of type "DR" (debtors) or "CL" (clients),
 // or the caller's fallback when the chart has none.

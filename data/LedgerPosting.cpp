@@ -88,7 +88,7 @@ bool lineCounts(const Document& d, const Line& line) {
 
 void postAccounts(Database& db, const Document& d, qint64 account, const QString& ref2, Money debit,
                   Money credit) {
-    PostAccountsEntry(db, {.acrecno = account,
+    postAccountsEntry(db, {.acrecno = account,
                            .clrecno = d.client,
                            .ref = d.number,
                            .date = d.date,
@@ -102,7 +102,7 @@ void postAccounts(Database& db, const Document& d, qint64 account, const QString
 }
 
 void postDebtor(Database& db, const Document& d, const QString& ref2, Money amt) {
-    PostDebtorEntry(db, {.arprecno = d.debtor,
+    postDebtorEntry(db, {.arprecno = d.debtor,
                          .ref = d.number,
                          .ref2 = ref2,
                          .chqno = d.chqno,
@@ -194,7 +194,7 @@ QString postRunDocumentOnNumbering(Database& db, DocumentKind kind, qint64 recor
                           .arg(QLatin1String(documentTables(kind).header))
                           .arg(record));
     }
-    d.number = NextDocumentNumber(db, QString::fromLatin1(documentTables(kind).numberKey));
+    d.number = nextDocumentNumber(db, QString::fromLatin1(documentTables(kind).numberKey));
     for (const Line& line : readLines(db, kind, record)) {
         postAccounts(db, d, line.acrecno, d.ref2, Money(), line.amt);
     }
@@ -211,7 +211,7 @@ void postClientTransaction(Database& db, qint64 record) {
     Transaction tx(db);
     const AccountsEntry own = readClientTransaction(db, record);
     // The clients' ledger keeps the client's side, the mirror of the account's.
-    PostClientEntry(db, {.clrecno = own.clrecno,
+    postClientEntry(db, {.clrecno = own.clrecno,
                          .ref = own.ref,
                          .ref2 = own.ref2,
                          .date = own.date,
@@ -221,11 +221,11 @@ void postClientTransaction(Database& db, qint64 record) {
                          .credit = own.debit,
                          .trantype = own.trantype,
                          .tranrecno = own.tranrecno});
-    PostAccountsEntry(db, own);
+    postAccountsEntry(db, own);
     AccountsEntry control = own;
     control.acrecno = clientsControlAccount(db, kMissingControlAccount);
     control.debit = own.credit > Money() ? own.credit : Money();
     control.credit = own.debit > Money() ? own.debit : Money();
-    PostAccountsEntry(db, control);
+    postAccountsEntry(db, control);
     tx.commit();
 }

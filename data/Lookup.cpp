@@ -35,13 +35,13 @@ Query lookupQuery(Database& db, const QString& tableName, const QString& keyColu
 
 }  // namespace
 
-QString LookupText(Database& db, const QString& table, const QString& keyColumn,
+QString lookupText(Database& db, const QString& table, const QString& keyColumn,
                    const QVariant& key, const QString& field) {
     Query q = lookupQuery(db, table, keyColumn, key, field);
     return q.next() ? q.text(0) : QString();
 }
 
-qint64 LookupInteger(Database& db, const QString& table, const QString& keyColumn,
+qint64 lookupInteger(Database& db, const QString& table, const QString& keyColumn,
                      const QVariant& key, const QString& field) {
     Query q = lookupQuery(db, table, keyColumn, key, field);
     return q.next() ? q.integer(0) : -1;

@@ -8,8 +8,8 @@ class Database;
 // One field of the first row (in record order) whose key column equals the key.
 // Table and column names come from the program, never from the operator: they
 // are checked against the schema and an unknown name throws DbError.
-QString LookupText(Database& db, const QString& table, const QString& keyColumn,
+QString lookupText(Database& db, const QString& table, const QString& keyColumn,
                    const QVariant& key, const QString& field);
 // As LookupText; -1 when no row matches.
-qint64 LookupInteger(Database& db, const QString& table, const QString& keyColumn,
+qint64 lookupInteger(Database& db, const QString& table, const QString& keyColumn,
                      const QVariant& key, const QString& field);

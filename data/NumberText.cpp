@@ -17,17 +17,17 @@ bool isBlankOrDash(const QString& text) {
 
 }  // namespace
 
-double TextToNumber(const QString& text) {
+double textToNumber(const QString& text) {
     const QString trimmed = text.trimmed();
     if (isBlankOrDash(trimmed))
         return 0.0;
     bool ok = false;
-    const double value = RemoveCommas(trimmed).toDouble(&ok);
+    const double value = removeCommas(trimmed).toDouble(&ok);
     // toDouble also reads "inf" and "nan", which no operator means as an amount.
     return ok && std::isfinite(value) ? value : 0.0;
 }
 
-int TextToInteger(const QString& text) {
+int textToInteger(const QString& text) {
     QString whole = text.trimmed();
     const qsizetype point = whole.indexOf(QLatin1Char('.'));
     if (point >= 0)
@@ -39,14 +39,14 @@ int TextToInteger(const QString& text) {
     if (isBlankOrDash(whole))
         return 0;
     bool ok = false;
-    const int value = RemoveCommas(whole).toInt(&ok);
+    const int value = removeCommas(whole).toInt(&ok);
     return ok ? value : 0;
 }
 
-double SafeRatio(double a, double b) {
+double safeRatio(double a, double b) {
     return Dec2(a) != 0.0 ? b / a : 1.0;
 }
 
-QString RemoveCommas(QString text) {
+QString removeCommas(QString text) {
     return text.remove(QLatin1Char(','));
 }

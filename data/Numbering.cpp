@@ -63,7 +63,7 @@ Counter readCounter(Database& db, const NumberKey& k) {
 
 }  // namespace
 
-QString NextDocumentNumber(Database& db, const QString& key) {
+QString nextDocumentNumber(Database& db, const QString& key) {
     const NumberKey& k = numberKey(key);
     Transaction tx(db);
     const Counter counter = readCounter(db, k);

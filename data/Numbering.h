@@ -8,4 +8,4 @@ class Database;
 // counters of the preference row, advancing the counter. Runs inside the
 // caller's transaction when there is one, so a document that is not saved
 // gives its number back.
-QString NextDocumentNumber(Database& db, const QString& key);
+QString nextDocumentNumber(Database& db, const QString& key);

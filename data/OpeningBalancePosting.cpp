@@ -32,7 +32,7 @@ qint64 openingBalanceAccount(Database& db) {
 void postControlEntry(Database& db, qint64 account, qint64 client, const OpeningBalance& row,
                       const QString& trantype) {
     const Sides s = sidesOf(row.amount);
-    PostAccountsEntry(db, {.acrecno = account,
+    postAccountsEntry(db, {.acrecno = account,
                            .clrecno = client,
                            .ref = row.ref,
                            .date = row.date,
@@ -44,7 +44,7 @@ void postControlEntry(Database& db, qint64 account, qint64 client, const Opening
 
 void postContra(Database& db, Money total, const QDate& date, const QString& trantype) {
     const Sides s = sidesOf(total);
-    PostAccountsEntry(db, {.acrecno = openingBalanceAccount(db),
+    postAccountsEntry(db, {.acrecno = openingBalanceAccount(db),
                            .clrecno = 0,
                            .ref = QStringLiteral("OBCONTRA"),
                            .date = date,
@@ -67,7 +67,7 @@ void postClientOpeningBalances(Database& db, const std::vector<OpeningBalance>& 
     Money total{};
     for (const OpeningBalance& row : rows) {
         const Sides s = sidesOf(row.amount);
-        PostClientEntry(db, {.clrecno = row.record,
+        postClientEntry(db, {.clrecno = row.record,
                              .ref = row.ref,
                              .date = row.date,
                              .debit = s.debit,
@@ -90,7 +90,7 @@ void postDebtorOpeningBalances(Database& db, const std::vector<OpeningBalance>& 
     const qint64 control = debtorsControlAccount(db, kNoAccount);
     Money total{};
     for (const OpeningBalance& row : rows) {
-        PostDebtorEntry(db, {.arprecno = row.record,
+        postDebtorEntry(db, {.arprecno = row.record,
                              .ref = row.ref,
                              .date = row.date,
                              .amt = row.amount,
@@ -118,12 +118,12 @@ void postBroughtForward(Database& db, const BroughtForward& b) {
                         .credit = s.credit,
                         .trantype = type};
     Transaction tx(db);
-    PostDebtorEntry(
+    postDebtorEntry(
         db,
         {.arprecno = b.debtor, .ref = b.ref, .date = b.date, .amt = b.balance, .trantype = type});
-    PostAccountsEntry(db, entry);
+    postAccountsEntry(db, entry);
     entry.acrecno = openingBalanceAccount(db);
     std::swap(entry.debit, entry.credit);
-    PostAccountsEntry(db, entry);
+    postAccountsEntry(db, entry);
     tx.commit();
 }

@@ -39,7 +39,7 @@ QList<Probe> probesOf(const QString& kind) {
 
 }  // namespace
 
-bool IsRecordInUse(Database& db, qint64 record, const QString& kind) {
+bool isRecordInUse(Database& db, qint64 record, const QString& kind) {
     for (const Probe& p : probesOf(kind)) {
         const QString sql = QStringLiteral("SELECT record FROM %1 WHERE %2=:nRecord LIMIT 1")
                                 .arg(QLatin1String(p.table), QLatin1String(p.column));

@@ -15,36 +15,36 @@ bool isAsciiLetter(QChar c) {
 
 }  // namespace
 
-QString PadLeft(const QString& text, int width, QChar fill) {
+QString padLeft(const QString& text, int width, QChar fill) {
     return text.rightJustified(width, fill);
 }
 
-QString PadRight(const QString& text, int width, QChar fill) {
+QString padRight(const QString& text, int width, QChar fill) {
     return text.leftJustified(width, fill);
 }
 
-QString ZeroPad(qint64 value, int width) {
-    return PadLeft(QString::number(value), width, QLatin1Char('0'));
+QString zeroPad(qint64 value, int width) {
+    return padLeft(QString::number(value), width, QLatin1Char('0'));
 }
 
-QString RightText(const QString& text, int count) {
+QString rightText(const QString& text, int count) {
     // QString::right gives the whole text for a negative count.
     return count <= 0 ? QString() : text.right(count);
 }
 
-QString RepeatText(const QString& text, int count) {
+QString repeatText(const QString& text, int count) {
     return text.repeated(std::max(count, 0));
 }
 
-bool IsAllDigits(const QString& text) {
+bool isAllDigits(const QString& text) {
     return !text.isEmpty() && std::all_of(text.begin(), text.end(), isAsciiDigit);
 }
 
-bool IsAllLetters(const QString& text) {
+bool isAllLetters(const QString& text) {
     return !text.isEmpty() && std::all_of(text.begin(), text.end(), isAsciiLetter);
 }
 
-int IndexOfText(const QString& text, const QStringList& list, int lastIndex, bool ignoreCase) {
+int indexOfText(const QString& text, const QStringList& list, int lastIndex, bool ignoreCase) {
     const Qt::CaseSensitivity cs = ignoreCase ? Qt::CaseInsensitive : Qt::CaseSensitive;
     const int last = std::min(lastIndex, static_cast<int>(list.size()) - 1);
     for (int i = 0; i <= last; ++i) {
@@ -54,7 +54,7 @@ int IndexOfText(const QString& text, const QStringList& list, int lastIndex, boo
     return -1;
 }
 
-QString TitleCase(const QString& text) {
+QString titleCase(const QString& text) {
     QString result = text.toLower();
     for (qsizetype i = 0; i < result.size(); ++i) {
         if (i == 0 || result[i - 1] == QLatin1Char(' '))

@@ -18,7 +18,7 @@ LoginAttempt::LoginAttempt(Database& db, qint64 moduleCode, const QString& capti
     // The dialog pads the code on the right, so a group code alone finds its
     // first sub-function's row.
     const std::optional<ModuleEntry> entry =
-        findModule(db_, PadRight(moduleText(moduleCode), 7, QLatin1Char('0')));
+        findModule(db_, padRight(moduleText(moduleCode), 7, QLatin1Char('0')));
     if (entry)
         moduleLevel_ = entry->level;
     const QString name = entry ? entry->description.trimmed() : QStringLiteral("Unknown");
@@ -27,7 +27,7 @@ LoginAttempt::LoginAttempt(Database& db, qint64 moduleCode, const QString& capti
     } else if (!caption.isEmpty()) {
         moduleLine_ = caption;
     } else {
-        moduleLine_ = TitleCase(name);
+        moduleLine_ = titleCase(name);
     }
 }
 

@@ -32,7 +32,7 @@ DateField::DateField(QWidget* parent) : QLineEdit(parent) {
     connect(this, &QLineEdit::editingFinished, this, [this] {
         const QDate typed = date();
         if (typed.isValid())
-            setText(DisplayDate(typed));
+            setText(displayDate(typed));
     });
 }
 
@@ -62,7 +62,7 @@ void DateField::setDate(QDate date) {
         clear();
         return;
     }
-    setText(DisplayDate(date));
+    setText(displayDate(date));
 }
 
 bool DateField::isBlank() const {

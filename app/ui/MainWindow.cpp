@@ -330,7 +330,7 @@ void MainWindow::refreshUserStatus() {
 }
 
 void MainWindow::refreshProgramDate() {
-    datePanel_->setText(DisplayDate(session_.state().programDate));
+    datePanel_->setText(displayDate(session_.state().programDate));
     // Days due and the row colours count from the program date.
     if (todo_->isVisible()) todo_->reload();
 }

@@ -86,13 +86,13 @@ QVariant TodoModel::data(const QModelIndex& index, int role) const {
 QVariant TodoModel::display(const TodoRow& row, int column) const {
     switch (column) {
         case EntryDate:
-            return DisplayDate(row.item.entryDate);
+            return displayDate(row.item.entryDate);
         case Description:
             return row.item.description;
         case GraceDays:
             return row.graceDaysText;
         case DueDate:
-            return DisplayDate(row.item.dueDate);
+            return displayDate(row.item.dueDate);
         case DaysDue:
             return row.daysDue ? QVariant(*row.daysDue) : QVariant();
         case RaisedBy:

@@ -56,10 +56,10 @@ TEST_F(LookupTest, FindsTheFirstMatchingRowOrReportsNone) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);
-        EXPECT_EQ(LookupText(*db, "account", "code", QString(c.key), "name"), c.text);
-        EXPECT_EQ(LookupInteger(*db, "account", "code", QString(c.key), "record"), c.record);
+        EXPECT_EQ(lookupText(*db, "account", "code", QString(c.key), "name"), c.text);
+        EXPECT_EQ(lookupInteger(*db, "account", "code", QString(c.key), "record"), c.record);
     }
-    EXPECT_EQ(LookupText(*db, "ACCOUNT", "Record", 2, "ACTYPE"), "DR");
+    EXPECT_EQ(lookupText(*db, "ACCOUNT", "Record", 2, "ACTYPE"), "DR");
 }
 
 TEST_F(LookupTest, RefusesNamesOutsideTheSchema) {
@@ -76,9 +76,9 @@ TEST_F(LookupTest, RefusesNamesOutsideTheSchema) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.table << " " << c.keyColumn << " " << c.field);
-        EXPECT_THROW(LookupInteger(*db, c.table, c.keyColumn, "SALES", c.field), DbError);
+        EXPECT_THROW(lookupInteger(*db, c.table, c.keyColumn, "SALES", c.field), DbError);
     }
-    EXPECT_EQ(LookupInteger(*db, "account", "code", "DEBTORS", "record"), 2);
+    EXPECT_EQ(lookupInteger(*db, "account", "code", "DEBTORS", "record"), 2);
 }
 
 TEST_F(LookupTest, ScratchTableIsDroppedAtTheEndOfItsScope) {
@@ -122,7 +122,7 @@ TEST_F(LookupTest, ScratchTablesGetDistinctNames) {
 
 TEST_F(LookupTest, DateInAllowedRangeIncludesBothBounds) {
     create("prefer");
-    EXPECT_FALSE(DateInAllowedRange(*db, QDate(2012, 6, 1))) << "no preferences row yet";
+    EXPECT_FALSE(dateInAllowedRange(*db, QDate(2012, 6, 1))) << "no preferences row yet";
     db->execute("INSERT INTO sys.prefer (date1, date2) VALUES (:a, :b)",
                 {{":a", QDate(2012, 1, 1)}, {":b", QDate(2012, 12, 31)}});
     struct Case {
@@ -135,7 +135,7 @@ TEST_F(LookupTest, DateInAllowedRangeIncludesBothBounds) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.date.toString(Qt::ISODate).toStdString());
-        EXPECT_EQ(DateInAllowedRange(*db, c.date), c.expected);
+        EXPECT_EQ(dateInAllowedRange(*db, c.date), c.expected);
     }
 }
 

@@ -40,15 +40,15 @@ TEST_F(NumberingTest, BuildsTheNumberAndAdvancesTheCounter) {
         SCOPED_TRACE(c.number);
         const QString key = QString::fromLatin1(c.key);
         configure(key, QString::fromLatin1(c.prefix), QString::fromLatin1(c.suffix), c.next, c.pad);
-        EXPECT_EQ(NextDocumentNumber(db(), key).toStdString(), c.number);
+        EXPECT_EQ(nextDocumentNumber(db(), key).toStdString(), c.number);
         EXPECT_EQ(counter(key), c.counterAfter);
     }
 }
 
 TEST_F(NumberingTest, EachKeyCountsOnItsOwn) {
-    EXPECT_EQ(NextDocumentNumber(db(), "bill").toStdString(), "BL00001");
-    EXPECT_EQ(NextDocumentNumber(db(), "bill").toStdString(), "BL00002");
-    EXPECT_EQ(NextDocumentNumber(db(), "dn").toStdString(), "DN00001");
+    EXPECT_EQ(nextDocumentNumber(db(), "bill").toStdString(), "BL00001");
+    EXPECT_EQ(nextDocumentNumber(db(), "bill").toStdString(), "BL00002");
+    EXPECT_EQ(nextDocumentNumber(db(), "dn").toStdString(), "DN00001");
     EXPECT_EQ(counter("bill"), 3);
     EXPECT_EQ(counter("rct"), 1);
     EXPECT_EQ(counter("cn"), 1);
@@ -58,7 +58,7 @@ TEST_F(NumberingTest, EachKeyCountsOnItsOwn) {
 TEST_F(NumberingTest, RefusesKeysThatNumberNothing) {
     for (const char* key : {"ac", "BILL", "", "bill; DROP TABLE prefer", "billnextno=0 --"}) {
         SCOPED_TRACE(key);
-        EXPECT_THROW(NextDocumentNumber(db(), QString::fromLatin1(key)), DbError);
+        EXPECT_THROW(nextDocumentNumber(db(), QString::fromLatin1(key)), DbError);
     }
     EXPECT_EQ(counter("bill"), 1);
     EXPECT_EQ(counter("ac"), 1);
@@ -67,17 +67,17 @@ TEST_F(NumberingTest, RefusesKeysThatNumberNothing) {
 TEST_F(NumberingTest, AnUnsavedDocumentGivesItsNumberBack) {
     {
         Transaction save(db());
-        EXPECT_EQ(NextDocumentNumber(db(), "rct").toStdString(), "RT00001");
+        EXPECT_EQ(nextDocumentNumber(db(), "rct").toStdString(), "RT00001");
         EXPECT_EQ(counter("rct"), 2);
     }
     EXPECT_EQ(counter("rct"), 1);
     {
         Transaction save(db());
-        EXPECT_EQ(NextDocumentNumber(db(), "rct").toStdString(), "RT00001");
+        EXPECT_EQ(nextDocumentNumber(db(), "rct").toStdString(), "RT00001");
         save.commit();
     }
     EXPECT_EQ(counter("rct"), 2);
-    EXPECT_EQ(NextDocumentNumber(db(), "rct").toStdString(), "RT00002");
+    EXPECT_EQ(nextDocumentNumber(db(), "rct").toStdString(), "RT00002");
 }
 
 }  // namespace

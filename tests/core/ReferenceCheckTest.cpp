@@ -40,11 +40,11 @@ TEST_F(ReferenceCheckTest, AnyReferringRowPutsTheRecordInUse) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.kind << " in " << c.table << "." << c.column);
         const QString kind = QString::fromLatin1(c.kind);
-        EXPECT_FALSE(IsRecordInUse(db(), kRecord, kind));
+        EXPECT_FALSE(isRecordInUse(db(), kRecord, kind));
         Transaction scratch(db());
         refer(c.table, c.column);
-        EXPECT_TRUE(IsRecordInUse(db(), kRecord, kind));
-        EXPECT_FALSE(IsRecordInUse(db(), kRecord + 1, kind));
+        EXPECT_TRUE(isRecordInUse(db(), kRecord, kind));
+        EXPECT_FALSE(isRecordInUse(db(), kRecord + 1, kind));
     }
 }
 
@@ -53,16 +53,16 @@ TEST_F(ReferenceCheckTest, KindsWithoutProbesAreNeverInUse) {
     refer("ardata", "clrecno");
     for (const char* kind : {"contract", "adjtype", "property", "CLIENT", ""}) {
         SCOPED_TRACE(kind);
-        EXPECT_FALSE(IsRecordInUse(db(), kRecord, QString::fromLatin1(kind)));
+        EXPECT_FALSE(isRecordInUse(db(), kRecord, QString::fromLatin1(kind)));
     }
-    EXPECT_TRUE(IsRecordInUse(db(), kRecord, "client"));
+    EXPECT_TRUE(isRecordInUse(db(), kRecord, "client"));
 }
 
 TEST_F(ReferenceCheckTest, StopsAtTheFirstHitAndOtherwiseReportsProbeErrors) {
     db().execute("ALTER TABLE cledger RENAME TO cledger_away");
-    EXPECT_THROW(IsRecordInUse(db(), kRecord, "client"), DbError);
+    EXPECT_THROW(isRecordInUse(db(), kRecord, "client"), DbError);
     refer("cltran", "clrecno");
-    EXPECT_TRUE(IsRecordInUse(db(), kRecord, "client"));
+    EXPECT_TRUE(isRecordInUse(db(), kRecord, "client"));
 }
 
 }  // namespace

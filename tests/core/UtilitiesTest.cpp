@@ -42,7 +42,7 @@ TEST(Utilities, TextToNumberReadsTypedAmountsAndTreatsAnythingElseAsZero) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(TextToNumber(QString::fromUtf8(c.text)), c.expected);
+        EXPECT_EQ(textToNumber(QString::fromUtf8(c.text)), c.expected);
     }
 }
 
@@ -59,7 +59,7 @@ TEST(Utilities, TextToIntegerKeepsTheWholePartAndRefusesLetters) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(TextToInteger(QString::fromUtf8(c.text)), c.expected);
+        EXPECT_EQ(textToInteger(QString::fromUtf8(c.text)), c.expected);
     }
 }
 
@@ -73,9 +73,9 @@ TEST(Utilities, SafeRatioIsOneWhenTheDivisorRoundsToZero) {
         {0.004, 5.0, 1.0}, {0.0, 5.0, 1.0}, {4.0, 2.0, 0.5}, {-0.005, 1.0, -200.0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.a << " " << c.b);
-        EXPECT_EQ(SafeRatio(c.a, c.b), c.expected);
+        EXPECT_EQ(safeRatio(c.a, c.b), c.expected);
     }
-    EXPECT_EQ(RemoveCommas("1,234,567.8"), "1234567.8");
+    EXPECT_EQ(removeCommas("1,234,567.8"), "1234567.8");
 }
 
 TEST(Utilities, FirstAndEndOfMonth) {
@@ -94,8 +94,8 @@ TEST(Utilities, FirstAndEndOfMonth) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.date.toString(Qt::ISODate).toStdString());
-        EXPECT_EQ(FirstOfMonth(c.date), c.first);
-        EXPECT_EQ(EndOfMonth(c.date), c.end);
+        EXPECT_EQ(firstOfMonth(c.date), c.first);
+        EXPECT_EQ(endOfMonth(c.date), c.end);
     }
 }
 
@@ -108,8 +108,8 @@ TEST(Utilities, LeapYearsAndDaysInYear) {
                                      {2011, false}, {2100, false}, {2400, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.year);
-        EXPECT_EQ(IsLeapYear(c.year), c.leap);
-        EXPECT_EQ(DaysInYear(QDate(c.year, 6, 1)), c.leap ? 366 : 365);
+        EXPECT_EQ(isLeapYear(c.year), c.leap);
+        EXPECT_EQ(daysInYear(QDate(c.year, 6, 1)), c.leap ? 366 : 365);
     }
 }
 
@@ -125,7 +125,7 @@ TEST(Utilities, MonthNamesInEnglishAndMalay) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.month << " " << c.language);
-        EXPECT_EQ(MonthName(c.month, QString::fromLatin1(c.language)),
+        EXPECT_EQ(monthName(c.month, QString::fromLatin1(c.language)),
                   QString::fromLatin1(c.expected));
     }
 }
@@ -143,7 +143,7 @@ TEST(Utilities, IsDateTextChecksTheShapeAndYearRangeOnly) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(IsDateText(QString::fromLatin1(c.text)), c.expected);
+        EXPECT_EQ(isDateText(QString::fromLatin1(c.text)), c.expected);
     }
 }
 
@@ -160,8 +160,8 @@ TEST(Utilities, DisplayAndSqlDateTexts) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.display);
-        EXPECT_EQ(DisplayDate(c.date), QString::fromLatin1(c.display));
-        EXPECT_EQ(SqlDate(c.date), QString::fromLatin1(c.sql));
+        EXPECT_EQ(displayDate(c.date), QString::fromLatin1(c.display));
+        EXPECT_EQ(sqlDate(c.date), QString::fromLatin1(c.sql));
     }
 }
 
@@ -183,7 +183,7 @@ TEST(Utilities, ParseDisplayDateAcceptsOnlyRealCalendarDates) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(ParseDisplayDate(QString::fromLatin1(c.text)), c.expected);
+        EXPECT_EQ(parseDisplayDate(QString::fromLatin1(c.text)), c.expected);
     }
 }
 
@@ -194,20 +194,20 @@ struct TextCase {
 
 TEST(Utilities, PaddingAndCutting) {
     const std::vector<TextCase> cases = {
-        {ZeroPad(7, 5), "00007"},
-        {ZeroPad(123456, 5), "123456"},
-        {ZeroPad(0, 0), "0"},
-        {PadLeft("ab", 5, QLatin1Char('*')), "***ab"},
-        {PadLeft("abcdef", 3), "abcdef"},
-        {PadRight("ab", 4), "ab  "},
-        {PadRight("abcdef", 3, QLatin1Char('-')), "abcdef"},
-        {RightText("BL00012", 5), "00012"},
-        {RightText("ab", 5), "ab"},
-        {RightText("ab", 0), ""},
-        {RightText("ab", -1), ""},
-        {RepeatText("-=", 3), "-=-=-="},
-        {RepeatText("x", 0), ""},
-        {RepeatText("x", -2), ""},
+        {zeroPad(7, 5), "00007"},
+        {zeroPad(123456, 5), "123456"},
+        {zeroPad(0, 0), "0"},
+        {padLeft("ab", 5, QLatin1Char('*')), "***ab"},
+        {padLeft("abcdef", 3), "abcdef"},
+        {padRight("ab", 4), "ab  "},
+        {padRight("abcdef", 3, QLatin1Char('-')), "abcdef"},
+        {rightText("BL00012", 5), "00012"},
+        {rightText("ab", 5), "ab"},
+        {rightText("ab", 0), ""},
+        {rightText("ab", -1), ""},
+        {repeatText("-=", 3), "-=-=-="},
+        {repeatText("x", 0), ""},
+        {repeatText("x", -2), ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.expected);
@@ -227,7 +227,7 @@ TEST(Utilities, TitleCaseCapitalisesWordsAndKeepsAbbreviations) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(TitleCase(QString::fromLatin1(c.text)), QString::fromLatin1(c.expected));
+        EXPECT_EQ(titleCase(QString::fromLatin1(c.text)), QString::fromLatin1(c.expected));
     }
 }
 
@@ -248,8 +248,8 @@ TEST(Utilities, AllDigitsAndAllLetters) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
-        EXPECT_EQ(IsAllDigits(c.text), c.digits);
-        EXPECT_EQ(IsAllLetters(c.text), c.letters);
+        EXPECT_EQ(isAllDigits(c.text), c.digits);
+        EXPECT_EQ(isAllLetters(c.text), c.letters);
     }
 }
 
@@ -267,16 +267,16 @@ TEST(Utilities, IndexOfTextSearchesUpToTheLastIndex) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.text << " " << c.lastIndex << " " << c.ignoreCase);
-        EXPECT_EQ(IndexOfText(QString::fromLatin1(c.text), list, c.lastIndex, c.ignoreCase),
+        EXPECT_EQ(indexOfText(QString::fromLatin1(c.text), list, c.lastIndex, c.ignoreCase),
                   c.expected);
     }
 }
 
 TEST(Utilities, ChooseWorksForEveryValueType) {
-    EXPECT_EQ(Choose(true, QStringLiteral("a"), QStringLiteral("b")), "a");
-    EXPECT_EQ(Choose(false, 1, 2), 2);
-    EXPECT_EQ(Choose(false, 'x', 'y'), 'y');
-    EXPECT_EQ(Choose(true, 1.5, 2.5), 1.5);
+    EXPECT_EQ(choose(true, QStringLiteral("a"), QStringLiteral("b")), "a");
+    EXPECT_EQ(choose(false, 1, 2), 2);
+    EXPECT_EQ(choose(false, 'x', 'y'), 'y');
+    EXPECT_EQ(choose(true, 1.5, 2.5), 1.5);
 }
 
 class FileUtilities : public testing::Test {
@@ -296,34 +296,34 @@ TEST_F(FileUtilities, DeleteFilesByMaskKeepsOtherFilesAndSubdirectoriesUnlessRec
         touch(name);
     QFile::setPermissions(dir.filePath("ro.tmp"), QFile::ReadOwner);
 
-    DeleteFilesByMask(dir.path() + "/", "*.tmp", false);
+    deleteFilesByMask(dir.path() + "/", "*.tmp", false);
     EXPECT_FALSE(exists("a.tmp"));
     EXPECT_FALSE(exists("ro.tmp"));
     EXPECT_TRUE(exists("b.dat"));
     EXPECT_TRUE(exists("sub/x.txt"));
 
-    DeleteFilesByMask(dir.path(), "*.tmp", true);
+    deleteFilesByMask(dir.path(), "*.tmp", true);
     EXPECT_TRUE(exists("b.dat"));
     EXPECT_FALSE(exists("sub"));
 
     touch("noext");
-    DeleteFilesByMask(dir.path(), "*.*", false);
+    deleteFilesByMask(dir.path(), "*.*", false);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
 }
 
 TEST_F(FileUtilities, CanCreateFileLeavesNoTrace) {
     touch("present");
-    EXPECT_TRUE(CanCreateFile(dir.filePath("present")));
-    EXPECT_TRUE(CanCreateFile(dir.filePath("new.chk")));
+    EXPECT_TRUE(canCreateFile(dir.filePath("present")));
+    EXPECT_TRUE(canCreateFile(dir.filePath("new.chk")));
     EXPECT_FALSE(exists("new.chk"));
-    EXPECT_FALSE(CanCreateFile(dir.filePath("missing/new.chk")));
+    EXPECT_FALSE(canCreateFile(dir.filePath("missing/new.chk")));
 }
 
 TEST_F(FileUtilities, RestoreDataDirectoryReturnsToTheDataDirectory) {
     const QString before = QDir::currentPath();
     ASSERT_TRUE(QDir(dir.path()).mkdir("elsewhere"));
     QDir::setCurrent(dir.filePath("elsewhere"));
-    RestoreDataDirectory(dir.path());
+    restoreDataDirectory(dir.path());
     EXPECT_EQ(QDir::current().canonicalPath(), QDir(dir.path()).canonicalPath());
     QDir::setCurrent(before);
 }

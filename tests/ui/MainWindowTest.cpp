@@ -39,7 +39,7 @@ TEST_F(MainWindowTest, FirstActivationFinishesTheStartUpAndExitAsks) {
     EXPECT_EQ(seen, (QStringList{"Set Company Name", "Select Program Date"}));
     EXPECT_EQ(window.windowTitle(), "QUILL Property Accounting 2017.3.00 - YOUR COMPANY NAME");
     EXPECT_EQ(window.statusText(), "Ready (" + dataDir().toUpper() + "). Current User: Unknown");
-    EXPECT_EQ(window.programDateText(), DisplayDate(session().state().programDate));
+    EXPECT_EQ(window.programDateText(), displayDate(session().state().programDate));
     EXPECT_TRUE(window.todoPanel()->isVisible());
     EXPECT_FALSE(window.menu("&Properties")->menuAction()->isVisible());
     EXPECT_TRUE(window.menu("&Debtors")->menuAction()->isVisible());
