@@ -111,4 +111,13 @@ QString writeException(const QString& message) {
     return state().path;
 }
 
+void appendHandledError(const QString& message, const QString& detail) {
+    if (state().path.isEmpty()) return;
+    QFile file(state().path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) return;
+    QString entry = header(message);
+    if (!detail.isEmpty()) entry += QStringLiteral("Detail: ") + detail + QLatin1Char('\n');
+    file.write((entry + QLatin1Char('\n')).toUtf8());
+}
+
 }  // namespace crash_report

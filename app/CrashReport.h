@@ -11,6 +11,9 @@ void setCaptions(const QString& caption, const QString& errorCaption);
 // Writes the report for an exception and returns the report's path.
 QString writeException(const QString& message);
 QString reportPath();
+// Adds an error that a form handled and reported to the operator, with the
+// detail (such as the failed statement) that the message box leaves out.
+void appendHandledError(const QString& message, const QString& detail);
 // The report text without the stack trace, for tests and for the message box.
 QString header(const QString& message);
 

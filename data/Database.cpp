@@ -41,13 +41,13 @@ void Database::runRaw(const char* sql) {
     if (sqlite3_exec(db_, sql, nullptr, nullptr, &err) != SQLITE_OK) {
         const QString msg = QString::fromUtf8(err ? err : "unknown error");
         sqlite3_free(err);
-        throw DbError(QStringLiteral("%1 (in: %2)").arg(msg, QString::fromUtf8(sql)));
+        throw DbError(msg, QString::fromUtf8(sql));
     }
 }
 
 void Database::fail(const QString& what, const QString& sql) const {
-    throw DbError(QStringLiteral("%1: %2 (in: %3)")
-                      .arg(what, QString::fromUtf8(sqlite3_errmsg(db_)), sql.simplified()));
+    throw DbError(QStringLiteral("%1: %2").arg(what, QString::fromUtf8(sqlite3_errmsg(db_))),
+                  sql.simplified());
 }
 
 sqlite3_stmt* Database::acquire(const QString& sql) {

@@ -2,9 +2,11 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 
 class Session;
 class MessageService;
+class QWidget;
 
 // What every form is given: the session it works on, the message service, the
 // access check of guarded commands and the main window's status services.
@@ -17,6 +19,12 @@ struct AppContext {
     std::function<void()> refreshUserStatus;              // after a login
     std::function<void()> refreshProgramDate;             // second status panel
     std::function<void(int percent)> showProgress;         // status bar progress; -1 hides it
+    // The error report of errors a form handled: the operator's message and the
+    // technical detail (the failed statement) that the message box leaves out.
+    std::function<void(const QString& message, const QString& detail)> reportError;
+    // The pick list of a code field (F2): the list's number and the field's text
+    // in, the chosen code out; nothing when the list was closed without a choice.
+    std::function<std::optional<QString>(int list, const QString& start, QWidget* parent)> pickCode;
 
     // Without a check wired in, guarded actions stay closed.
     bool allowed(qint64 module) const { return checkAccess && checkAccess(module); }

@@ -3,8 +3,10 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCheckBox>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QTextEdit>
 
 namespace {
@@ -22,8 +24,14 @@ protected:
         QWidget* focus = QApplication::focusWidget();
         if (!focus || focus != watched) return false;
         if (qobject_cast<QPlainTextEdit*>(focus) || qobject_cast<QTextEdit*>(focus) ||
-            qobject_cast<QAbstractButton*>(focus) || qobject_cast<QAbstractItemView*>(focus)) {
+            qobject_cast<QAbstractItemView*>(focus)) {
             return false;
+        }
+        // A focused button is pressed; a check box is a field like any other.
+        auto* button = qobject_cast<QAbstractButton*>(focus);
+        if (button && !qobject_cast<QCheckBox*>(focus) && !qobject_cast<QRadioButton*>(focus)) {
+            button->click();
+            return true;
         }
         // Leaving the field runs its check, which may take the focus back.
         QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);

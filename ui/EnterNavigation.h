@@ -3,5 +3,6 @@
 class QWidget;
 
 // Enter moves to the next field of the form, as clerks expect from paper-like
-// forms; memo fields keep Enter for new lines and buttons keep it for a click.
+// forms, from every kind of field (check boxes included); memo fields and
+// grids keep Enter for themselves, and a focused button is pressed.
 void installEnterNavigation(QWidget* form);

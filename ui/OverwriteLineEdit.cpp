@@ -5,10 +5,34 @@
 #include <QTimer>
 
 namespace {
+
 const char* const kInsertProperty = "quillInsertMode";
+
+}  // namespace
+
+OverwriteLineEdit::OverwriteLineEdit(QWidget* parent) : QLineEdit(parent) {
+    // What the operator puts in is upper-cased, whether typed, pasted, dropped
+    // or pasted with the middle button; text the program set stays as it is.
+    connect(this, &QLineEdit::textChanged, this, [this] { before_ = text(); });
+    connect(this, &QLineEdit::textEdited, this, [this](const QString& edited) {
+        if (upperCase_) upperCaseWhatChanged(edited);
+    });
 }
 
-OverwriteLineEdit::OverwriteLineEdit(QWidget* parent) : QLineEdit(parent) {}
+void OverwriteLineEdit::upperCaseWhatChanged(const QString& edited) {
+    qsizetype head = 0;
+    while (head < edited.size() && head < before_.size() && edited[head] == before_[head]) ++head;
+    qsizetype tail = 0;
+    while (tail < edited.size() - head && tail < before_.size() - head &&
+           edited[edited.size() - 1 - tail] == before_[before_.size() - 1 - tail]) {
+        ++tail;
+    }
+    const QString added = edited.mid(head, edited.size() - head - tail);
+    if (added == added.toUpper()) return;
+    const int cursor = cursorPosition();
+    setText(edited.left(head) + added.toUpper() + edited.right(tail));
+    setCursorPosition(cursor);
+}
 
 bool OverwriteLineEdit::insertMode() { return qApp && qApp->property(kInsertProperty).toBool(); }
 

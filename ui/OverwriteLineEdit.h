@@ -22,6 +22,9 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
 
 private:
+    void upperCaseWhatChanged(const QString& edited);
+
+    QString before_;
     bool upperCase_ = false;
     bool selectAllOnEntry_ = false;
 };

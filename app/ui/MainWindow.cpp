@@ -63,12 +63,15 @@ void runModal(Args&&... args) {
 }  // namespace
 
 MainWindow::MainWindow(Session& session, MessageService& messages, QWidget* parent)
-    : QMainWindow(parent), session_(session), messages_(messages), ctx_{session, messages, {}, {}, {}, {}, {}} {
+    : QMainWindow(parent), session_(session), messages_(messages), ctx_{session, messages, {}, {}, {}, {}, {}, {}, {}} {
     ctx_.checkAccess = [this](qint64 module) { return verifyAccess(ctx_, module); };
     ctx_.setStatusText = [this](const QString& t) { statusPanel_->setText(t); };
     ctx_.refreshUserStatus = [this] { refreshUserStatus(); };
     ctx_.refreshProgramDate = [this] { refreshProgramDate(); };
     ctx_.showProgress = [this](int percent) { showProgress(percent); };
+    ctx_.reportError = [](const QString& message, const QString& detail) {
+        crash_report::appendHandledError(message, detail);
+    };
     setWindowTitle(QStringLiteral("QUILL Property"));
     setWindowIcon(QIcon::fromTheme(QStringLiteral("go-home")));
     setMinimumSize(800, 600);
@@ -298,10 +301,16 @@ void MainWindow::open(const Command& c) {
             showAbout();
             break;
         default:
-            // The forms of the remaining commands are not part of this build;
-            // their checks have run and nothing opens.
+            // Its checks have run; say so rather than leave the operator guessing.
+            ctx_.setStatusText(notAvailableText(c));
             break;
     }
+}
+
+QString MainWindow::notAvailableText(const Command& c) {
+    const QString caption = QString::fromLatin1(c.caption).remove(QLatin1Char('&'));
+    return caption.isEmpty() ? QStringLiteral("This command is not available yet")
+                             : QStringLiteral("\"%1\" is not available yet").arg(caption);
 }
 
 void MainWindow::toggleTodo() {

@@ -61,6 +61,7 @@ class MainWindow : public QMainWindow {
     void firstActivation();
     void applyMode();
     void open(const Command& command);
+    static QString notAvailableText(const Command& command);
     void toggleTodo();
     void showAbout();
     void refreshUserStatus();

@@ -7,6 +7,7 @@
 #include "ui/AppContext.h"
 #include "ui/Hourglass.h"
 #include "ui/MessageService.h"
+#include "ui/Guarded.h"
 
 #include <QAction>
 #include <QHeaderView>
@@ -44,7 +45,7 @@ void TodoPanel::buildGrid() {
     header->setSectionResizeMode(QHeaderView::ResizeToContents);
     header->setSectionResizeMode(TodoModel::Description, QHeaderView::Stretch);
     grid_->installEventFilter(this);
-    connect(grid_, &QTableView::doubleClicked, this, [this] { changeItem(); });
+    connect(grid_, &QTableView::doubleClicked, this, [this] { runGuarded(ctx_, [this] { changeItem(); }); });
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -66,7 +67,7 @@ QAction* TodoPanel::makeAction(const QString& text, const QKeySequence& key,
     auto* action = new QAction(text, grid_);
     action->setShortcut(key);
     action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    connect(action, &QAction::triggered, this, slot);
+    connect(action, &QAction::triggered, this, [this, slot] { runGuarded(ctx_, [this, slot] { (this->*slot)(); }); });
     grid_->addAction(action);
     return action;
 }
@@ -75,7 +76,7 @@ bool TodoPanel::eventFilter(QObject* watched, QEvent* event) {
     if (watched == grid_ && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            changeItem();
+            runGuarded(ctx_, [this] { changeItem(); });
             return true;
         }
     }

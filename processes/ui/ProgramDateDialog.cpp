@@ -6,6 +6,7 @@
 #include "ui/EnterNavigation.h"
 #include "ui/FieldEvents.h"
 #include "ui/FieldMarker.h"
+#include "ui/Guarded.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -38,7 +39,7 @@ ProgramDateDialog::ProgramDateDialog(AppContext& ctx, bool atStartup, QWidget* p
     auto* buttons = new QDialogButtonBox(this);
     buttons->addButton(confirm_, QDialogButtonBox::AcceptRole);
     buttons->addButton(cancel, QDialogButtonBox::RejectRole);
-    connect(confirm_, &QPushButton::clicked, this, &ProgramDateDialog::confirm);
+    connect(confirm_, &QPushButton::clicked, this, [this] { runGuarded(ctx_, [this] { confirm(); }); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* layout = new QVBoxLayout(this);

@@ -7,6 +7,7 @@
 #include "ui/FieldMarker.h"
 #include "ui/MessageService.h"
 #include "ui/OverwriteLineEdit.h"
+#include "ui/Guarded.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -115,7 +116,7 @@ void LoginDialog::wireFields() {
     onLeave(name_, [this] { nameLeft(); });
     onLeave(password_, [this] { passwordLeft(); });
     connect(hint_, &QPushButton::clicked, this, &LoginDialog::showHint);
-    connect(ok_, &QPushButton::clicked, this, &LoginDialog::confirm);
+    connect(ok_, &QPushButton::clicked, this, [this] { runGuarded(ctx_, [this] { confirm(); }); });
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
 }
 

@@ -6,6 +6,7 @@
 #include "ui/AppContext.h"
 #include "ui/Hourglass.h"
 #include "ui/MessageService.h"
+#include "ui/Guarded.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -89,9 +90,5 @@ void ModuleAccessDialog::refresh() {
         setEnabled(true);
     });
     Hourglass busy;
-    try {
-        refreshFromMasterList(ctx_.session.db());
-    } catch (const std::exception& e) {
-        ctx_.messages.error(QString::fromUtf8(e.what()));
-    }
+    runGuarded(ctx_, [this] { refreshFromMasterList(ctx_.session.db()); });
 }

@@ -1,15 +1,12 @@
 #pragma once
 
 #include "security/UserStore.h"
-
-#include <QAbstractTableModel>
-#include <vector>
+#include "ui/RowTableModel.h"
 
 // The read-only grid of users: name and access level, plus the row being
 // added while an add is pending.
-class UserTableModel : public QAbstractTableModel {
-    Q_OBJECT
-  public:
+class UserTableModel : public RowTableModel<UserRow> {
+public:
     enum Column { NameColumn, AccessColumn, ColumnCount };
 
     explicit UserTableModel(QObject* parent = nullptr);
@@ -18,17 +15,12 @@ class UserTableModel : public QAbstractTableModel {
     // Appends the "<New>" row and returns its row number.
     int appendPending();
     void removePending();
-    const UserRow& user(int row) const { return rows_.at(static_cast<size_t>(row)); }
+    const UserRow& user(int r) const { return row(r); }
     // The row of a record, or -1.
-    int rowOf(qint64 record) const;
+    int rowOf(qint64 record) const {
+        return find([record](const UserRow& u) { return u.record == record; });
+    }
 
-    int rowCount(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation,
-                        int role = Qt::DisplayRole) const override;
-
-  private:
-    std::vector<UserRow> rows_;
+private:
     bool pending_ = false;
 };

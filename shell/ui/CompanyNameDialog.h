@@ -1,25 +1,18 @@
 #pragma once
 
-#include <QDialog>
+#include "ui/FieldForm.h"
 
-struct AppContext;
 class OverwriteLineEdit;
-class QGridLayout;
 
 // Fixes, once, the company name printed on every report.
-class CompanyNameDialog : public QDialog {
+class CompanyNameDialog : public FieldForm {
     Q_OBJECT
-  public:
+public:
     explicit CompanyNameDialog(AppContext& ctx, QWidget* parent = nullptr);
 
-    OverwriteLineEdit* nameField() const { return name_; }
-    OverwriteLineEdit* reconfirmField() const { return reconfirm_; }
+    OverwriteLineEdit* nameField() const;
+    OverwriteLineEdit* reconfirmField() const;
 
-  private:
-    OverwriteLineEdit* addNameField(const QString& caption, int row, QGridLayout* grid);
-    void save();
-
-    AppContext& ctx_;
-    OverwriteLineEdit* name_ = nullptr;
-    OverwriteLineEdit* reconfirm_ = nullptr;
+private:
+    void save() override;
 };

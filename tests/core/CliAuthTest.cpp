@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <string>
 #include <vector>
 
@@ -175,6 +177,32 @@ TEST_F(CliAuthTest, PasswdChangesOnlyTheCallersPassword) {
         run({QStringLiteral("--user"), QStringLiteral("clerk"), QStringLiteral("--password-file"),
              passwordFile(QStringLiteral("secret\n")), QStringLiteral("info")});
     EXPECT_EQ(oldPassword.code, 3);
+}
+
+// Files on the command line are relative to where it was typed, and only
+// init may create a data directory.
+TEST_F(CliAuthTest, PathsAreTheCallersAndOnlyInitCreatesADirectory) {
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    QFile file(elsewhere.filePath(QStringLiteral("pw.txt")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("secret\n");
+    file.close();
+    QDir::setCurrent(elsewhere.path());
+    const CliRun relative =
+        run({QStringLiteral("--user"), QStringLiteral("clerk"), QStringLiteral("--password-file"),
+             QStringLiteral("pw.txt"), QStringLiteral("info")});
+    EXPECT_EQ(relative.code, 0) << relative.err;
+
+    const QString typo = elsewhere.filePath(QStringLiteral("no-such-office"));
+    for (const char* command : {"info", "check", "users"}) {
+        testing::internal::CaptureStderr();
+        const int code = runCli({QStringLiteral("--data"), typo, QString::fromLatin1(command)});
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(code, 1) << command;
+        EXPECT_NE(err.find("no quill.db"), std::string::npos) << err;
+        EXPECT_FALSE(QFileInfo::exists(typo)) << command;
+    }
 }
 
 }  // namespace

@@ -93,3 +93,20 @@ TEST_F(CompanyNameDialogTest, CancelChangesNothing) {
     EXPECT_EQ(storedName(), before);
     EXPECT_EQ(storedSet(), 0);
 }
+
+TEST_F(CompanyNameDialogTest, ANameSetElsewhereFirstIsSaidAndShown) {
+    CompanyNameDialog dialog(context());
+    open(dialog);
+    retype(dialog.nameField(), QStringLiteral("Harbour Lettings"));
+    retype(dialog.reconfirmField(), QStringLiteral("Harbour Lettings"));
+    // Another workstation fixes its name while this dialog is open.
+    Database other(Session::mainFile(dataDir()), Session::systemFile(dataDir()));
+    other.execute(QStringLiteral("UPDATE prefer SET coname='QUAYSIDE ESTATES', conameset=1"));
+    messages().answer(Answer::Yes);
+    QTest::mouseClick(button(dialog, QStringLiteral("Sa&ve")), Qt::LeftButton);
+    EXPECT_EQ(storedName(), "QUAYSIDE ESTATES");
+    ASSERT_FALSE(messages().shown.empty());
+    EXPECT_TRUE(messages().last().contains(QStringLiteral("QUAYSIDE ESTATES"))) << messages().last().toStdString();
+    EXPECT_EQ(session().state().companyName, QStringLiteral("QUAYSIDE ESTATES"));
+    EXPECT_FALSE(dialog.isVisible());
+}

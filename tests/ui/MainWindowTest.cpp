@@ -72,6 +72,17 @@ TEST_F(MainWindowTest, EveryGuardedCommandRunsItsModuleCheck) {
     EXPECT_TRUE(messages().shown.empty());
 }
 
+TEST_F(MainWindowTest, ACommandWithoutItsFormSaysSoInTheStatusBar) {
+    MainWindow window(session(), messages());
+    start(window);
+    window.context().checkAccess = [](qint64) { return true; };
+    const Command* c = findCommand(CommandTarget::BringForward);
+    ASSERT_NE(c, nullptr);
+    window.runCommand(*c);
+    EXPECT_TRUE(window.statusText().endsWith(QStringLiteral("is not available yet"))) << window.statusText().toStdString();
+    EXPECT_TRUE(messages().shown.empty());
+}
+
 TEST_F(MainWindowTest, ControlAccountIsCheckedBeforeTheModule) {
     MainWindow window(session(), messages());
     start(window);

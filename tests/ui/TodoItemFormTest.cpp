@@ -1,4 +1,5 @@
 #include "UiFixture.h"
+#include "tests/ui/FormTest.h"
 #include "app/ui/TodoItemForm.h"
 #include "ui/DateField.h"
 #include "ui/FormMode.h"
@@ -27,20 +28,10 @@ class TodoItemFormTest : public UiFixture {
 
     template <typename T>
     T* field(const char* name) const {
-        T* widget = form_->findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(widget, nullptr) << name;
-        return widget;
+        return form_test::field<T>(form_.get(), name);
     }
 
-    // Replaces the text of a field the way an operator does, then leaves it with Tab.
-    void retype(const char* name, const QString& text) {
-        QWidget* widget = field<QWidget>(name);
-        widget->setFocus();
-        QTest::keyClick(widget, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(widget, Qt::Key_Backspace);
-        QTest::keyClicks(widget, text);
-        QTest::keyClick(widget, Qt::Key_Tab);
-    }
+    void retype(const char* name, const QString& text) { form_test::retype(form_.get(), name, text); }
 
     QString text(const char* name) const { return field<QLineEdit>(name)->text(); }
     QString hint(const char* name) const { return field<QWidget>(name)->toolTip(); }
@@ -146,14 +137,14 @@ TEST_F(TodoItemFormTest, BlankGraceDaysAreStoredAsZero) {
     EXPECT_EQ(db().scalar("select gracedays from todolist").toLongLong(), 0);
 }
 
-TEST_F(TodoItemFormTest, FailedSaveKeepsTheRowAndFocusesTheEntryDate) {
+TEST_F(TodoItemFormTest, FailedSaveKeepsTheRowAndFocusesTheMarkedField) {
     open(FormMode::Add);
     field<QLineEdit>("description")->clear();
     save();
     EXPECT_EQ(rows(), 0);
     EXPECT_EQ(hint("description"), QStringLiteral("Field cannot be blank"));
     EXPECT_EQ(form_->windowTitle(), QStringLiteral("Adding To-Do Items (Count: 1)"));
-    EXPECT_EQ(QApplication::focusWidget(), field<QWidget>("entryDate"));
+    EXPECT_EQ(QApplication::focusWidget(), field<QWidget>("description"));
 }
 
 TEST_F(TodoItemFormTest, ChangeModeEditsTheItemAndCloses) {

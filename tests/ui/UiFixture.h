@@ -21,7 +21,7 @@ protected:
         options.dataDirectory = dir_.path();
         StartupResult result = runStartup(options, StartupFeedback{});
         session_ = std::move(result.session);
-        context_ = std::make_unique<AppContext>(AppContext{*session_, messages_, {}, {}, {}, {}, {}});
+        context_ = std::make_unique<AppContext>(AppContext{*session_, messages_, {}, {}, {}, {}, {}, {}, {}});
         context_->checkAccess = [](qint64) { return true; };
     }
 
