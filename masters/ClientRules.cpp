@@ -1,7 +1,5 @@
 #include "masters/ClientRules.h"
 
-#include "data/NumberText.h"
-
 namespace {
 
 const QString kTable = QStringLiteral("client");
@@ -49,14 +47,26 @@ bool isInterestMethod(const QString& text) {
     return QStringLiteral("_13_14_23_24_").contains(QLatin1Char('_') + text + QLatin1Char('_'));
 }
 
+QString enterInterestMethod(int& method, const QString& text, bool zeroIsBlank) {
+    const QString t = text.trimmed();
+    if (t.isEmpty() || (zeroIsBlank && t == QLatin1String("0"))) {
+        method = 13;
+        return {};
+    }
+    if (!isInterestMethod(t))
+        return master_msg::kBadMethod;
+    method = t.toInt();
+    return {};
+}
+
 QString enterClientField(Database& db, EditMode mode, ClientRow& row, const QString& column,
                          const QString& text) {
-    const Spec& spec = fieldOf(clientFields(), column);
-    // The method drop-down takes "0" as a blank.
-    const bool blankMethod = column == QLatin1String("whenint") && textToInteger(text) == 0 &&
-                             readWholeNumber(text).has_value();
+    // The drop-down allows free typing, yet only the four combinations mean
+    // anything to the interest run and to the debtors that copy the method.
+    if (column == QLatin1String("whenint"))
+        return enterInterestMethod(row.whenint, text, true);
     const QString problem =
-        enterFieldText(row, spec, blankMethod ? QString() : text, columnWidth(kTable, column));
+        enterFieldText(row, fieldOf(clientFields(), column), text, columnWidth(kTable, column));
     return problem.isEmpty() ? clientFieldProblem(db, mode, row, column) : problem;
 }
 
@@ -64,8 +74,6 @@ QString clientFieldProblem(Database& db, EditMode mode, const ClientRow& row,
                            const QString& column) {
     if (column == QLatin1String("code"))
         return uniqueCodeProblem(db, kTable, mode, row.code, row.record, master_msg::kCodeBlank);
-    // The drop-down allows free typing, yet only the four combinations mean
-    // anything to the interest run and to the debtors that copy the method.
     if (column == QLatin1String("whenint"))
         return isInterestMethod(QString::number(row.whenint)) ? QString() : master_msg::kBadMethod;
     return fieldValueProblem(row, fieldOf(clientFields(), column));

@@ -44,6 +44,9 @@ const std::vector<FieldSpec<ClientRow>>& clientFields();
 // method: "_" + text + "_" must occur in "_13_14_23_24_".
 const QStringList& interestMethods();
 bool isInterestMethod(const QString& text);
+// A typed method into `method`: blank (and, on the client's drop-down, "0")
+// becomes 13; anything else must be one of the combinations.
+QString enterInterestMethod(int& method, const QString& text, bool zeroIsBlank);
 
 // Leaving a field: puts the typed text into the row (the interest page puts
 // its defaults in silently) and returns the field's message, empty when valid.

@@ -2,6 +2,7 @@
 
 #include "data/Database.h"
 #include "data/DbError.h"
+#include "data/ModuleCodes.h"
 #include "data/Transaction.h"
 #include "masters/FieldSpec.h"
 
@@ -16,6 +17,19 @@ qint64 billItemRecord(Database& db, const QString& code) {
 }
 
 }  // namespace
+
+qint64 standingItemModule(ItemAction action) {
+    switch (action) {
+        case ItemAction::Add:
+        case ItemAction::GetAll:
+            return module::kAddItemsToBill;
+        case ItemAction::Change:
+            return module::kChangeItemsToBill;
+        case ItemAction::Delete:
+            return module::kDeleteItemsToBill;
+    }
+    return 0;
+}
 
 StandingItem newStandingItem(qint64 owner) {
     StandingItem item;

@@ -25,6 +25,12 @@ struct StandingItem {
 // Whether an item row is being entered on the Billing page.
 enum class ItemEditState { None, Adding, Changing };
 
+// The item buttons, each a guarded command.
+enum class ItemAction { Add, Change, Delete, GetAll };
+// The module code the action is checked against. Get All adds items, so it
+// asks for the right to add them.
+qint64 standingItemModule(ItemAction action);
+
 // A new item as "&Add" starts it.
 StandingItem newStandingItem(qint64 owner);
 

@@ -93,8 +93,9 @@ TEST_F(MasterRulesTest, ClientNumbersRefuseNegativesAndTheInterestPageDefaultsSi
         {"minint4dn", "", QString(), "1.00"},    {"minint4dn", "-0.01", QString(), "1.00"},
         {"gracedays", "-3", QString(), "14"},    {"whenint", "", QString(), "13"},
         {"whenint", "0", QString(), "13"},       {"whenint", "24", QString(), "24"},
-        {"whenint", "31", kBadMethod, "31"},     {"measure", "", QString(), "SQ FT"},
-        {"proptype", "shop", QString(), "SHOP"}, {"add1", " ", kFieldBlank, " "},
+        {"whenint", "31", kBadMethod, "13"},     {"whenint", "x", kBadMethod, "13"},
+        {"measure", "", QString(), "SQ FT"},     {"proptype", "shop", QString(), "SHOP"},
+        {"add1", " ", kFieldBlank, " "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.column) + " typed '" + c.typed + "'");
@@ -144,7 +145,8 @@ TEST_F(MasterRulesTest, DebtorNumbersAndMethodCombinations) {
         {"whenint", "", QString()},     {"whenint", "13", QString()},
         {"whenint", "14", QString()},   {"whenint", "23", QString()},
         {"whenint", "24", QString()},   {"whenint", "31", kBadMethod},
-        {"whenint", "12", kBadMethod},  {"area", "-1", kNegative},
+        {"whenint", "12", kBadMethod},  {"whenint", "1x", kBadMethod},
+        {"whenint", "0", kBadMethod},   {"area", "-1", kNegative},
         {"area", "", QString()},        {"intpyear", "-0.5", kNegative},
         {"minint4dn", "-2", kNegative}, {"crlimit", "-1", kNegative},
         {"terms", "-7", kNegative},     {"area", "1.234", kNotNumber},

@@ -129,6 +129,10 @@ TEST_F(StandingItemsTest, ItemCodeChecks) {
 }
 
 TEST_F(StandingItemsTest, TheBillingPageKeepsAHalfEnteredItemAndDisplayModeWritesNothing) {
+    EXPECT_EQ(standingItemModule(ItemAction::Add), 2000025);
+    EXPECT_EQ(standingItemModule(ItemAction::Change), 2000030);
+    EXPECT_EQ(standingItemModule(ItemAction::Delete), 2000035);
+    EXPECT_EQ(standingItemModule(ItemAction::GetAll), 2000025);
     EXPECT_EQ(billingPageLeaveProblem(ItemEditState::None), QString());
     EXPECT_EQ(billingPageLeaveProblem(ItemEditState::Adding), kItemHalfEntered);
     EXPECT_EQ(billingPageLeaveProblem(ItemEditState::Changing), kItemHalfEntered);
