@@ -111,10 +111,13 @@ std::vector<CliCommand> masterCommands() {
     return {
         {QStringLiteral("list"),
          QStringLiteral(
-             "list clients|debtors|accounts|billitems|adjtypes   codes and names, by code"),
+             "list KIND              one line per row by code: the code, a tab, the name;\n"
+             "                         KIND is clients, debtors, accounts, billitems or adjtypes"),
          cmdList},
         {QStringLiteral("import"),
-         QStringLiteral("import FILE            add master data from a JSON array of entries"),
+         QStringLiteral(
+             "import FILE            add master data from a JSON array of entries; one line\n"
+             "                         per entry: saved, or refused with the field and message"),
          cmdImport},
     };
 }
