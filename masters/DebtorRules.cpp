@@ -141,7 +141,8 @@ QString enterDebtorField(Database& db, EditMode mode, DebtorRow& row, const QStr
         row.months[month - 1] = *flag;
         return {};
     }
-    if (column == QLatin1String("whenint")) return enterInterestMethod(row.whenint, text, false);
+    if (column == QLatin1String("whenint"))
+        return enterInterestMethod(row.whenint, text, false);
     const QString problem =
         enterFieldText(row, fieldOf(debtorFields(), column), text, columnWidth(kTable, column));
     return problem.isEmpty() ? debtorFieldProblem(db, mode, row, column) : problem;
