@@ -140,6 +140,24 @@ QString enterFieldText(Row& row, const FieldSpec<Row>& spec, const QString& type
     return {};
 }
 
+// The value of the field as its edit shows it: amounts "#0.00", flags "true"/"false".
+template <typename Row>
+QString fieldText(const Row& row, const FieldSpec<Row>& spec) {
+    return std::visit(
+        [&](auto member) -> QString {
+            using Value = std::remove_cvref_t<decltype(row.*member)>;
+            if constexpr (std::is_same_v<Value, QString>)
+                return row.*member;
+            if constexpr (std::is_same_v<Value, int>)
+                return QString::number(row.*member);
+            if constexpr (std::is_same_v<Value, Money>)
+                return (row.*member).toEdit();
+            if constexpr (std::is_same_v<Value, bool>)
+                return row.*member ? QStringLiteral("true") : QStringLiteral("false");
+        },
+        spec.member);
+}
+
 // The rules of the value now in the row: required and not negative.
 template <typename Row>
 QString fieldValueProblem(const Row& row, const FieldSpec<Row>& spec,

@@ -129,6 +129,10 @@ TEST_F(MasterRulesTest, ANewClientCarriesTheDefaultsOfTheForm) {
     EXPECT_EQ(stored.minint4dn, Money::fromCents(100));
     EXPECT_EQ(stored.gracedays, 14);
     EXPECT_EQ(stored.whenint, 13);
+    EXPECT_EQ(fieldText(stored, fieldOf(clientFields(), QStringLiteral("intpyear"))),
+              QStringLiteral("10.00"));
+    EXPECT_EQ(fieldText(stored, fieldOf(clientFields(), QStringLiteral("stopint"))),
+              QStringLiteral("false"));
     EXPECT_TRUE(stored.add3.isEmpty());
     EXPECT_TRUE(
         db().scalar(QStringLiteral("select add3 from client where record=:r"), {{":r", record}})
