@@ -15,6 +15,7 @@ struct CliOptions {
     QString user;
     QString passwordFile;
     QDate programDate;  // today when not given
+    QString callerDirectory;  // where the command was typed, for files it names
     QString error;      // set when the command line cannot be used
 
     static CliOptions parse(const QStringList& arguments);

@@ -1,0 +1,68 @@
+#include "masters/ClientEntry.h"
+
+#include "masters/ClientStore.h"
+
+ClientEntry::ClientEntry(Database& db, EditMode mode) : db_(db), mode_(mode) {}
+
+bool ClientEntry::start(qint64 record) {
+    stopBillClicked_ = stopInterestClicked_ = false;
+    if (mode_ == EditMode::Add) {
+        row_ = ClientRow();
+        return true;
+    }
+    const std::optional<ClientRow> stored = ClientStore(db_).load(record);
+    if (!stored)
+        return false;
+    row_ = *stored;
+    return true;
+}
+
+void ClientEntry::clickStopBill(bool checked) {
+    row_.stopbill = checked;
+    stopBillClicked_ = true;
+}
+
+void ClientEntry::clickStopInterest(bool checked) {
+    row_.stopint = checked;
+    stopInterestClicked_ = true;
+}
+
+QString ClientEntry::enter(const QString& column, const QString& text) {
+    if (column == QLatin1String("stopbill") || column == QLatin1String("stopint")) {
+        const std::optional<bool> flag = readFlag(text);
+        if (!flag)
+            return master_msg::kNotFlag;
+        column == QLatin1String("stopbill") ? clickStopBill(*flag) : clickStopInterest(*flag);
+        return {};
+    }
+    return enterClientField(db_, mode_, row_, column, text);
+}
+
+std::vector<FieldProblem> ClientEntry::problems() const {
+    return clientProblems(db_, mode_, row_);
+}
+
+std::optional<ClientEntry::Saved> ClientEntry::save(std::vector<FieldProblem>* problems) {
+    const std::vector<FieldProblem> found = this->problems();
+    if (problems)
+        *problems = found;
+    if (!found.empty() || mode_ == EditMode::Display)
+        return std::nullopt;
+    Saved saved;
+    saved.record = ClientStore(db_).save(mode_, row_);
+    saved.stopBillClicked = stopBillClicked_;
+    saved.stopInterestClicked = stopInterestClicked_;
+    saved.question = stopFlagQuestion(stopBillClicked_, stopInterestClicked_);
+    if (mode_ == EditMode::Add) {
+        ++count_;
+        start();
+    } else {
+        stopBillClicked_ = stopInterestClicked_ = false;
+    }
+    return saved;
+}
+
+int ClientEntry::copyStopFlags(const Saved& saved) {
+    return ClientStore(db_).copyStopFlagsToDebtors(saved.record, saved.stopBillClicked,
+                                                   saved.stopInterestClicked);
+}

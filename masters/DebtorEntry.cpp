@@ -1,0 +1,52 @@
+#include "masters/DebtorEntry.h"
+
+#include "masters/DebtorStore.h"
+
+DebtorEntry::DebtorEntry(Database& db, EditMode mode, qint64 provisionalNumber)
+    : db_(db), mode_(mode), provisional_(provisionalNumber) {}
+
+bool DebtorEntry::start(qint64 record, const QString& clientCode) {
+    itemState_ = ItemEditState::None;
+    if (mode_ == EditMode::Add) {
+        row_ = newDebtorRow(clientCode);
+        return true;
+    }
+    const std::optional<DebtorRow> stored = DebtorStore(db_).load(record);
+    if (!stored)
+        return false;
+    row_ = *stored;
+    return true;
+}
+
+std::vector<StandingItem> DebtorEntry::items() const {
+    return StandingItemStore(db_).list(itemOwner());
+}
+
+QString DebtorEntry::enter(const QString& column, const QString& text) {
+    return enterDebtorField(db_, mode_, row_, column, text);
+}
+
+std::vector<FieldProblem> DebtorEntry::problems() const {
+    return debtorProblems(db_, mode_, row_);
+}
+
+std::optional<qint64> DebtorEntry::save(std::vector<FieldProblem>* problems) {
+    std::vector<FieldProblem> found = this->problems();
+    if (itemState_ != ItemEditState::None)
+        found.push_back({QStringLiteral("items"), master_msg::kItemHalfEntered});
+    if (problems)
+        *problems = found;
+    if (!found.empty() || mode_ == EditMode::Display)
+        return std::nullopt;
+    const qint64 record = DebtorStore(db_).save(mode_, row_, itemOwner());
+    if (mode_ == EditMode::Add) {
+        ++count_;
+        start(0, row_.clientCode);
+    }
+    return record;
+}
+
+void DebtorEntry::close() {
+    itemState_ = ItemEditState::None;
+    DebtorStore(db_).discard(mode_, itemOwner());
+}

@@ -1,0 +1,214 @@
+#pragma once
+
+#include "data/Money.h"
+#include "data/Query.h"
+#include "data/SqlParams.h"
+#include "masters/EditMode.h"
+#include "masters/MasterMessages.h"
+
+#include <QString>
+#include <QStringList>
+#include <algorithm>
+#include <climits>
+#include <optional>
+#include <stdexcept>
+#include <variant>
+#include <vector>
+
+class Database;
+
+// What is wrong with one field of a record; `field` is the column name.
+struct FieldProblem {
+    QString field;
+    QString message;
+};
+
+// How a form treats the text typed into a field.
+enum FieldFlag : unsigned {
+    kFreeField = 0,
+    kRequiredField = 1u << 0,  // blank refused
+    kUpperField = 1u << 1,     // typed in upper case
+    kNotNegative = 1u << 2,    // below zero refused
+    kSilentDefault = 1u << 3,  // blank, negative or unreadable becomes the default, no message
+};
+
+template <typename Row>
+using FieldMember = std::variant<QString Row::*, int Row::*, Money Row::*, bool Row::*>;
+
+// One column of a master row as its form edits it.
+template <typename Row>
+struct FieldSpec {
+    const char* column;
+    FieldMember<Row> member;
+    unsigned flags = kFreeField;
+    const char* blankText = nullptr;  // what a blank entry becomes
+    int low = 0;                      // a spin field keeps typed numbers within low..high
+    int high = 0;
+};
+
+// The width of a text column as the schema declares it, 0 for other columns.
+int columnWidth(const QString& table, const QString& column);
+
+// Typed numbers: trimmed, thousands commas removed; blank is 0, nullopt when
+// unreadable. Whole numbers drop what follows a decimal point.
+std::optional<qint64> readWholeNumber(const QString& text);
+std::optional<Money> readAmount(const QString& text);
+// "true"/"false", "1"/"0", "yes"/"no" in any case.
+std::optional<bool> readFlag(const QString& text);
+
+// Empty optional text is stored as NULL.
+QVariant textValue(const QString& text);
+
+// Whether the code is free in the table for a record being added or edited:
+// in add mode no row may have it, otherwise only the record itself. `table`
+// comes from the program, never from outside input.
+bool codeIsFree(Database& db, const QString& table, const QString& code, EditMode mode,
+                qint64 record);
+
+// The code rule of every master form: blank, then taken by another row.
+QString uniqueCodeProblem(Database& db, const QString& table, EditMode mode, const QString& code,
+                          qint64 record, const QString& blankMessage = master_msg::kFieldBlank);
+
+QString quotedColumns(const QStringList& columns);
+QString insertStatement(const QString& table, const QStringList& columns);
+QString updateStatement(const QString& table, const QStringList& columns);
+
+template <typename Row>
+const FieldSpec<Row>* findField(const std::vector<FieldSpec<Row>>& specs, const QString& column) {
+    for (const FieldSpec<Row>& s : specs) {
+        if (column == QLatin1String(s.column))
+            return &s;
+    }
+    return nullptr;
+}
+
+template <typename Row>
+const FieldSpec<Row>& fieldOf(const std::vector<FieldSpec<Row>>& specs, const QString& column) {
+    if (const FieldSpec<Row>* s = findField(specs, column))
+        return *s;
+    throw std::invalid_argument("unknown field " + column.toStdString());
+}
+
+template <typename Row>
+QStringList columnsOf(const std::vector<FieldSpec<Row>>& specs) {
+    QStringList columns;
+    for (const FieldSpec<Row>& s : specs)
+        columns << QLatin1String(s.column);
+    return columns;
+}
+
+// Puts the typed text into the row as the field does when it is left: cut to
+// the column's width, upper case, blank and silent defaults, spin range. The
+// answer is a problem only when the text is no readable value; the value's
+// own rules are checked by fieldValueProblem.
+template <typename Row>
+QString enterFieldText(Row& row, const FieldSpec<Row>& spec, const QString& typed, int width) {
+    const QString blank = spec.blankText ? QString::fromLatin1(spec.blankText) : QString();
+    const bool silent = spec.flags & kSilentDefault;
+    const bool isBlank = typed.trimmed().isEmpty();
+    if (auto text = std::get_if<QString Row::*>(&spec.member)) {
+        QString value = width > 0 ? typed.left(width) : typed;
+        if (spec.flags & kUpperField)
+            value = value.toUpper();
+        row.*(*text) = isBlank && spec.blankText ? blank : value;
+        return {};
+    }
+    if (auto whole = std::get_if<int Row::*>(&spec.member)) {
+        std::optional<qint64> value = readWholeNumber(isBlank ? blank : typed);
+        if (!value && !silent)
+            return master_msg::kNotNumber;
+        if (!value || (silent && *value < 0))
+            value = readWholeNumber(blank).value_or(0);
+        if (spec.low < spec.high)
+            *value = std::clamp<qint64>(*value, spec.low, spec.high);
+        row.*(*whole) = static_cast<int>(std::clamp<qint64>(*value, INT_MIN, INT_MAX));
+        return {};
+    }
+    if (auto amount = std::get_if<Money Row::*>(&spec.member)) {
+        std::optional<Money> value = readAmount(isBlank ? blank : typed);
+        if (!value && !silent)
+            return master_msg::kNotNumber;
+        if (!value || (silent && *value < Money()))
+            value = readAmount(blank).value_or(Money());
+        row.*(*amount) = *value;
+        return {};
+    }
+    const std::optional<bool> flag = readFlag(typed);
+    if (!flag)
+        return master_msg::kNotFlag;
+    row.*std::get<bool Row::*>(spec.member) = *flag;
+    return {};
+}
+
+// The value of the field as its edit shows it: amounts "#0.00", flags "true"/"false".
+template <typename Row>
+QString fieldText(const Row& row, const FieldSpec<Row>& spec) {
+    return std::visit(
+        [&](auto member) -> QString {
+            using Value = std::remove_cvref_t<decltype(row.*member)>;
+            if constexpr (std::is_same_v<Value, QString>)
+                return row.*member;
+            if constexpr (std::is_same_v<Value, int>)
+                return QString::number(row.*member);
+            if constexpr (std::is_same_v<Value, Money>)
+                return (row.*member).toEdit();
+            if constexpr (std::is_same_v<Value, bool>)
+                return row.*member ? QStringLiteral("true") : QStringLiteral("false");
+        },
+        spec.member);
+}
+
+// The rules of the value now in the row: required and not negative.
+template <typename Row>
+QString fieldValueProblem(const Row& row, const FieldSpec<Row>& spec,
+                          const QString& blankMessage = master_msg::kFieldBlank) {
+    if (auto text = std::get_if<QString Row::*>(&spec.member)) {
+        if ((spec.flags & kRequiredField) && (row.*(*text)).trimmed().isEmpty())
+            return blankMessage;
+    } else if (auto whole = std::get_if<int Row::*>(&spec.member)) {
+        if ((spec.flags & kNotNegative) && row.*(*whole) < 0)
+            return master_msg::kNegative;
+    } else if (auto amount = std::get_if<Money Row::*>(&spec.member)) {
+        if ((spec.flags & kNotNegative) && row.*(*amount) < Money())
+            return master_msg::kNegative;
+    }
+    return {};
+}
+
+template <typename Row>
+void readFields(const Query& q, const std::vector<FieldSpec<Row>>& specs, Row& row) {
+    for (const FieldSpec<Row>& s : specs) {
+        const QString column = QLatin1String(s.column);
+        std::visit(
+            [&](auto member) {
+                using Value = std::remove_reference_t<decltype(row.*member)>;
+                if constexpr (std::is_same_v<Value, QString>)
+                    row.*member = q.text(column);
+                if constexpr (std::is_same_v<Value, int>)
+                    row.*member = static_cast<int>(q.integer(column));
+                if constexpr (std::is_same_v<Value, Money>)
+                    row.*member = q.money(column);
+                if constexpr (std::is_same_v<Value, bool>)
+                    row.*member = q.boolean(column);
+            },
+            s.member);
+    }
+}
+
+template <typename Row>
+void bindFields(const Row& row, const std::vector<FieldSpec<Row>>& specs, SqlParams& params) {
+    for (const FieldSpec<Row>& s : specs) {
+        const QString name = QLatin1Char(':') + QLatin1String(s.column);
+        std::visit(
+            [&](auto member) {
+                using Value = std::remove_cvref_t<decltype(row.*member)>;
+                if constexpr (std::is_same_v<Value, QString>)
+                    params.emplace_back(name, textValue(row.*member));
+                else if constexpr (std::is_same_v<Value, Money>)
+                    params.emplace_back(name, QVariant::fromValue(row.*member));
+                else
+                    params.emplace_back(name, row.*member);
+            },
+            s.member);
+    }
+}

@@ -1,0 +1,140 @@
+#include "DataDirFixture.h"
+
+#include "masters/ClientEntry.h"
+#include "masters/ClientStore.h"
+#include "masters/DebtorEntry.h"
+
+namespace {
+
+constexpr qint64 kProvisional = -77;
+
+class MasterEntryTest : public DataDirFixture {
+  protected:
+    void SetUp() override {
+        DataDirFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        ClientRow client;
+        client.code = QStringLiteral("OWN");
+        client.tel1 = QStringLiteral("555");
+        client.terms = 30;
+        client_ = ClientStore(db()).insert(client);
+    }
+
+    void addItem(DebtorEntry& entry, const QString& code) {
+        StandingItem item = newStandingItem(entry.itemOwner());
+        item.itemCode = code;
+        StandingItemStore(db()).save(item);
+    }
+
+    qint64 client_ = 0;
+};
+
+TEST_F(MasterEntryTest, TwoDebtorsAddedInOneOpeningKeepTheirOwnItems) {
+    DebtorEntry entry(db(), EditMode::Add, kProvisional);
+    entry.start(0, QStringLiteral("OWN"));
+    EXPECT_EQ(entry.itemOwner(), kProvisional);
+    EXPECT_EQ(entry.enter(kDebtorClientField, QStringLiteral("OWN")), QString());
+    EXPECT_EQ(entry.enter(QStringLiteral("code"), QStringLiteral("D1")), QString());
+    addItem(entry, QStringLiteral("RENT"));
+    entry.setItemState(ItemEditState::Adding);
+    EXPECT_FALSE(entry.save().has_value());
+    entry.setItemState(ItemEditState::None);
+    const std::optional<qint64> first = entry.save();
+    ASSERT_TRUE(first.has_value());
+
+    // The second starts with the client of the first; its defaults arrive on
+    // leaving the client code.
+    EXPECT_EQ(entry.count(), 2);
+    EXPECT_EQ(entry.row().clientCode, QStringLiteral("OWN"));
+    EXPECT_EQ(entry.row().terms, 14);
+    EXPECT_TRUE(entry.items().empty());
+    entry.enter(kDebtorClientField, entry.row().clientCode);
+    EXPECT_EQ(entry.row().terms, 30);
+    entry.enter(QStringLiteral("code"), QStringLiteral("D2"));
+    addItem(entry, QStringLiteral("SERV"));
+    addItem(entry, QStringLiteral("PARK"));
+    const std::optional<qint64> second = entry.save();
+    ASSERT_TRUE(second.has_value());
+
+    addItem(entry, QStringLiteral("RENT"));  // for a third debtor, then cancelled
+    entry.close();
+    EXPECT_EQ(integer(QStringLiteral("select count(*) from artobill where arprecno=:r"),
+                      {{":r", *first}}),
+              1);
+    EXPECT_EQ(integer(QStringLiteral("select count(*) from artobill where arprecno=:r"),
+                      {{":r", *second}}),
+              2);
+    EXPECT_EQ(integer(QStringLiteral("select count(*) from artobill where arprecno=:r"),
+                      {{":r", kProvisional}}),
+              0);
+}
+
+TEST_F(MasterEntryTest, ChangingADebtorKeepsItsItemsUnderItsRecord) {
+    const qint64 record = addDebtor(client_, QStringLiteral("D1"), QStringLiteral("One"));
+    DebtorEntry entry(db(), EditMode::Change, kProvisional);
+    ASSERT_TRUE(entry.start(record));
+    EXPECT_EQ(entry.itemOwner(), record);
+    addItem(entry, QStringLiteral("RENT"));
+    entry.close();  // items are written on their own save, whatever becomes of the debtor
+    EXPECT_EQ(StandingItemStore(db()).count(record), 1);
+    EXPECT_EQ(entry.enter(QStringLiteral("code"), QStringLiteral("D1")), QString());
+    EXPECT_FALSE(DebtorEntry(db(), EditMode::Change, kProvisional).start(record + 100));
+}
+
+TEST_F(MasterEntryTest, StopFlagQuestionAndItsAnswers) {
+    const qint64 debtor = addDebtor(client_, QStringLiteral("D1"), QStringLiteral("One"));
+    struct Case {
+        const char* what;
+        int stopBillClicks;
+        bool stopInterestClicked;
+        bool answerYes;
+        const char* debtorFlags;  // stopbill, stopint after the answer
+        bool asked;
+    };
+    const std::vector<Case> cases = {
+        {"no click", 0, false, true, "00", false},
+        {"stop bill, No", 1, false, false, "00", true},
+        {"stop bill, Yes", 1, false, true, "10", true},
+        {"stop bill twice, Yes: the client's value again", 2, false, true, "00", true},
+        {"stop interest only, Yes", 0, true, true, "01", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        db().execute(QStringLiteral("update ardata set stopbill=0, stopint=0"));
+        db().execute(QStringLiteral("update client set stopbill=0, stopint=0"));
+        ClientEntry entry(db(), EditMode::Change);
+        ASSERT_TRUE(entry.start(client_));
+        for (int click = 0; click < c.stopBillClicks; ++click)
+            entry.clickStopBill(click % 2 == 0);
+        if (c.stopInterestClicked)
+            entry.clickStopInterest(true);
+        const std::optional<ClientEntry::Saved> saved = entry.save();
+        ASSERT_TRUE(saved.has_value());
+        EXPECT_EQ(!saved->question.isEmpty(), c.asked);
+        if (c.answerYes)
+            entry.copyStopFlags(*saved);
+        EXPECT_EQ(text(QStringLiteral("select stopbill || stopint from ardata where record=:r"),
+                       {{":r", debtor}}),
+                  c.debtorFlags);
+    }
+}
+
+TEST_F(MasterEntryTest, AddingClientsCountsAndRefusesAnInvalidOne) {
+    ClientEntry entry(db(), EditMode::Add);
+    entry.start();
+    EXPECT_EQ(entry.enter(QStringLiteral("code"), QStringLiteral("OWN")),
+              master_msg::kDuplicateCode);
+    std::vector<FieldProblem> problems;
+    EXPECT_FALSE(entry.save(&problems).has_value());
+    ASSERT_FALSE(problems.empty());
+    EXPECT_EQ(problems.front().message, master_msg::kDuplicateCode);
+    entry.enter(QStringLiteral("code"), QStringLiteral("NEW"));
+    entry.enter(QStringLiteral("tel1"), QStringLiteral("555"));
+    ASSERT_TRUE(entry.save().has_value());
+    EXPECT_EQ(entry.count(), 2);
+    EXPECT_EQ(entry.row().code, master_msg::kChangeMe);
+    EXPECT_EQ(integer(QStringLiteral("select count(*) from client")), 2);
+}
+
+}  // namespace
