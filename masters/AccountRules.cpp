@@ -28,7 +28,7 @@ bool singleTypeIsFree(Database& db, const QString& type, qint64 record) {
 }
 
 template <typename Row>
-std::vector<FieldProblem> problemsOf(const std::vector<FieldSpec<Row>>& specs,
+std::vector<FieldProblem> problemsOf(const std::vector<RowField<Row>>& specs,
                                      const std::function<QString(const QString&)>& problem) {
     std::vector<FieldProblem> problems;
     for (const QString& column : columnsOf(specs)) {
@@ -70,8 +70,8 @@ bool isAdjustmentTypeLayout(qint64 moduleCode) {
            moduleCode <= module::kChangeAdjustmentTypes;
 }
 
-const std::vector<FieldSpec<AccountRow>>& accountFields() {
-    static const std::vector<FieldSpec<AccountRow>> fields = {
+const std::vector<RowField<AccountRow>>& accountFields() {
+    static const std::vector<RowField<AccountRow>> fields = {
         {"code", &AccountRow::code, kRequiredField | kUpperField},
         {"name", &AccountRow::name, kRequiredField},
         {"actype", &AccountRow::actype, kUpperField, "IN"},
@@ -81,8 +81,8 @@ const std::vector<FieldSpec<AccountRow>>& accountFields() {
     return fields;
 }
 
-const std::vector<FieldSpec<AdjustmentTypeRow>>& adjustmentTypeFields() {
-    static const std::vector<FieldSpec<AdjustmentTypeRow>> fields = {
+const std::vector<RowField<AdjustmentTypeRow>>& adjustmentTypeFields() {
+    static const std::vector<RowField<AdjustmentTypeRow>> fields = {
         {"code", &AdjustmentTypeRow::code, kRequiredField | kUpperField},
         {"name", &AdjustmentTypeRow::name, kRequiredField},
     };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "masters/FieldSpec.h"
+#include "masters/RowFields.h"
 
 #include <QString>
 #include <vector>
@@ -39,8 +39,8 @@ bool isSingleAccountType(const QString& type);
 // adjustment-type codes, accounts for every other code.
 bool isAdjustmentTypeLayout(qint64 moduleCode);
 
-const std::vector<FieldSpec<AccountRow>>& accountFields();
-const std::vector<FieldSpec<AdjustmentTypeRow>>& adjustmentTypeFields();
+const std::vector<RowField<AccountRow>>& accountFields();
+const std::vector<RowField<AdjustmentTypeRow>>& adjustmentTypeFields();
 
 // Leaving a field: puts the typed text into the row (codes in upper case, an
 // empty type becomes "IN") and returns the field's message, empty when valid.

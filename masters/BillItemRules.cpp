@@ -9,8 +9,8 @@ const QString kTable = QStringLiteral("billitem");
 
 }  // namespace
 
-const std::vector<FieldSpec<BillItemRow>>& billItemFields() {
-    static const std::vector<FieldSpec<BillItemRow>> fields = {
+const std::vector<RowField<BillItemRow>>& billItemFields() {
+    static const std::vector<RowField<BillItemRow>> fields = {
         {"code", &BillItemRow::code, kRequiredField | kUpperField},
         {"name", &BillItemRow::name, kRequiredField},
         {"compint", &BillItemRow::compint},

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "masters/FieldSpec.h"
+#include "masters/RowFields.h"
 
 #include <QString>
 #include <vector>
@@ -22,7 +22,7 @@ struct BillItemRow {
 // The A/C code box; the row stores the account's record.
 inline const QString kBillItemAccountField = QStringLiteral("account");
 
-const std::vector<FieldSpec<BillItemRow>>& billItemFields();
+const std::vector<RowField<BillItemRow>>& billItemFields();
 // Every field name enterBillItemField takes: the columns and "account".
 QStringList billItemFieldNames();
 

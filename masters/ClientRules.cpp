@@ -4,11 +4,11 @@ namespace {
 
 const QString kTable = QStringLiteral("client");
 
-using Spec = FieldSpec<ClientRow>;
+using Spec = RowField<ClientRow>;
 
 }  // namespace
 
-const std::vector<FieldSpec<ClientRow>>& clientFields() {
+const std::vector<RowField<ClientRow>>& clientFields() {
     static const std::vector<Spec> fields = {
         {"code", &ClientRow::code, kRequiredField},
         {"stopbill", &ClientRow::stopbill},

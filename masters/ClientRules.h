@@ -1,6 +1,6 @@
 #pragma once
 
-#include "masters/FieldSpec.h"
+#include "masters/RowFields.h"
 
 #include <QString>
 #include <QStringList>
@@ -38,7 +38,7 @@ struct ClientRow {
 };
 
 // Every field of the form by its column, in tab order of the two pages.
-const std::vector<FieldSpec<ClientRow>>& clientFields();
+const std::vector<RowField<ClientRow>>& clientFields();
 
 // The interest method choices of the drop-down, and the one rule for a typed
 // method: "_" + text + "_" must occur in "_13_14_23_24_".

@@ -7,11 +7,11 @@ namespace {
 
 const QString kTable = QStringLiteral("ardata");
 
-using Spec = FieldSpec<DebtorRow>;
+using Spec = RowField<DebtorRow>;
 
 }  // namespace
 
-const std::vector<FieldSpec<DebtorRow>>& debtorFields() {
+const std::vector<RowField<DebtorRow>>& debtorFields() {
     static const std::vector<Spec> fields = {
         {"code", &DebtorRow::code, kRequiredField},
         {"stopbill", &DebtorRow::stopbill},

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "masters/FieldSpec.h"
+#include "masters/RowFields.h"
 
 #include <QString>
 #include <array>
@@ -69,7 +69,7 @@ inline const QString kDebtorClientField = QStringLiteral("client");
 
 // The stored fields of the form by column, in tab order; the client code and
 // the twelve months ("mon1" to "mon12", 1 = January) are handled beside them.
-const std::vector<FieldSpec<DebtorRow>>& debtorFields();
+const std::vector<RowField<DebtorRow>>& debtorFields();
 // Every field name enterDebtorField takes: the columns, "client" and the months.
 QStringList debtorFieldNames();
 // 1 to 12 for "mon1" to "mon12", else 0.

@@ -4,7 +4,7 @@
 #include "data/DbError.h"
 #include "data/Transaction.h"
 #include "masters/CodeList.h"
-#include "masters/FieldSpec.h"
+#include "masters/RowFields.h"
 
 #include <optional>
 #include <vector>
@@ -14,7 +14,7 @@
 template <typename Row>
 class MasterTableStore {
   public:
-    MasterTableStore(Database& db, QString table, const std::vector<FieldSpec<Row>>& fields)
+    MasterTableStore(Database& db, QString table, const std::vector<RowField<Row>>& fields)
         : db_(db), table_(std::move(table)), fields_(fields) {}
 
     std::optional<Row> load(qint64 record) const {
@@ -74,5 +74,5 @@ class MasterTableStore {
 
     Database& db_;
     QString table_;
-    const std::vector<FieldSpec<Row>>& fields_;
+    const std::vector<RowField<Row>>& fields_;
 };

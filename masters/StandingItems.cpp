@@ -4,7 +4,7 @@
 #include "data/DbError.h"
 #include "data/ModuleCodes.h"
 #include "data/Transaction.h"
-#include "masters/FieldSpec.h"
+#include "masters/RowFields.h"
 
 namespace {
 

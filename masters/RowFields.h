@@ -37,7 +37,7 @@ using FieldMember = std::variant<QString Row::*, int Row::*, Money Row::*, bool 
 
 // One column of a master row as its form edits it.
 template <typename Row>
-struct FieldSpec {
+struct RowField {
     const char* column;
     FieldMember<Row> member;
     unsigned flags = kFreeField;
@@ -74,8 +74,8 @@ QString insertStatement(const QString& table, const QStringList& columns);
 QString updateStatement(const QString& table, const QStringList& columns);
 
 template <typename Row>
-const FieldSpec<Row>* findField(const std::vector<FieldSpec<Row>>& specs, const QString& column) {
-    for (const FieldSpec<Row>& s : specs) {
+const RowField<Row>* findField(const std::vector<RowField<Row>>& specs, const QString& column) {
+    for (const RowField<Row>& s : specs) {
         if (column == QLatin1String(s.column))
             return &s;
     }
@@ -83,16 +83,16 @@ const FieldSpec<Row>* findField(const std::vector<FieldSpec<Row>>& specs, const 
 }
 
 template <typename Row>
-const FieldSpec<Row>& fieldOf(const std::vector<FieldSpec<Row>>& specs, const QString& column) {
-    if (const FieldSpec<Row>* s = findField(specs, column))
+const RowField<Row>& fieldOf(const std::vector<RowField<Row>>& specs, const QString& column) {
+    if (const RowField<Row>* s = findField(specs, column))
         return *s;
     throw std::invalid_argument("unknown field " + column.toStdString());
 }
 
 template <typename Row>
-QStringList columnsOf(const std::vector<FieldSpec<Row>>& specs) {
+QStringList columnsOf(const std::vector<RowField<Row>>& specs) {
     QStringList columns;
-    for (const FieldSpec<Row>& s : specs)
+    for (const RowField<Row>& s : specs)
         columns << QLatin1String(s.column);
     return columns;
 }
@@ -102,7 +102,7 @@ QStringList columnsOf(const std::vector<FieldSpec<Row>>& specs) {
 // answer is a problem only when the text is no readable value; the value's
 // own rules are checked by fieldValueProblem.
 template <typename Row>
-QString enterFieldText(Row& row, const FieldSpec<Row>& spec, const QString& typed, int width) {
+QString enterFieldText(Row& row, const RowField<Row>& spec, const QString& typed, int width) {
     const QString blank = spec.blankText ? QString::fromLatin1(spec.blankText) : QString();
     const bool silent = spec.flags & kSilentDefault;
     const bool isBlank = typed.trimmed().isEmpty();
@@ -142,7 +142,7 @@ QString enterFieldText(Row& row, const FieldSpec<Row>& spec, const QString& type
 
 // The value of the field as its edit shows it: amounts "#0.00", flags "true"/"false".
 template <typename Row>
-QString fieldText(const Row& row, const FieldSpec<Row>& spec) {
+QString fieldText(const Row& row, const RowField<Row>& spec) {
     return std::visit(
         [&](auto member) -> QString {
             using Value = std::remove_cvref_t<decltype(row.*member)>;
@@ -160,7 +160,7 @@ QString fieldText(const Row& row, const FieldSpec<Row>& spec) {
 
 // The rules of the value now in the row: required and not negative.
 template <typename Row>
-QString fieldValueProblem(const Row& row, const FieldSpec<Row>& spec,
+QString fieldValueProblem(const Row& row, const RowField<Row>& spec,
                           const QString& blankMessage = master_msg::kFieldBlank) {
     if (auto text = std::get_if<QString Row::*>(&spec.member)) {
         if ((spec.flags & kRequiredField) && (row.*(*text)).trimmed().isEmpty())
@@ -176,8 +176,8 @@ QString fieldValueProblem(const Row& row, const FieldSpec<Row>& spec,
 }
 
 template <typename Row>
-void readFields(const Query& q, const std::vector<FieldSpec<Row>>& specs, Row& row) {
-    for (const FieldSpec<Row>& s : specs) {
+void readFields(const Query& q, const std::vector<RowField<Row>>& specs, Row& row) {
+    for (const RowField<Row>& s : specs) {
         const QString column = QLatin1String(s.column);
         std::visit(
             [&](auto member) {
@@ -196,8 +196,8 @@ void readFields(const Query& q, const std::vector<FieldSpec<Row>>& specs, Row& r
 }
 
 template <typename Row>
-void bindFields(const Row& row, const std::vector<FieldSpec<Row>>& specs, SqlParams& params) {
-    for (const FieldSpec<Row>& s : specs) {
+void bindFields(const Row& row, const std::vector<RowField<Row>>& specs, SqlParams& params) {
+    for (const RowField<Row>& s : specs) {
         const QString name = QLatin1Char(':') + QLatin1String(s.column);
         std::visit(
             [&](auto member) {

@@ -1,4 +1,4 @@
-#include "masters/FieldSpec.h"
+#include "masters/RowFields.h"
 
 #include "data/Database.h"
 #include "data/NumberText.h"
