@@ -20,7 +20,7 @@ struct InterestRunOptions {
     // Replace the unassigned interest debit notes of earlier runs.
     bool clearUnassignedFirst = true;
     // The date of the debit notes written.
-    QDate programDate;
+    QDate programDate = QDate::currentDate();
 };
 
 struct InterestRunResult {

@@ -99,8 +99,9 @@ TEST_F(LedgerCheckTest, RebuildPostsTheSumOfTheLinesAndLeavesUnassignedDocuments
     const LedgerCheckResult result = check(true, true);
     EXPECT_EQ(integer("SELECT amt FROM arledger WHERE trantype='BL'"), 12000);
     EXPECT_EQ(integer("SELECT count(*) FROM arledger WHERE trantype='BL'"), 1);
+    // The error field keeps 50 characters of the message.
     EXPECT_EQ(text("SELECT error FROM bill WHERE record=:r", {{":r", bill}}),
-              "Total of detail amounts does not match header total");
+              std::string("Total of detail amounts does not match header total").substr(0, 50));
     EXPECT_TRUE(result.errorsFound);
     EXPECT_EQ(check(true, false).lines.last(), QStringLiteral("Rebuild process completed. "));
 }
@@ -212,7 +213,7 @@ TEST_F(LedgerCheckTest, EachInconsistencyIsReportedOnItsLine) {
         if (c.table) {
             EXPECT_EQ(text(QStringLiteral("SELECT error FROM %1 ORDER BY record LIMIT 1")
                                .arg(QLatin1String(c.table))),
-                      c.error)
+                      std::string(c.error).substr(0, 50))
                 << c.mutation;
         }
     }
