@@ -17,15 +17,17 @@ QString dueItemsFrom(int month) {
         .arg(month);
 }
 
+// A standing item's rate times the debtor's area (in hundredths), rounded
+// once to cents.
+Money areaAmount(Money rate, qint64 areaHundredths) {
+    return Money::fromTenThousandths(rate.cents() * areaHundredths);
+}
+
 }  // namespace
 
 QString billingPeriodText(QDate billDate) {
     return displayDate(firstOfMonth(billDate)) + QLatin1Char('-') +
            displayDate(endOfMonth(billDate));
-}
-
-Money areaAmount(Money rate, qint64 areaHundredths) {
-    return Money::fromTenThousandths(rate.cents() * areaHundredths);
 }
 
 struct BillingRun::DebtorBill {

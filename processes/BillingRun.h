@@ -12,10 +12,6 @@ class Database;
 // the description of every line the run writes.
 QString billingPeriodText(QDate billDate);
 
-// A standing item's rate times the debtor's area (in hundredths), rounded
-// once to cents.
-Money areaAmount(Money rate, qint64 areaHundredths);
-
 struct BillingRunResult {
     int billsAdded = 0;
     // "Processing completed. 3 bills added."

@@ -210,9 +210,7 @@ void floorBilling(Bare& b) {
         }
         const qint64 rate = sqlite3_column_int64(q, 2);
         const qint64 amt =
-            sqlite3_column_int64(q, 3)
-                ? areaAmount(Money::fromCents(rate), sqlite3_column_int64(q, 4)).cents()
-                : rate;
+            sqlite3_column_int64(q, 3) ? (rate * sqlite3_column_int64(q, 4) + 50) / 100 : rate;
         lines.push_back({sqlite3_column_int64(q, 1), amt, sqlite3_column_int64(q, 5)});
     }
     flush();

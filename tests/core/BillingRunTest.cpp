@@ -20,25 +20,6 @@ TEST(BillingRules, PeriodTextCoversTheBillDatesMonth) {
     }
 }
 
-TEST(BillingRules, AreaAmountIsRoundedOnceToCents) {
-    const struct {
-        qint64 rateCents;
-        qint64 areaHundredths;
-        qint64 cents;
-    } cases[] = {
-        {120, 15000, 18000},  // 1.20 x 150.00
-        {333, 12345, 41109},  // 411.0885
-        {5, 150, 8},          // 0.075: a half cent goes up
-        {5, 130, 7},          // 0.065
-        {-5, 150, -8},        // halves away from zero
-        {100000, 100, 100000},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(areaAmount(Money::fromCents(c.rateCents), c.areaHundredths).cents(), c.cents)
-            << c.rateCents << " x " << c.areaHundredths;
-    }
-}
-
 class BillingRunTest : public ProcessFixture {
   protected:
     void SetUp() override {
@@ -103,6 +84,36 @@ TEST_F(BillingRunTest, BillsDueDebtorsWithTheirPositiveItems) {
               1);
     EXPECT_EQ(integer("SELECT count(*) FROM arledger") + integer("SELECT count(*) FROM acledger"),
               0);
+}
+
+TEST_F(BillingRunTest, AreaItemsAreRoundedOnceToCents) {
+    const struct {
+        qint64 rateCents;
+        qint64 areaHundredths;
+        qint64 lineCents;
+    } cases[] = {
+        {120, 15000, 18000},  // 1.20 x 150.00
+        {333, 12345, 41109},  // 411.0885
+        {5, 150, 8},          // 0.075: a half cent goes up
+        {5, 130, 7},          // 0.065
+        {100000, 100, 100000},
+    };
+    std::vector<qint64> debtors;
+    for (const auto& c : cases) {
+        const qint64 d =
+            addDebtor(client, QStringLiteral("X%1").arg(debtors.size()), QStringLiteral("By area"));
+        setDebtor(d, QStringLiteral("area=%1").arg(c.areaHundredths));
+        standingItem(d, "SERV", c.rateCents, true);
+        debtors.push_back(d);
+    }
+    bill({2024, 5, 2});
+    for (size_t i = 0; i < debtors.size(); ++i) {
+        EXPECT_EQ(integer("SELECT l.amt FROM billdet l JOIN bill b ON b.record=l.tranrecno WHERE "
+                          "b.arprecno=:d",
+                          {{":d", debtors[i]}}),
+                  cases[i].lineCents)
+            << cases[i].rateCents << " x " << cases[i].areaHundredths;
+    }
 }
 
 TEST_F(BillingRunTest, ClearFirstReplacesEveryUnassignedBillOtherwiseAddsASecondSet) {
