@@ -78,8 +78,9 @@ void BillingRun::clearUnassigned() {
 // held at a time.
 int BillingRun::writeBills(QDate billDate) {
     const QString from = dueItemsFrom(billDate.month());
-    ProgressCounter progress(feedback_,
-                             db_.scalar(QStringLiteral("SELECT count(*)") + from).toLongLong());
+    // Progress counts debtors, which are known without a pass over the items.
+    ProgressCounter progress(
+        feedback_, db_.scalar(QStringLiteral("SELECT count(*) FROM ardata")).toLongLong());
     const QString period = billingPeriodText(billDate);
     Query q = db_.query(
         QStringLiteral("SELECT a.record, a.name, b.bitemrecno, b.amt, b.xarea, a.area, c.acrecno") +
@@ -94,12 +95,12 @@ int BillingRun::writeBills(QDate billDate) {
                 ++added;
             }
             bill = DebtorBill{debtor, {}};
+            progress.step();
             feedback_.setStatus(QStringLiteral("Processing Debtor %1...").arg(q.text(1)));
         }
         const Money rate = q.money(3);
         const Money amt = q.boolean(4) ? areaAmount(rate, q.integer(5)) : rate;
         bill.lines.push_back({q.value(2), amt, q.value(6)});
-        progress.step();
     }
     if (!bill.lines.empty()) {
         writeBill(bill, billDate, period);
@@ -111,14 +112,16 @@ int BillingRun::writeBills(QDate billDate) {
 // The bill's amount is the sum of its stored (already rounded) lines, so the
 // header always agrees with its details.
 void BillingRun::writeBill(const DebtorBill& bill, QDate billDate, const QString& period) {
-    db_.execute(QStringLiteral("INSERT INTO bill (arprecno, ref, ref2, date, amt) "
-                               "VALUES (:debtor, '?', NULL, :date, :amt)"),
-                {{":debtor", bill.debtor},
-                 {":date", billDate},
-                 {":amt", QVariant::fromValue(bill.total())}});
+    writeRow(db_,
+             QStringLiteral("INSERT INTO bill (arprecno, ref, ref2, date, amt) "
+                            "VALUES (:debtor, '?', NULL, :date, :amt)"),
+             {{":debtor", bill.debtor},
+              {":date", billDate},
+              {":amt", QVariant::fromValue(bill.total())}});
     const qint64 record = db_.lastInsertId();
     for (const DebtorBill::Line& line : bill.lines) {
-        db_.execute(
+        writeRow(
+            db_,
             QStringLiteral("INSERT INTO billdet (tranrecno, bitemrecno, \"desc\", amt, acrecno) "
                            "VALUES (:bill, :bitem, :desc, :amt, :acrecno)"),
             {{":bill", record},

@@ -98,9 +98,9 @@ InterestRunResult InterestRun::run(const InterestRunOptions& options) {
 int InterestRun::computeCharges(const InterestRunOptions& options) {
     feedback_.setStatus(QStringLiteral("Extracting ledger data..."));
     const SqlParams params = rangeParams(options);
+    // Progress counts debtors, which are known without a pass over the ledger.
     ProgressCounter progress(
-        feedback_,
-        db_.scalar(QStringLiteral("SELECT count(*)") + kLedgerFrom, params).toLongLong());
+        feedback_, db_.scalar(QStringLiteral("SELECT count(*) FROM ardata")).toLongLong());
     Query q = db_.query(kLedgerRows + kLedgerFrom +
                             QStringLiteral(" ORDER BY a.arprecno, procref, sortorder, a.record"),
                         params);
@@ -131,6 +131,7 @@ int InterestRun::computeCharges(const InterestRunOptions& options) {
                 settingsAt(q, q.boolean(OwnSettings) ? FirstDebtorSetting : kFirstClientSetting);
             feedback_.setStatus(
                 QStringLiteral("Processing data for %1...").arg(q.text(DebtorCode)));
+            progress.step();
         } else if (ref != groupRef) {
             closeGroup();
         }
@@ -139,7 +140,6 @@ int InterestRun::computeCharges(const InterestRunOptions& options) {
             groupRef = ref;
         }
         group->add({q.text(TranType), q.date(Date), q.money(Amount)});
-        progress.step();
     }
     closeGroup();
     return created;
@@ -149,17 +149,19 @@ void InterestRun::writeLine(DebtorNote& note, const InterestRunOptions& options,
                             const QString& billRef, const BillGroupInterest& group, Money interest,
                             const InterestSettings& settings) {
     if (!note.record) {
-        db_.execute(QStringLiteral("INSERT INTO dn (arprecno, ref, ref2, date, amt, \"int\") "
-                                   "VALUES (:debtor, '?', NULL, :date, :amt, 1)"),
-                    {{":debtor", note.debtor},
-                     {":date", options.programDate},
-                     {":amt", QVariant::fromValue(interest)}});
+        writeRow(db_,
+                 QStringLiteral("INSERT INTO dn (arprecno, ref, ref2, date, amt, \"int\") "
+                                "VALUES (:debtor, '?', NULL, :date, :amt, 1)"),
+                 {{":debtor", note.debtor},
+                  {":date", options.programDate},
+                  {":amt", QVariant::fromValue(interest)}});
         note.record = db_.lastInsertId();
     } else {
-        db_.execute(QStringLiteral("UPDATE dn SET amt=amt+:amt WHERE record=:record"),
-                    {{":amt", QVariant::fromValue(interest)}, {":record", *note.record}});
+        writeRow(db_, QStringLiteral("UPDATE dn SET amt=amt+:amt WHERE record=:record"),
+                 {{":amt", QVariant::fromValue(interest)}, {":record", *note.record}});
     }
-    db_.execute(
+    writeRow(
+        db_,
         QStringLiteral(
             "INSERT INTO dndet (tranrecno, bitemrecno, \"desc\", amt, acrecno, osamt, intdyfrom, "
             "intdyto, terms, intrate) VALUES (:note, 0, :desc, :amt, :acrecno, :osamt, :from, :to, "

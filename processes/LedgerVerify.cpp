@@ -3,6 +3,7 @@
 #include "data/Database.h"
 #include "data/LedgerEntries.h"
 #include "data/ScratchTable.h"
+#include "processes/RunTransaction.h"
 
 #include <QDate>
 #include <string_view>
@@ -63,10 +64,11 @@ class ErrorWriter {
     void note(qint64 record, const QString& stored, const QString& error) {
         if (stored == error)
             return;
-        db_.execute(QStringLiteral("INSERT INTO %1 (record, error) VALUES (:record, :error)")
-                        .arg(changes_.quotedName()),
-                    {{":record", record},
-                     {":error", error.isEmpty() ? QVariant() : QVariant(error.left(50))}});
+        writeRow(db_,
+                 QStringLiteral("INSERT INTO %1 (record, error) VALUES (:record, :error)")
+                     .arg(changes_.quotedName()),
+                 {{":record", record},
+                  {":error", error.isEmpty() ? QVariant() : QVariant(error.left(50))}});
     }
 
     void apply(const QString& table) {

@@ -39,3 +39,10 @@ auto runAsOneTransaction(Database& db, RunStep& step, Work&& work) {
         throw DbError(step.failure(QString::fromUtf8(e.what())));
     }
 }
+
+// One insert or update that a run repeats for every row: it goes through the
+// connection's statement cache, so it is prepared once per run, not per row.
+inline void writeRow(Database& db, const QString& sql, const SqlParams& params) {
+    Query q = db.query(sql, params);
+    q.next();
+}
