@@ -57,8 +57,11 @@ Period accountingPeriod(Database& db) {
 // written back afterwards in one statement, so the read is never disturbed.
 class ErrorWriter {
   public:
-    explicit ErrorWriter(Database& db)
-        : db_(db), changes_(db, QStringLiteral("SELECT 0 AS record, '' AS error WHERE 0")) {}
+    // Keyed by record, so that writing back is one look-up per changed row.
+    explicit ErrorWriter(Database& db) : db_(db), changes_(db) {
+        db_.execute(QStringLiteral("CREATE TEMP TABLE %1 (record INTEGER PRIMARY KEY, error TEXT)")
+                        .arg(changes_.quotedName()));
+    }
 
     // Writes only where the stored text differs; a passing row loses its old text.
     void note(qint64 record, const QString& stored, const QString& error) {
