@@ -69,3 +69,4 @@ struct CliCommand {
 // The commands of each subsystem, each defined in its own file.
 std::vector<CliCommand> systemCommands();
 std::vector<CliCommand> masterCommands();
+std::vector<CliCommand> processCommands();

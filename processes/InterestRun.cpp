@@ -1,0 +1,178 @@
+#include "processes/InterestRun.h"
+
+#include "data/Database.h"
+#include "data/DateUtil.h"
+#include "processes/RunTransaction.h"
+
+#include <optional>
+
+namespace {
+
+// Receipts and notes carrying a bill's number in ref2 fall into that bill's
+// group; within a group the bill comes first, then credit notes, then the rest.
+const QString kLedgerFrom = QStringLiteral(
+    " FROM arledger a JOIN ardata b ON b.record=a.arprecno LEFT JOIN client c ON "
+    "c.record=b.clrecno "
+    "WHERE b.stopint=0 AND a.date<=:to AND b.code BETWEEN :d1 AND :d2 AND c.code BETWEEN :c1 AND "
+    ":c2");
+
+const QString kLedgerRows = QStringLiteral(
+    "SELECT a.arprecno, "
+    "CASE WHEN a.trantype IN ('BL','DROB') THEN a.ref ELSE coalesce(nullif(a.ref2,''), a.ref) END "
+    "AS procref, "
+    "a.date, a.amt, a.trantype, "
+    "CASE a.trantype WHEN 'BL' THEN 'A' WHEN 'CN' THEN 'B' ELSE 'C' END AS sortorder, "
+    "b.code, b.usetnint, b.daysb4int, b.intpyear, b.whenint, b.minint4dn, b.gracedays, "
+    "c.daysb4int, c.intpyear, c.whenint, c.minint4dn, c.gracedays");
+
+enum Column {
+    Debtor,
+    ProcRef,
+    Date,
+    Amount,
+    TranType,
+    SortOrder,
+    DebtorCode,
+    OwnSettings,
+    FirstDebtorSetting
+};
+constexpr int kFirstClientSetting = FirstDebtorSetting + 5;
+
+InterestSettings settingsAt(const Query& q, int first) {
+    return {static_cast<int>(q.integer(first)), q.money(first + 1),
+            static_cast<int>(q.integer(first + 2)), q.money(first + 3),
+            static_cast<int>(q.integer(first + 4))};
+}
+
+SqlParams rangeParams(const InterestRunOptions& o) {
+    return {{":to", o.windowEnd},
+            {":d1", rangeStart(o.debtorFrom)},
+            {":d2", rangeEnd(o.debtorTo)},
+            {":c1", rangeStart(o.clientFrom)},
+            {":c2", rangeEnd(o.clientTo)}};
+}
+
+}  // namespace
+
+struct InterestRun::DebtorNote {
+    qint64 debtor = 0;
+    std::optional<qint64> record;
+};
+
+InterestRun::InterestRun(Database& db, RunFeedback feedback)
+    : db_(db), feedback_(std::move(feedback)) {}
+
+InterestRunResult InterestRun::run(const InterestRunOptions& options) {
+    if (!options.windowStart.isValid() || !options.windowEnd.isValid())
+        throw DbError(QStringLiteral("The interest window needs a starting and an ending date"));
+    if (const QString problem =
+            interestWindowProblem(options.windowStart, options.windowEnd, WindowField::Start);
+        !problem.isEmpty()) {
+        throw DbError(problem);
+    }
+    RunStep step(QStringLiteral("Compute Interest Charges"));
+    feedback_.setStatus(QStringLiteral("Preparing data..."));
+    const int created = runAsOneTransaction(db_, step, [&] {
+        interestAccount_ =
+            db_.scalar(QStringLiteral("SELECT defintrecno FROM prefer ORDER BY record LIMIT 1"))
+                .toLongLong();
+        if (options.clearUnassignedFirst) {
+            step.enter(QStringLiteral("Removing unassigned debit notes"));
+            feedback_.setStatus(QStringLiteral("Removing unassigned debit notes..."));
+            db_.execute(
+                QStringLiteral("DELETE FROM dndet WHERE tranrecno IN (SELECT record FROM dn WHERE "
+                               "\"int\"<>0 AND ref='?'); "
+                               "DELETE FROM dn WHERE \"int\"<>0 AND ref='?';"));
+        }
+        step.enter(QStringLiteral("Extracting ledger data"));
+        return computeCharges(options);
+    });
+    feedback_.setPercent(100);
+    feedback_.setStatus(QStringLiteral("Completed"));
+    return {created, QStringLiteral("Interest charges computed successfully. %1 created.")
+                         .arg(countedNoun(created, QStringLiteral("interest debit note")))};
+}
+
+// One pass over the ledger in debtor and group order; only the current group
+// and debtor are held.
+int InterestRun::computeCharges(const InterestRunOptions& options) {
+    feedback_.setStatus(QStringLiteral("Extracting ledger data..."));
+    const SqlParams params = rangeParams(options);
+    // Progress counts debtors, which are known without a pass over the ledger.
+    ProgressCounter progress(
+        feedback_, db_.scalar(QStringLiteral("SELECT count(*) FROM ardata")).toLongLong());
+    Query q = db_.query(kLedgerRows + kLedgerFrom +
+                            QStringLiteral(" ORDER BY a.arprecno, procref, sortorder, a.record"),
+                        params);
+    const int daysInYear = ::daysInYear(options.windowStart);
+    int created = 0;
+    DebtorNote note;
+    InterestSettings settings;
+    std::optional<BillGroupInterest> group;
+    QString groupRef;
+    auto closeGroup = [&] {
+        if (!group)
+            return;
+        const Money interest = group->interest();
+        if (interest > Money() && interest >= settings.minimum) {
+            if (!note.record)
+                ++created;
+            writeLine(note, options, groupRef, *group, interest, settings);
+        }
+        group.reset();
+    };
+    while (q.next()) {
+        const qint64 debtor = q.integer(Debtor);
+        const QString ref = q.text(ProcRef);
+        if (debtor != note.debtor || !group) {
+            closeGroup();
+            note = DebtorNote{debtor, std::nullopt};
+            settings =
+                settingsAt(q, q.boolean(OwnSettings) ? FirstDebtorSetting : kFirstClientSetting);
+            feedback_.setStatus(
+                QStringLiteral("Processing data for %1...").arg(q.text(DebtorCode)));
+            progress.step();
+        } else if (ref != groupRef) {
+            closeGroup();
+        }
+        if (!group) {
+            group.emplace(settings, options.windowStart, options.windowEnd, daysInYear);
+            groupRef = ref;
+        }
+        group->add({q.text(TranType), q.date(Date), q.money(Amount)});
+    }
+    closeGroup();
+    return created;
+}
+
+void InterestRun::writeLine(DebtorNote& note, const InterestRunOptions& options,
+                            const QString& billRef, const BillGroupInterest& group, Money interest,
+                            const InterestSettings& settings) {
+    if (!note.record) {
+        writeRow(db_,
+                 QStringLiteral("INSERT INTO dn (arprecno, ref, ref2, date, amt, \"int\") "
+                                "VALUES (:debtor, '?', NULL, :date, :amt, 1)"),
+                 {{":debtor", note.debtor},
+                  {":date", options.programDate},
+                  {":amt", QVariant::fromValue(interest)}});
+        note.record = db_.lastInsertId();
+    } else {
+        writeRow(db_, QStringLiteral("UPDATE dn SET amt=amt+:amt WHERE record=:record"),
+                 {{":amt", QVariant::fromValue(interest)}, {":record", *note.record}});
+    }
+    writeRow(
+        db_,
+        QStringLiteral(
+            "INSERT INTO dndet (tranrecno, bitemrecno, \"desc\", amt, acrecno, osamt, intdyfrom, "
+            "intdyto, terms, intrate) VALUES (:note, 0, :desc, :amt, :acrecno, :osamt, :from, :to, "
+            ":terms, :rate)"),
+        {{":note", *note.record},
+         {":desc", billRef},
+         {":amt", QVariant::fromValue(interest)},
+         {":acrecno", interestAccount_},
+         {":osamt", QVariant::fromValue(group.outstanding())},
+         {":from", group.start()},
+         {":to", options.windowEnd},
+         {":terms", settings.daysBefore},
+         {":rate", QVariant::fromValue(settings.ratePercent)}});
+}

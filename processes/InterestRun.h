@@ -1,0 +1,51 @@
+#pragma once
+
+#include "processes/InterestRules.h"
+#include "processes/RunFeedback.h"
+
+#include <QDate>
+#include <QString>
+
+class Database;
+
+struct InterestRunOptions {
+    // Code ranges; a blank start or end covers everything on that side.
+    QString clientFrom;
+    QString clientTo;
+    QString debtorFrom;
+    QString debtorTo;
+    // Bills falling due within this window bear interest up to its end.
+    QDate windowStart;
+    QDate windowEnd;
+    // Replace the unassigned interest debit notes of earlier runs.
+    bool clearUnassignedFirst = true;
+    // The date of the debit notes written.
+    QDate programDate = QDate::currentDate();
+};
+
+struct InterestRunResult {
+    int debitNotesCreated = 0;
+    // "Interest charges computed successfully. 2 interest debit notes created."
+    QString message;
+};
+
+// Computes late-payment interest per bill group from the debtors' ledger and
+// writes it as one unassigned interest debit note per debtor, one line per bill.
+class InterestRun {
+  public:
+    explicit InterestRun(Database& db, RunFeedback feedback = {});
+
+    // Throws DbError (nothing written) on failure or a reversed window.
+    InterestRunResult run(const InterestRunOptions& options);
+
+  private:
+    struct DebtorNote;
+    int computeCharges(const InterestRunOptions& options);
+    void writeLine(DebtorNote& note, const InterestRunOptions& options, const QString& billRef,
+                   const BillGroupInterest& group, Money interest,
+                   const InterestSettings& settings);
+
+    Database& db_;
+    RunFeedback feedback_;
+    qint64 interestAccount_ = 0;
+};

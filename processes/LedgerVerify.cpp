@@ -1,0 +1,278 @@
+#include "processes/LedgerCheck.h"
+
+#include "data/Database.h"
+#include "data/LedgerEntries.h"
+#include "data/ScratchTable.h"
+#include "processes/RunTransaction.h"
+
+#include <QDate>
+#include <string_view>
+
+namespace {
+
+QString foundText(qint64 count) {
+    return count == 0
+               ? QStringLiteral("OK!")
+               : QStringLiteral("Found %1").arg(countedNoun(count, QStringLiteral("record")));
+}
+
+struct DocumentCheck {
+    DocumentKind kind;
+    const char* words;
+    const char* numberName;
+    const char* verifyingLine;
+};
+
+constexpr DocumentCheck kDocumentChecks[] = {
+    {DocumentKind::Bill, "billing", "bill number", "Verifying billing transaction table..."},
+    {DocumentKind::Receipt, "receipt", "receipt number", "Verifying receipt transaction table..."},
+    {DocumentKind::CreditNote, "credit note", "credit note number",
+     "Verifying credit note transaction table..."},
+    {DocumentKind::DebitNote, "debit note", "debit note number",
+     "Verifying debit note transaction table..."},
+};
+
+// Run-made documents still marked "?" are in no ledger by design.
+bool numberedOnly(DocumentKind kind) {
+    return kind == DocumentKind::Bill || kind == DocumentKind::DebitNote;
+}
+
+// The accounting period of the preferences; a row outside it is reported.
+struct Period {
+    QDate first;
+    QDate last;
+    bool contains(QDate d) const {
+        return d.isValid() && first.isValid() && last.isValid() && first <= d && d <= last;
+    }
+};
+
+Period accountingPeriod(Database& db) {
+    Query q = db.query(QStringLiteral("SELECT date1, date2 FROM prefer ORDER BY record LIMIT 1"));
+    if (!q.next())
+        return {};
+    return {q.date(0), q.date(1)};
+}
+
+// The new error texts of one table, gathered while the table is read and
+// written back afterwards in one statement, so the read is never disturbed.
+class ErrorWriter {
+  public:
+    // Keyed by record, so that writing back is one look-up per changed row.
+    explicit ErrorWriter(Database& db) : db_(db), changes_(db) {
+        db_.execute(QStringLiteral("CREATE TEMP TABLE %1 (record INTEGER PRIMARY KEY, error TEXT)")
+                        .arg(changes_.quotedName()));
+    }
+
+    // Writes only where the stored text differs; a passing row loses its old text.
+    void note(qint64 record, const QString& stored, const QString& error) {
+        if (stored == error)
+            return;
+        writeRow(db_,
+                 QStringLiteral("INSERT INTO %1 (record, error) VALUES (:record, :error)")
+                     .arg(changes_.quotedName()),
+                 {{":record", record},
+                  {":error", error.isEmpty() ? QVariant() : QVariant(error.left(50))}});
+    }
+
+    void apply(const QString& table) {
+        db_.execute(QStringLiteral(
+                        "UPDATE %1 SET error=(SELECT e.error FROM %2 e WHERE e.record=%1.record) "
+                        "WHERE record IN (SELECT record FROM %2)")
+                        .arg(table, changes_.quotedName()));
+    }
+
+  private:
+    Database& db_;
+    ScratchTable changes_;
+};
+
+}  // namespace
+
+bool LedgerCheck::verify() {
+    bool errors = verifyBalance();
+    errors = verifyReferences() || errors;
+    errors = verifyClientTransactions() || errors;
+    for (int k = 0; k < 4; ++k)
+        errors = verifyDocuments(k) || errors;
+    addLine(QString());
+    return errors;
+}
+
+bool LedgerCheck::verifyBalance() {
+    const QString step = QStringLiteral("Checking if accounts ledger is balanced...");
+    feedback_.setStatus(step);
+    const Money difference = Money::fromCents(
+        db_.scalar(QStringLiteral(
+                       "SELECT coalesce(sum(debit),0)-coalesce(sum(credit),0) FROM acledger"))
+            .toLongLong());
+    addLine(step + (difference.isZero() ? QStringLiteral("OK!")
+                                        : QStringLiteral("Difference: ") + difference.toDisplay()));
+    return !difference.isZero();
+}
+
+bool LedgerCheck::verifyReferences() {
+    bool errors = false;
+    auto check = [&](const QString& step, const QString& sql, const SqlParams& params) {
+        feedback_.setStatus(step);
+        const qint64 count = db_.scalar(sql, params).toLongLong();
+        addLine(step + foundText(count));
+        errors = errors || count > 0;
+    };
+    check(QStringLiteral("Checking if creditors' ledger contains orphaned transaction records..."),
+          QStringLiteral("SELECT count(*) FROM cledger WHERE trantype='CL' AND tranrecno NOT IN "
+                         "(SELECT record FROM cltran WHERE coalesce(ref,'')<>'?')"),
+          {});
+    for (const DocumentCheck& d : kDocumentChecks) {
+        check(QStringLiteral("Checking if debtors' ledger contains orphaned %1 records...")
+                  .arg(QLatin1String(d.words)),
+              QStringLiteral(
+                  "SELECT count(*) FROM arledger WHERE trantype=:type AND tranrecno NOT IN "
+                  "(SELECT record FROM %1 WHERE coalesce(ref,'')<>'?')")
+                  .arg(QLatin1String(documentTables(d.kind).header)),
+              {{":type", tranTypeCode(d.kind)}});
+    }
+    const QString unposted =
+        QStringLiteral("Checking if %1 transaction table contains unposted records in %2...");
+    for (const char* ledger : {"cledger", "acledger"}) {
+        check(unposted.arg(QStringLiteral("client"), ledger == std::string_view("cledger")
+                                                         ? QStringLiteral("clients' ledger")
+                                                         : QStringLiteral("accounts ledger")),
+              QStringLiteral("SELECT count(*) FROM cltran WHERE record NOT IN "
+                             "(SELECT tranrecno FROM %1 WHERE trantype='CL')")
+                  .arg(QLatin1String(ledger)),
+              {});
+    }
+    for (const DocumentCheck& d : kDocumentChecks) {
+        for (const char* ledger : {"arledger", "acledger"}) {
+            check(unposted.arg(QLatin1String(d.words), ledger == std::string_view("arledger")
+                                                           ? QStringLiteral("debtors' ledger")
+                                                           : QStringLiteral("accounts ledger")),
+                  QStringLiteral("SELECT count(*) FROM %1 WHERE %3record NOT IN "
+                                 "(SELECT tranrecno FROM %2 WHERE trantype=:type)")
+                      .arg(QLatin1String(documentTables(d.kind).header), QLatin1String(ledger),
+                           numberedOnly(d.kind) ? QStringLiteral("coalesce(ref,'')<>'?' AND ")
+                                                : QString()),
+                  {{":type", tranTypeCode(d.kind)}});
+        }
+    }
+    return errors;
+}
+
+bool LedgerCheck::verifyClientTransactions() {
+    const QString step = QStringLiteral("Verifying client transaction table...");
+    feedback_.setStatus(step);
+    const Period period = accountingPeriod(db_);
+    ProgressCounter progress(
+        feedback_, db_.scalar(QStringLiteral("SELECT count(*) FROM cltran")).toLongLong());
+    ErrorWriter writer(db_);
+    Query q = db_.query(QStringLiteral(
+        "SELECT t.record, t.error, c.record IS NULL, t.date, t.ref, a.record IS NULL, "
+        "t.debit, t.credit FROM cltran t LEFT JOIN client c ON c.record=t.clrecno "
+        "LEFT JOIN account a ON a.record=t.acrecno ORDER BY t.record"));
+    qint64 count = 0;
+    while (q.next()) {
+        const Money debit = q.money(6), credit = q.money(7);
+        QString error;
+        if (q.boolean(2)) {
+            error = QStringLiteral("Invalid client code");
+        } else if (!period.contains(q.date(3))) {
+            error = QStringLiteral("Date is not within range");
+        } else if (q.text(4).trimmed().isEmpty()) {
+            error = QStringLiteral("reference is blank");
+        } else if (q.boolean(5)) {
+            error = QStringLiteral("Invalid account code");
+        } else if (debit < Money()) {
+            error = QStringLiteral("Debit amount is negative");
+        } else if (credit < Money()) {
+            error = QStringLiteral("Credit amount is negative");
+        } else if (debit.isZero() && credit.isZero()) {
+            error = QStringLiteral("Both debit and credit amounts are zeroes");
+        }
+        writer.note(q.integer(0), q.text(1), error);
+        if (!error.isEmpty())
+            ++count;
+        progress.step();
+    }
+    writer.apply(QStringLiteral("cltran"));
+    addLine(step + QStringLiteral("%1 found").arg(countedNoun(count, QStringLiteral("error"))));
+    return count > 0;
+}
+
+bool LedgerCheck::verifyDocuments(int k) {
+    const DocumentCheck& check = kDocumentChecks[k];
+    const DocumentTables& t = documentTables(check.kind);
+    const QString header = QLatin1String(t.header);
+    const QString step = QString::fromLatin1(check.verifyingLine);
+    feedback_.setStatus(step);
+    const Period period = accountingPeriod(db_);
+    const QString numberName = QLatin1String(check.numberName);
+    const bool itemsChecked =
+        check.kind == DocumentKind::Bill || check.kind == DocumentKind::DebitNote;
+    ProgressCounter progress(
+        feedback_, db_.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(header)).toLongLong());
+    ErrorWriter writer(db_);
+    Query q = db_.query(
+        QStringLiteral("SELECT d.record, d.error, a.record IS NULL, d.date, d.ref, d.amt, %2 "
+                       "FROM %1 d LEFT JOIN ardata a ON a.record=d.arprecno ORDER BY d.record")
+            .arg(header, check.kind == DocumentKind::DebitNote ? QStringLiteral("d.\"int\"")
+                                                               : QStringLiteral("0")));
+    const QString duplicates =
+        QStringLiteral("SELECT count(record) FROM %1 WHERE ref=:ref").arg(header);
+    const QString lines =
+        QStringLiteral(
+            "SELECT l.amt, %2, c.record IS NULL FROM %1 l LEFT JOIN account c ON "
+            "c.record=l.acrecno "
+            "WHERE l.tranrecno=:record ORDER BY l.record")
+            .arg(QLatin1String(t.lines),
+                 itemsChecked
+                     ? QStringLiteral(
+                           "NOT EXISTS (SELECT 1 FROM billitem i WHERE i.record=l.bitemrecno)")
+                     : QStringLiteral("0"));
+    qint64 count = 0;
+    while (q.next()) {
+        const qint64 record = q.integer(0);
+        const QString ref = q.text(4);
+        const Money amt = q.money(5);
+        QString error;
+        if (q.boolean(2)) {
+            error = QStringLiteral("Invalid debtor's code");
+        } else if (!period.contains(q.date(3))) {
+            error = QStringLiteral("Date is not within range");
+        } else if (ref.trimmed().isEmpty()) {
+            error = numberName + QStringLiteral(" is blank");
+        } else if (db_.scalar(duplicates, {{":ref", ref}}).toLongLong() > 1) {
+            error = QStringLiteral("Duplicate %1 %2 found").arg(numberName, ref);
+        } else if (amt.isZero()) {
+            error = QStringLiteral("Amount is zero");
+        } else if (amt < Money()) {
+            error = QStringLiteral("Amount is negative");
+        } else {
+            // Interest lines name no bill item.
+            const bool checkItems = itemsChecked && !q.boolean(6);
+            Query l = db_.query(lines, {{":record", record}});
+            Money sum;
+            bool any = false;
+            while (error.isEmpty() && l.next()) {
+                any = true;
+                sum += l.money(0);
+                if (checkItems && l.boolean(1)) {
+                    error = QStringLiteral("Bill item code not valid");
+                } else if (l.boolean(2)) {
+                    error = QStringLiteral("Account code not valid");
+                }
+            }
+            if (!any) {
+                error = QStringLiteral("Details not found");
+            } else if (error.isEmpty() && sum != amt) {
+                error = QStringLiteral("Total of detail amounts does not match header total");
+            }
+        }
+        writer.note(record, q.text(1), error);
+        if (!error.isEmpty())
+            ++count;
+        progress.step();
+    }
+    writer.apply(header);
+    addLine(step + QStringLiteral("%1 found").arg(countedNoun(count, QStringLiteral("error"))));
+    return count > 0;
+}
