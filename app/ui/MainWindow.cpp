@@ -7,6 +7,7 @@
 #include "app/ui/KeyboardStatus.h"
 #include "app/ui/TodoPanel.h"
 #include "data/DateUtil.h"
+#include "data/ModuleCodes.h"
 #include "data/ProvisionalNumber.h"
 #include "data/Session.h"
 #include "processes/ui/ProgramDateDialog.h"
@@ -309,7 +310,8 @@ void MainWindow::toggleTodo() {
         todo_->hide();
         return;
     }
-    if (!ctx_.allowed(9999920)) return;
+    if (!ctx_.allowed(module::kToggleToDoDisplay))
+        return;
     todo_->reload();
     todo_->show();
 }

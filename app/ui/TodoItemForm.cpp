@@ -48,6 +48,7 @@ TodoItemForm::TodoItemForm(AppContext& ctx, FormMode mode, qint64 record, QWidge
     } else {
         record_ = record;
         showItem(store_.load(record).value_or(TodoItem{}));
+        shown_ = itemFromFields();
     }
     updateCaption();
     entryDate_->setFocus();
@@ -174,7 +175,8 @@ QWidget* TodoItemForm::fieldWidget(TodoField field) const {
 void TodoItemForm::leaveDate(TodoField left) {
     marker_->clear(entryDate_);
     marker_->clear(dueDate_);
-    marker_->set(fieldWidget(left), todoDateProblem(left, entryDate_->date(), dueDate_->date()));
+    marker_->set(fieldWidget(left), todoDateProblem(left, enteredDate(entryDate_->text()),
+                                                    enteredDate(dueDate_->text())));
 }
 
 void TodoItemForm::leaveGraceDays() {
@@ -187,7 +189,8 @@ void TodoItemForm::updateCaption() {
 
 void TodoItemForm::save() {
     const TodoItem item = itemFromFields();
-    const std::vector<TodoProblem> problems = todoItemProblems(item);
+    const std::vector<TodoProblem> problems =
+        todoItemProblems(item, enteredDate(entryDate_->text()), enteredDate(dueDate_->text()));
     for (const TodoProblem& problem : problems)
         marker_->mark(fieldWidget(problem.field), problem.message);
     if (!problems.empty()) {
@@ -198,7 +201,7 @@ void TodoItemForm::save() {
         if (mode_ == FormMode::Add) {
             lastSaved_ = store_.insert(item);
         } else {
-            store_.update(item);
+            store_.update(shown_, item);
             lastSaved_ = item.record;
         }
     } catch (const DbError& e) {

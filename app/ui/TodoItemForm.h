@@ -43,6 +43,8 @@ class TodoItemForm : public QDialog {
     TableUse todoTable_;
     TodoStore store_;
     qint64 record_ = 0;
+    // The item being changed as the form first showed it.
+    TodoItem shown_;
     int count_ = 1;
     qint64 lastSaved_ = 0;
     FieldMarker* marker_ = nullptr;
