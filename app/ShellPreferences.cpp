@@ -1,15 +1,10 @@
 #include "app/ShellPreferences.h"
 
-#include "data/Database.h"
+#include "data/PreferencesStore.h"
 
 ShellPreferences ShellPreferences::read(Database& db) {
-    ShellPreferences p;
-    Query q = db.query(QStringLiteral("SELECT coname, showtodo FROM prefer ORDER BY record LIMIT 1"));
-    if (q.next()) {
-        p.companyName = q.text(0);
-        p.showTodo = q.isNull(1) || q.boolean(1);
-    }
-    return p;
+    const Preferences row = PreferencesStore(db).load();
+    return {row.coname, row.showtodo};
 }
 
 QString mainWindowCaption(const QString& modeName, const QString& version, const QString& companyName) {

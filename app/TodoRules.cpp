@@ -49,11 +49,12 @@ TodoItem newTodoItem(QDate programDate) {
     return item;
 }
 
-QString todoDateProblem(TodoField left, QDate entryDate, QDate dueDate) {
+QString todoDateProblem(TodoField left, const EnteredDate& entry, const EnteredDate& due) {
     const bool leftEntry = left == TodoField::EntryDate;
-    if (!(leftEntry ? entryDate : dueDate).isValid())
-        return QStringLiteral("Date cannot be blank");
-    if (!entryDate.isValid() || !dueDate.isValid() || entryDate <= dueDate)
+    const QString own = enteredDateProblem(leftEntry ? entry : due);
+    if (!own.isEmpty())
+        return own;
+    if (!entry.date.isValid() || !due.date.isValid() || entry.date <= due.date)
         return {};
     return leftEntry ? QStringLiteral("Entry date must be earlier than or equal the due date")
                      : QStringLiteral("Due date must be later than or equal to the entry date");
@@ -68,15 +69,19 @@ int todoGraceDays(const QString& text) {
 }
 
 std::vector<TodoProblem> todoItemProblems(const TodoItem& item) {
+    return todoItemProblems(item, enteredDate(item.entryDate), enteredDate(item.dueDate));
+}
+
+std::vector<TodoProblem> todoItemProblems(const TodoItem& item, const EnteredDate& entry,
+                                          const EnteredDate& due) {
     std::vector<TodoProblem> problems;
     const auto add = [&problems](TodoField field, const QString& message) {
         if (!message.isEmpty())
             problems.push_back({field, message});
     };
-    add(TodoField::EntryDate, todoDateProblem(TodoField::EntryDate, item.entryDate, item.dueDate));
+    add(TodoField::EntryDate, todoDateProblem(TodoField::EntryDate, entry, due));
     add(TodoField::Description, todoTextProblem(item.description));
-    if (!item.dueDate.isValid())
-        add(TodoField::DueDate, QStringLiteral("Date cannot be blank"));
+    add(TodoField::DueDate, enteredDateProblem(due));
     add(TodoField::RaisedBy, todoTextProblem(item.raisedBy));
     add(TodoField::ToDoBy, todoTextProblem(item.toDoBy));
     return problems;

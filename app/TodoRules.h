@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/DateUtil.h"
+
 #include <QDate>
 #include <QString>
 #include <optional>
@@ -39,13 +41,17 @@ TodoColour todoRowColour(const QString& graceDaysText, int daysDue, bool archive
 // The item a new entry starts from on the given program date.
 TodoItem newTodoItem(QDate programDate);
 
-// The check on leaving one of the two dates; empty when the field left is valid.
-// Only the field left is ever blamed, so the caller clears both marks first.
-QString todoDateProblem(TodoField left, QDate entryDate, QDate dueDate);
+// The check on leaving one of the two dates as typed; empty when the field left
+// is valid. Only the field left is ever blamed, so the caller clears both marks first.
+QString todoDateProblem(TodoField left, const EnteredDate& entry, const EnteredDate& due);
 // The check on leaving a text field that must be filled in.
 QString todoTextProblem(const QString& text);
 // Typed grace days: blank counts as 0, the rest is kept within 0 to 999.
 int todoGraceDays(const QString& text);
 
-// Everything wrong with an item about to be stored, in field order.
+// Everything wrong with an item about to be stored, in field order, with its
+// two dates as typed.
+std::vector<TodoProblem> todoItemProblems(const TodoItem& item, const EnteredDate& entry,
+                                          const EnteredDate& due);
+// The same for an item built in code, whose invalid dates count as blank.
 std::vector<TodoProblem> todoItemProblems(const TodoItem& item);

@@ -3,6 +3,8 @@
 #include "data/Database.h"
 #include "data/Transaction.h"
 
+#include <QStringList>
+
 namespace {
 
 const QString kColumns =
@@ -64,13 +66,24 @@ qint64 TodoStore::insert(const TodoItem& item) {
     return record;
 }
 
-void TodoStore::update(const TodoItem& item) {
-    SqlParams params = fieldParams(item);
-    params.emplace_back(QStringLiteral(":record"), item.record);
+void TodoStore::update(const TodoItem& before, const TodoItem& after) {
+    const SqlParams old = fieldParams(before);
+    const SqlParams now = fieldParams(after);
+    QStringList assignments;
+    SqlParams params;
+    for (std::size_t i = 0; i < now.size(); ++i) {
+        if (now[i].second == old[i].second)
+            continue;
+        const QString& name = now[i].first;
+        assignments << QStringLiteral("\"%1\" = %2").arg(name.mid(1), name);
+        params.push_back(now[i]);
+    }
+    if (params.empty())
+        return;
+    params.emplace_back(QStringLiteral(":record"), before.record);
     Transaction transaction(db_);
-    db_.execute(QStringLiteral("update todolist set entrydate = :entrydate, duedate = :duedate, "
-                               "\"desc\" = :desc, gracedays = :gracedays, archived = :archived, "
-                               "raisedby = :raisedby, todoby = :todoby where record = :record"),
+    db_.execute(QStringLiteral("update todolist set %1 where record = :record")
+                    .arg(assignments.join(QStringLiteral(", "))),
                 params);
     transaction.commit();
 }

@@ -26,7 +26,9 @@ class TodoStore {
 
     // Returns the record number the store gave the new item.
     qint64 insert(const TodoItem& item);
-    void update(const TodoItem& item);
+    // Writes only the fields that differ between `before` (as the form showed
+    // the item) and `after`, so another workstation's edits of the rest stay.
+    void update(const TodoItem& before, const TodoItem& after);
     void remove(qint64 record);
 
   private:

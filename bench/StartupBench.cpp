@@ -30,7 +30,7 @@ int traceStatement(unsigned, void* context, void* statement, void*) {
 void startUp(Database& db) {
     table_maintenance::createMissingTables(db);
     table_maintenance::checkTables(db, false, {});
-    TableServices tables(db, AppConfig{});
+    TableServices tables(db, AppConfig{}, hashPassword);
     tables.openOrCloseTables(QStringLiteral("all"), true);
     tables.openOrCloseTables(QStringLiteral("all"), false);
 }

@@ -1,6 +1,7 @@
 #include "cli/CliLogin.h"
 
 #include "cli/PasswordInput.h"
+#include "data/ModuleCodes.h"
 #include "data/Session.h"
 #include "security/AccessRules.h"
 #include "security/LoginAttempt.h"
@@ -20,7 +21,7 @@ int CliLogin::authorize(const QString& user, qint64 commandModule) {
     TableUse modules(session_.tables(), QStringLiteral("mnmodcod"));
     TableUse users(session_.tables(), QStringLiteral("mnpsmain"));
     const bool userGiven = !user.isNull();
-    const int loggedIn = userGiven ? logIn(user) : checkModule(kAccessProgramModule, false);
+    const int loggedIn = userGiven ? logIn(user) : checkModule(module::kAccessProgram, false);
     if (loggedIn != 0 || commandModule == 0)
         return loggedIn;
     return checkModule(commandModule, userGiven);
@@ -42,7 +43,7 @@ int CliLogin::checkModule(qint64 module, bool userGiven) {
 // From a file there is one password to try; at the terminal the dialog's
 // three. The name cannot be typed again, so it has one try either way.
 int CliLogin::logIn(const QString& user) {
-    LoginAttempt attempt(session_.db(), kAccessProgramModule, QString(), 1,
+    LoginAttempt attempt(session_.db(), module::kAccessProgram, QString(), 1,
                          passwords_.fromFile() ? 1 : LoginAttempt::kTries);
     const LoginCheck name = attempt.checkName(user);
     if (name.step == LoginStep::Blank)

@@ -5,6 +5,7 @@
 #include "data/AppConfig.h"
 #include "data/DateUtil.h"
 #include "data/DbError.h"
+#include "security/PasswordHash.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -44,6 +45,7 @@ StartupResult startCli(const CliOptions& o, const QStringList& switches) {
     options.arguments = switches;
     options.realEstate = o.realEstate;
     options.config = AppConfig::load();
+    options.passwordHasher = hashPassword;
     StartupResult result = runStartup(options, terminalFeedback());
     if (result.mustEnd) throw DbError(QStringLiteral("Unable to open all data files: ") + result.openError);
     if (o.programDate.isValid()) result.session->state().programDate = o.programDate;

@@ -76,63 +76,112 @@ void Database::release(const QString& sql, sqlite3_stmt* stmt) {
     }
 }
 
-void Database::bind(sqlite3_stmt* stmt, const SqlParams& params, const QString& sql) {
-    for (const auto& [name, value] : params) {
-        const int index = sqlite3_bind_parameter_index(stmt, utf8(name).constData());
-        if (index == 0) continue;
-        int rc = SQLITE_OK;
-        if (value.isNull() || !value.isValid()) {
-            rc = sqlite3_bind_null(stmt, index);
-        } else if (value.userType() == qMetaTypeId<Money>()) {
-            rc = sqlite3_bind_int64(stmt, index, value.value<Money>().cents());
-        } else {
-            switch (value.typeId()) {
-                case QMetaType::Bool:
-                    rc = sqlite3_bind_int(stmt, index, value.toBool() ? 1 : 0);
-                    break;
-                case QMetaType::Int:
-                case QMetaType::UInt:
-                case QMetaType::LongLong:
-                case QMetaType::ULongLong:
-                case QMetaType::Long:
-                    rc = sqlite3_bind_int64(stmt, index, value.toLongLong());
-                    break;
-                case QMetaType::Double:
-                case QMetaType::Float:
-                    rc = sqlite3_bind_double(stmt, index, value.toDouble());
-                    break;
-                case QMetaType::QDate: {
-                    const QDate d = value.toDate();
-                    if (!d.isValid()) {
-                        rc = sqlite3_bind_null(stmt, index);
-                        break;
-                    }
-                    const QByteArray iso = d.toString(Qt::ISODate).toUtf8();
-                    rc = sqlite3_bind_text(stmt, index, iso.constData(),
-                                           static_cast<int>(iso.size()), SQLITE_TRANSIENT);
-                    break;
-                }
-                case QMetaType::QByteArray: {
-                    const QByteArray bytes = value.toByteArray();
-                    rc = sqlite3_bind_blob(stmt, index, bytes.constData(),
-                                           static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
-                    break;
-                }
-                default: {
-                    const QByteArray text = value.toString().toUtf8();
-                    rc = sqlite3_bind_text(stmt, index, text.constData(),
-                                           static_cast<int>(text.size()), SQLITE_TRANSIENT);
-                }
-            }
+namespace {
+
+int bindValue(sqlite3_stmt* stmt, int index, const QVariant& value) {
+    if (value.isNull() || !value.isValid())
+        return sqlite3_bind_null(stmt, index);
+    if (value.userType() == qMetaTypeId<Money>())
+        return sqlite3_bind_int64(stmt, index, value.value<Money>().cents());
+    if (value.userType() == qMetaTypeId<SqlReal>())
+        return sqlite3_bind_double(stmt, index, value.value<SqlReal>().value);
+    switch (value.typeId()) {
+        case QMetaType::Bool:
+            return sqlite3_bind_int(stmt, index, value.toBool() ? 1 : 0);
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Long:
+            return sqlite3_bind_int64(stmt, index, value.toLongLong());
+        case QMetaType::QDate: {
+            const QDate d = value.toDate();
+            if (!d.isValid())
+                return sqlite3_bind_null(stmt, index);
+            const QByteArray iso = d.toString(Qt::ISODate).toUtf8();
+            return sqlite3_bind_text(stmt, index, iso.constData(), static_cast<int>(iso.size()),
+                                     SQLITE_TRANSIENT);
         }
-        if (rc != SQLITE_OK) fail(QStringLiteral("Cannot bind %1").arg(name), sql);
+        case QMetaType::QByteArray: {
+            const QByteArray bytes = value.toByteArray();
+            return sqlite3_bind_blob(stmt, index, bytes.constData(), static_cast<int>(bytes.size()),
+                                     SQLITE_TRANSIENT);
+        }
+        default: {
+            const QByteArray text = value.toString().toUtf8();
+            return sqlite3_bind_text(stmt, index, text.constData(), static_cast<int>(text.size()),
+                                     SQLITE_TRANSIENT);
+        }
     }
+}
+
+bool isFloating(const QVariant& value) {
+    return value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float;
+}
+
+// Whether the text holds the parameter name as a whole word; a cheap check
+// that runs before any statement of a batch changes the store.
+bool mentions(const QString& sql, const QString& name) {
+    for (qsizetype at = sql.indexOf(name); at >= 0; at = sql.indexOf(name, at + 1)) {
+        const qsizetype after = at + name.size();
+        if (after >= sql.size() || !(sql[after].isLetterOrNumber() || sql[after] == u'_'))
+            return true;
+    }
+    return false;
+}
+
+QString parameterName(sqlite3_stmt* stmt, int index) {
+    const char* name = sqlite3_bind_parameter_name(stmt, index);
+    return name ? QString::fromUtf8(name) : QStringLiteral("?%1").arg(index);
+}
+
+}  // namespace
+
+void Database::refuseUnknown(const SqlParams& params, const QString& sql) const {
+    for (const auto& [name, value] : params) {
+        if (!mentions(sql, name))
+            throw DbError(QStringLiteral("Unknown parameter %1").arg(name), sql.simplified());
+    }
+}
+
+std::vector<bool> Database::bind(sqlite3_stmt* stmt, const SqlParams& params, const QString& sql) {
+    std::vector<bool> used(params.size(), false);
+    const int count = sqlite3_bind_parameter_count(stmt);
+    std::vector<bool> bound(static_cast<std::size_t>(count) + 1, false);
+    for (std::size_t i = 0; i < params.size(); ++i) {
+        const auto& [name, value] = params[i];
+        const int index = sqlite3_bind_parameter_index(stmt, utf8(name).constData());
+        if (index == 0)
+            continue;
+        if (isFloating(value)) {
+            throw DbError(QStringLiteral("Parameter %1 is a floating-point number; bind money as "
+                                         "Money and a real value as SqlReal")
+                              .arg(name),
+                          sql.simplified());
+        }
+        if (bindValue(stmt, index, value) != SQLITE_OK)
+            fail(QStringLiteral("Cannot bind %1").arg(name), sql);
+        used[i] = true;
+        bound[static_cast<std::size_t>(index)] = true;
+    }
+    for (int index = 1; index <= count; ++index) {
+        if (!bound[static_cast<std::size_t>(index)]) {
+            throw DbError(QStringLiteral("Parameter %1 is not bound").arg(parameterName(stmt, index)),
+                          sql.simplified());
+        }
+    }
+    return used;
 }
 
 Query Database::query(const QString& sql, const SqlParams& params) {
     sqlite3_stmt* stmt = acquire(sql);
     try {
-        bind(stmt, params, sql);
+        const std::vector<bool> used = bind(stmt, params, sql);
+        for (std::size_t i = 0; i < used.size(); ++i) {
+            if (!used[i]) {
+                throw DbError(QStringLiteral("Unknown parameter %1").arg(params[i].first), sql.simplified());
+            }
+        }
     } catch (...) {
         release(sql, stmt);
         throw;
@@ -140,33 +189,64 @@ Query Database::query(const QString& sql, const SqlParams& params) {
     return Query(*this, stmt, sql);
 }
 
+int Database::step(sqlite3_stmt* stmt, const SqlParams& params, const QString& sql, std::vector<bool>& usedByAny) {
+    const int before = sqlite3_total_changes(db_);
+    const std::vector<bool> used = bind(stmt, params, sql);
+    for (std::size_t i = 0; i < used.size(); ++i) usedByAny[i] = usedByAny[i] || used[i];
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE) fail(QStringLiteral("Statement failed"), sql);
+    return sqlite3_total_changes(db_) - before;
+}
+
 int Database::execute(const QString& sql, const SqlParams& params) {
-    const QByteArray text = utf8(sql);
-    const char* tail = text.constData();
-    const char* end = text.constData() + text.size();
+    refuseUnknown(params, sql);
+    std::vector<bool> usedByAny(params.size(), false);
     int changed = 0;
-    while (tail < end) {
-        sqlite3_stmt* stmt = nullptr;
-        const char* next = nullptr;
-        if (sqlite3_prepare_v2(db_, tail, static_cast<int>(end - tail), &stmt, &next) != SQLITE_OK) {
-            fail(QStringLiteral("Cannot prepare statement"), QString::fromUtf8(tail));
-        }
-        const QString part = QString::fromUtf8(tail, static_cast<int>(next - tail));
-        tail = next;
-        if (!stmt) continue;  // blank text or a lone ";"
-        const int before = sqlite3_total_changes(db_);
+    // A text of one statement is kept prepared, as queries are: runs write the
+    // same few statements many thousands of times.
+    if (auto cached = cache_.find(sql); cached != cache_.end()) {
+        sqlite3_stmt* stmt = cached->second;
+        cache_.erase(cached);
         try {
-            bind(stmt, params, part);
-            int rc;
-            while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-            }
-            if (rc != SQLITE_DONE) fail(QStringLiteral("Statement failed"), part);
+            changed = step(stmt, params, sql, usedByAny);
         } catch (...) {
-            sqlite3_finalize(stmt);
+            release(sql, stmt);
             throw;
         }
-        sqlite3_finalize(stmt);
-        changed += sqlite3_total_changes(db_) - before;
+        release(sql, stmt);
+    } else {
+        const QByteArray text = utf8(sql);
+        const char* tail = text.constData();
+        const char* end = text.constData() + text.size();
+        bool first = true;
+        while (tail < end) {
+            sqlite3_stmt* stmt = nullptr;
+            const char* next = nullptr;
+            if (sqlite3_prepare_v2(db_, tail, static_cast<int>(end - tail), &stmt, &next) != SQLITE_OK) {
+                fail(QStringLiteral("Cannot prepare statement"), QString::fromUtf8(tail));
+            }
+            const QString part = QString::fromUtf8(tail, static_cast<int>(next - tail));
+            tail = next;
+            if (!stmt) continue;  // blank text or a lone ";"
+            const bool only = first && QByteArray(next, static_cast<int>(end - next)).trimmed().isEmpty();
+            first = false;
+            try {
+                changed += step(stmt, params, part, usedByAny);
+            } catch (...) {
+                sqlite3_finalize(stmt);
+                throw;
+            }
+            if (only) {
+                release(sql, stmt);
+            } else {
+                sqlite3_finalize(stmt);
+            }
+        }
+    }
+    for (std::size_t i = 0; i < usedByAny.size(); ++i) {
+        if (!usedByAny[i]) throw DbError(QStringLiteral("Unknown parameter %1").arg(params[i].first), sql.simplified());
     }
     return changed;
 }

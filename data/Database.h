@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -21,9 +22,12 @@ public:
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
-    // One select statement, bound and ready to step.
+    // One select statement, bound and ready to step. Every parameter passed
+    // must be one the statement names and every one it names must be passed.
     Query query(const QString& sql, const SqlParams& params = {});
     // One or more statements separated by ";"; each gets the parameters it names.
+    // A parameter that no statement names, or a statement parameter left
+    // unbound, is an error; so is a double (money binds as Money).
     // Returns the number of rows changed by all of them.
     int execute(const QString& sql, const SqlParams& params = {});
     // First column of the first row, or an invalid variant when there is no row.
@@ -52,8 +56,12 @@ public:
 private:
     friend class Transaction;
     sqlite3_stmt* acquire(const QString& sql);
-    void bind(sqlite3_stmt* stmt, const SqlParams& params, const QString& sql);
+    // Binds the parameters the statement names and refuses one it leaves
+    // unbound or a floating value; returns which of the params it used.
+    std::vector<bool> bind(sqlite3_stmt* stmt, const SqlParams& params, const QString& sql);
+    void refuseUnknown(const SqlParams& params, const QString& sql) const;
     void runRaw(const char* sql);
+    int step(sqlite3_stmt* stmt, const SqlParams& params, const QString& sql, std::vector<bool>& usedByAny);
     static int progressTrampoline(void* self);
 
     sqlite3* db_ = nullptr;

@@ -1,7 +1,8 @@
 #include "data/DateUtil.h"
 
-#include "data/Database.h"
+#include "data/PreferencesStore.h"
 
+#include <QStringList>
 #include <array>
 
 namespace {
@@ -25,6 +26,24 @@ bool hasDateShape(const QString& text) {
             return false;
     }
     return text[2] == QLatin1Char('/') && text[5] == QLatin1Char('/');
+}
+
+bool isDigits(const QString& text, qsizetype fewest, qsizetype most) {
+    if (text.size() < fewest || text.size() > most)
+        return false;
+    for (const QChar c : text) {
+        if (!isAsciiDigit(c))
+            return false;
+    }
+    return true;
+}
+
+// Two-digit years fall in 1950-2049.
+int windowedYear(const QString& year) {
+    const int value = year.toInt();
+    if (year.size() != 2)
+        return value;
+    return value >= 50 ? 1900 + value : 2000 + value;
 }
 
 QString twoDigits(int value) {
@@ -82,24 +101,45 @@ QString displayDate(QDate date) {
 }
 
 QDate parseDisplayDate(const QString& text) {
-    const QString trimmed = text.trimmed();
-    if (!hasDateShape(trimmed))
+    const QStringList parts = text.split(QLatin1Char('/'));
+    if (parts.size() != 3)
         return {};
-    for (int i = 6; i < 10; ++i) {
-        if (!isAsciiDigit(trimmed[i]))
-            return {};
+    const QString day = parts[0].trimmed();
+    const QString month = parts[1].trimmed();
+    const QString year = parts[2].trimmed();
+    if (!isDigits(day, 1, 2) || !isDigits(month, 1, 2) || !isDigits(year, 2, 4) || year.size() == 3)
+        return {};
+    const QDate date(windowedYear(year), month.toInt(), day.toInt());
+    if (!date.isValid() || date < earliestDate() || date > latestDate())
+        return {};
+    return date;
+}
+
+EnteredDate enteredDate(const QString& text) {
+    for (const QChar c : text) {
+        if (c != QLatin1Char('/') && !c.isSpace())
+            return {false, parseDisplayDate(text)};
     }
-    return QDate(trimmed.mid(6, 4).toInt(), trimmed.mid(3, 2).toInt(), trimmed.left(2).toInt());
+    return {true, QDate()};
+}
+
+EnteredDate enteredDate(QDate date) {
+    return {!date.isValid(), date};
+}
+
+QString enteredDateProblem(const EnteredDate& date) {
+    if (date.blank)
+        return QStringLiteral("Date cannot be blank");
+    if (!date.date.isValid())
+        return QStringLiteral("Date is not valid");
+    return {};
 }
 
 bool dateInAllowedRange(Database& db, QDate date) {
-    if (!date.isValid())
+    const Preferences row = PreferencesStore(db).load();
+    if (!date.isValid() || row.record == 0)
         return false;
-    Query q =
-        db.query(QStringLiteral("SELECT date1, date2 FROM sys.\"prefer\" ORDER BY record LIMIT 1"));
-    if (!q.next())
-        return false;
-    const QDate first = q.date(0);
-    const QDate last = q.date(1);
-    return first.isValid() && last.isValid() && first <= date && date <= last;
+    // A blank bound limits nothing on its side.
+    return (!row.date1.isValid() || row.date1 <= date) &&
+           (!row.date2.isValid() || date <= row.date2);
 }

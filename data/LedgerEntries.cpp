@@ -27,9 +27,9 @@ void postAccountsEntry(Database& db, const AccountsEntry& e) {
                 {":clrecno", e.clrecno},
                 {":ref", e.ref},
                 {":date", e.date},
-                {":ref2", e.ref2},
-                {":chqno", e.chqno},
-                {":desc", e.desc},
+                {":ref2", optionalText(e.ref2)},
+                {":chqno", optionalText(e.chqno)},
+                {":desc", optionalText(e.desc)},
                 {":debit", money(e.debit)},
                 {":credit", money(e.credit)},
                 {":trantype", e.trantype},
@@ -42,10 +42,10 @@ void postClientEntry(Database& db, const ClientEntry& e) {
                               ":date, :chqno, :desc, :debit, :credit, :trantype, :tranrecno)"),
                {{":clrecno", e.clrecno},
                 {":ref", e.ref},
-                {":ref2", e.ref2},
+                {":ref2", optionalText(e.ref2)},
                 {":date", e.date},
-                {":chqno", e.chqno},
-                {":desc", e.desc},
+                {":chqno", optionalText(e.chqno)},
+                {":desc", optionalText(e.desc)},
                 {":debit", money(e.debit)},
                 {":credit", money(e.credit)},
                 {":trantype", e.trantype},
@@ -58,8 +58,8 @@ void postDebtorEntry(Database& db, const DebtorEntry& e) {
                               ":date, :amt, :trantype, :tranrecno)"),
                {{":arprecno", e.arprecno},
                 {":ref", e.ref},
-                {":ref2", e.ref2},
-                {":chqno", e.chqno},
+                {":ref2", optionalText(e.ref2)},
+                {":chqno", optionalText(e.chqno)},
                 {":date", e.date},
                 {":amt", money(e.amt)},
                 {":trantype", e.trantype},
@@ -84,10 +84,10 @@ qint64 clientsControlAccount(Database& db, qint64 fallback) {
 
 const DocumentTables& documentTables(DocumentKind kind) {
     static constexpr DocumentTables tables[] = {
-        {"bill", "billdet", "BL", "bill"},
-        {"rct", "rctdet", "RT", "rct"},
-        {"cn", "cndet", "CN", "cn"},
-        {"dn", "dndet", "DN", "dn"},
+        {"bill", "billdet", "BL"},
+        {"rct", "rctdet", "RT"},
+        {"cn", "cndet", "CN"},
+        {"dn", "dndet", "DN"},
     };
     return tables[static_cast<int>(kind)];
 }

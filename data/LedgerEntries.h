@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/DocumentKind.h"
 #include "data/Money.h"
 
 #include <QDate>
@@ -61,6 +62,7 @@ struct DebtorEntry {
     qint64 tranrecno = 0;
 };
 
+// Empty reference 2, cheque number and description are stored as NULL.
 void postAccountsEntry(Database& db, const AccountsEntry& entry);
 void postClientEntry(Database& db, const ClientEntry& entry);
 void postDebtorEntry(Database& db, const DebtorEntry& entry);
@@ -70,15 +72,12 @@ void postDebtorEntry(Database& db, const DebtorEntry& entry);
 qint64 debtorsControlAccount(Database& db, qint64 fallback);
 qint64 clientsControlAccount(Database& db, qint64 fallback);
 
-enum class DocumentKind { Bill, Receipt, CreditNote, DebitNote };
-
 // The fixed names of a document kind: its header and line tables, its
-// transaction type and its number key. SQL over documents is built only from these.
+// transaction type. SQL over documents is built only from these.
 struct DocumentTables {
     const char* header;
     const char* lines;
     const char* tranType;
-    const char* numberKey;
 };
 
 const DocumentTables& documentTables(DocumentKind kind);

@@ -194,7 +194,7 @@ QString postRunDocumentOnNumbering(Database& db, DocumentKind kind, qint64 recor
                           .arg(QLatin1String(documentTables(kind).header))
                           .arg(record));
     }
-    d.number = nextDocumentNumber(db, QString::fromLatin1(documentTables(kind).numberKey));
+    d.number = nextDocumentNumber(db, kind);
     for (const Line& line : readLines(db, kind, record)) {
         postAccounts(db, d, line.acrecno, d.ref2, Money(), line.amt);
     }

@@ -1,5 +1,7 @@
 #include "data/Money.h"
 
+#include "data/DbError.h"
+
 #include <cmath>
 
 namespace {
@@ -24,17 +26,36 @@ QString formatCents(std::int64_t cents, bool grouped) {
     return (negative ? QStringLiteral("-") : QString()) + whole + QLatin1Char('.') + frac;
 }
 
+// The first step of Dec2, refusing what the integer steps after it cannot hold.
+std::int64_t toTenThousandths(double value) {
+    // 2^63 as a double; every double below it converts to a 64-bit integer.
+    constexpr double kLimit = 9223372036854775808.0;
+    const double scaled = std::nearbyint(value * 10000.0);
+    if (!std::isfinite(scaled) || scaled >= kLimit || scaled < -kLimit) {
+        throw DbError(QStringLiteral("The amount %1 is outside the range of money")
+                          .arg(QString::number(value, 'g', 17)));
+    }
+    return static_cast<std::int64_t>(scaled);
+}
+
 }  // namespace
 
 double Dec2(double value) {
-    const double scaled = std::nearbyint(value * 10000.0);
-    const auto rounded = roundTenThousandthsToHundreds(static_cast<std::int64_t>(scaled));
+    const auto rounded = roundTenThousandthsToHundreds(toTenThousandths(value));
     return static_cast<double>(rounded) / 10000.0;
 }
 
 Money Money::fromDouble(double value) {
-    const double scaled = std::nearbyint(value * 10000.0);
-    return Money(roundTenThousandthsToHundreds(static_cast<std::int64_t>(scaled)) / 100);
+    return Money(roundTenThousandthsToHundreds(toTenThousandths(value)) / 100);
+}
+
+Money Money::timesHundredths(std::int64_t hundredths) const {
+    std::int64_t product = 0;
+    if (__builtin_mul_overflow(cents_, hundredths, &product)) {
+        throw DbError(QStringLiteral("%1 times %2 is outside the range of money")
+                          .arg(toEdit(), Money::fromCents(hundredths).toEdit()));
+    }
+    return fromTenThousandths(product);
 }
 
 Money Money::fromTenThousandths(std::int64_t value) {

@@ -7,7 +7,8 @@
 #include <optional>
 
 // Rounding of money and rates to two decimals: to four decimals with ties to
-// even, then to two decimals with halves away from zero.
+// even, then to two decimals with halves away from zero. A value outside the
+// range of cents, NaN or infinity throws DbError.
 double Dec2(double value);
 
 // An exact amount in cents. Stored money is always integer cents.
@@ -15,13 +16,19 @@ class Money {
 public:
     constexpr Money() = default;
     static constexpr Money fromCents(std::int64_t cents) { return Money(cents); }
-    // Rounds through Dec2, so a computed floating value lands on whole cents.
+    // Rounds through Dec2, so a computed floating value lands on whole cents;
+    // throws DbError outside the range of cents.
     static Money fromDouble(double value);
     // Applies the second step of Dec2 to an exact value in 1/10000 units.
     static Money fromTenThousandths(std::int64_t value);
     // Exact parse of "1,234.50", "-12", ".5"; nullopt when the text is no number
     // or has more than two decimals.
     static std::optional<Money> parse(const QString& text);
+
+    // This amount (a rate) times a quantity in hundredths (an area), brought
+    // to cents as Dec2 would round it, exactly. The one way an amount computed
+    // from a rate and an area becomes money.
+    Money timesHundredths(std::int64_t hundredths) const;
 
     constexpr std::int64_t cents() const { return cents_; }
     double toDouble() const { return static_cast<double>(cents_) / 100.0; }

@@ -2,6 +2,7 @@
 
 #include "data/Database.h"
 #include "data/LedgerEntries.h"
+#include "data/PreferencesStore.h"
 #include "data/Transaction.h"
 
 #include <utility>
@@ -25,8 +26,9 @@ Sides sidesOf(Money amount) {
 }
 
 qint64 openingBalanceAccount(Database& db) {
-    return db.scalar(QStringLiteral("SELECT defobrecno FROM prefer ORDER BY record LIMIT 1"))
-        .toLongLong();
+    const qint64 account =
+        PreferencesStore(db).load().defaultAccount(DefaultAccount::OpeningBalance);
+    return account < 0 ? kNoAccount : account;
 }
 
 void postControlEntry(Database& db, qint64 account, qint64 client, const OpeningBalance& row,

@@ -26,10 +26,6 @@ struct ProgramState {
     qint64 provisionalNumber = -1;
     bool started = false;
     bool extendedBorders = true;
-    // The pick list's memory: the text handed over on F2 and back on a choice,
-    // and the key of the row where the list last closed.
-    QString lookupPickText;
-    QString lookupLastPosition;
 
     // "Real Estate" or "Property Accounting", as the captions show the mode.
     QString modeName() const {

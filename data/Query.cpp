@@ -35,7 +35,7 @@ int Query::columnIndex(const QString& name) const {
     for (int i = 0; i < n; ++i) {
         if (columnName(i).compare(name, Qt::CaseInsensitive) == 0) return i;
     }
-    throw DbError(QStringLiteral("No column %1 in: %2").arg(name, sql_.simplified()));
+    throw DbError(QStringLiteral("No column %1").arg(name), sql_.simplified());
 }
 
 QVariant Query::value(int column) const {

@@ -13,33 +13,31 @@ struct Probe {
     const char* column;
 };
 
-QList<Probe> probesOf(const QString& kind) {
-    if (kind == QLatin1String("client")) {
-        return {{"cltran", "clrecno"},
-                {"ardata", "clrecno"},
-                {"acledger", "clrecno"},
-                {"cledger", "clrecno"}};
+QList<Probe> probesOf(RecordKind kind) {
+    switch (kind) {
+        case RecordKind::Client:
+            return {{"cltran", "clrecno"},
+                    {"ardata", "clrecno"},
+                    {"acledger", "clrecno"},
+                    {"cledger", "clrecno"}};
+        case RecordKind::Account:
+            return {{"cltran", "acrecno"},  {"billitem", "acrecno"}, {"acledger", "acrecno"},
+                    {"billdet", "acrecno"}, {"rctdet", "acrecno"},   {"cndet", "acrecno"},
+                    {"dndet", "acrecno"}};
+        case RecordKind::BillItem:
+            return {{"artobill", "bitemrecno"}, {"billdet", "bitemrecno"}, {"dndet", "bitemrecno"}};
+        case RecordKind::Debtor:
+            return {{"bill", "arprecno"}, {"arledger", "arprecno"}, {"artobill", "arprecno"},
+                    {"rct", "arprecno"},  {"cn", "arprecno"},       {"dn", "arprecno"}};
+        case RecordKind::PropertyType:
+            return {{"property", "typerecno"}};
     }
-    if (kind == QLatin1String("account")) {
-        return {{"cltran", "acrecno"},  {"billitem", "acrecno"}, {"acledger", "acrecno"},
-                {"billdet", "acrecno"}, {"rctdet", "acrecno"},   {"cndet", "acrecno"},
-                {"dndet", "acrecno"}};
-    }
-    if (kind == QLatin1String("billitem")) {
-        return {{"artobill", "bitemrecno"}, {"billdet", "bitemrecno"}, {"dndet", "bitemrecno"}};
-    }
-    if (kind == QLatin1String("ardata")) {
-        return {{"bill", "arprecno"}, {"arledger", "arprecno"}, {"artobill", "arprecno"},
-                {"rct", "arprecno"},  {"cn", "arprecno"},       {"dn", "arprecno"}};
-    }
-    if (kind == QLatin1String("proptype"))
-        return {{"property", "typerecno"}};
     return {};
 }
 
 }  // namespace
 
-bool isRecordInUse(Database& db, qint64 record, const QString& kind) {
+bool isRecordInUse(Database& db, qint64 record, RecordKind kind) {
     for (const Probe& p : probesOf(kind)) {
         const QString sql = QStringLiteral("SELECT record FROM %1 WHERE %2=:nRecord LIMIT 1")
                                 .arg(QLatin1String(p.table), QLatin1String(p.column));

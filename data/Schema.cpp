@@ -100,7 +100,37 @@ QString defaultLiteral(const ColumnDef& c) {
 QString createTable(const TableDef& t, const QString& physicalName) {
     QStringList cols;
     for (const ColumnDef& c : t.columns) cols << columnSql(c);
-    return QStringLiteral("CREATE TABLE %1.\"%2\" (%3)").arg(t.schema(), physicalName, cols.join(QStringLiteral(", ")));
+    // STRICT: a value of the wrong type is refused instead of stored, so a
+    // fraction can never sit in a money, rate or area column.
+    return QStringLiteral("CREATE TABLE %1.\"%2\" (%3) STRICT")
+        .arg(t.schema(), physicalName, cols.join(QStringLiteral(", ")));
+}
+
+QString copiedValue(const ColumnDef& c) {
+    const QString col = quoted(c.name);
+    switch (c.type) {
+        case ColumnType::AutoInc:
+            return col;
+        case ColumnType::Integer:
+        case ColumnType::Boolean:
+        case ColumnType::Decimal2:
+            // A fraction of a cent rounds half away from zero, as Dec2 does.
+            return QStringLiteral(
+                       "CASE typeof(%1) WHEN 'real' THEN CAST(round(%1) AS INTEGER) "
+                       "WHEN 'text' THEN CAST(nullif(trim(%1), '') AS INTEGER) "
+                       "WHEN 'blob' THEN NULL ELSE %1 END")
+                .arg(col);
+        case ColumnType::Float:
+            return QStringLiteral(
+                       "CASE typeof(%1) WHEN 'text' THEN CAST(nullif(trim(%1), '') AS REAL) "
+                       "WHEN 'blob' THEN NULL ELSE %1 END")
+                .arg(col);
+        case ColumnType::Text:
+        case ColumnType::Date:
+        case ColumnType::Memo:
+            break;
+    }
+    return QStringLiteral("CASE typeof(%1) WHEN 'blob' THEN CAST(%1 AS TEXT) ELSE %1 END").arg(col);
 }
 
 QString indexName(const TableDef& t, const IndexDef& index) {

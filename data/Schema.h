@@ -49,5 +49,9 @@ QString createTable(const TableDef& table, const QString& physicalName);
 // The indexes and the triggers that cut text to its width, for a created table.
 QStringList createIndexesAndTriggers(const TableDef& table);
 QString indexName(const TableDef& table, const IndexDef& index);
+// The column's value as a copy into the table's strict form can hold it: a
+// fraction in an integer column is rounded, blank text in a number column
+// becomes NULL.
+QString copiedValue(const ColumnDef& column);
 QString addColumn(const TableDef& table, const ColumnDef& column);
 }  // namespace schema_sql

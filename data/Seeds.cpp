@@ -1,9 +1,9 @@
 #include "data/Seeds.h"
 
 #include "data/Database.h"
+#include "data/DbError.h"
 #include "data/ModuleList.h"
 #include "data/Transaction.h"
-#include "security/PasswordHash.h"
 
 #include <QDate>
 #include <array>
@@ -131,12 +131,14 @@ void preferencesIfEmpty(Database& db) {
     tx.commit();
 }
 
-void defaultUserIfEmpty(Database& db, const AppConfig& config) {
+void defaultUserIfEmpty(Database& db, const AppConfig& config, const PasswordHasher& hasher) {
     if (!isEmpty(db, QStringLiteral("mnpsmain"))) return;
+    if (!hasher)
+        throw DbError(QStringLiteral("No password hasher to seed the first user with"));
     Transaction tx(db);
     db.execute(QStringLiteral("INSERT INTO mnpsmain (name, password, access, override, grpname) "
                               "VALUES (:name, :hash, 0, 1, '')"),
-               {{":name", config.defaultUserLetter}, {":hash", hashPassword(config.defaultUserLetter)}});
+               {{":name", config.defaultUserLetter}, {":hash", hasher(config.defaultUserLetter)}});
     tx.commit();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/AppConfig.h"
+#include "data/PasswordHasher.h"
 
 class Database;
 
@@ -11,7 +12,7 @@ namespace seeds {
 void atCreation(Database& db, const QString& table);
 
 void preferencesIfEmpty(Database& db);
-void defaultUserIfEmpty(Database& db, const AppConfig& config);
+void defaultUserIfEmpty(Database& db, const AppConfig& config, const PasswordHasher& hasher);
 void accountsIfEmpty(Database& db);
 void billItemsIfEmpty(Database& db);
 void storedSearchesIfEmpty(Database& db);

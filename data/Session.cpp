@@ -2,11 +2,12 @@
 
 #include <QDir>
 
-Session::Session(ProgramState state, AppConfig config)
+Session::Session(ProgramState state, AppConfig config, PasswordHasher hasher)
     : state_(std::move(state)),
       config_(std::move(config)),
-      db_(std::make_unique<Database>(mainFile(state_.dataDirectory), systemFile(state_.dataDirectory))),
-      tables_(std::make_unique<TableServices>(*db_, config_)) {}
+      db_(std::make_unique<Database>(mainFile(state_.dataDirectory),
+                                     systemFile(state_.dataDirectory))),
+      tables_(std::make_unique<TableServices>(*db_, config_, std::move(hasher))) {}
 
 QString Session::mainFile(const QString& dataDirectory) {
     return QDir(dataDirectory).filePath(QStringLiteral("quill.db"));

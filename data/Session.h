@@ -11,16 +11,16 @@
 // connection to the data directory and the table services over it.
 class Session {
 public:
-    Session(ProgramState state, AppConfig config);
+  Session(ProgramState state, AppConfig config, PasswordHasher hasher);
 
-    ProgramState& state() { return state_; }
-    const ProgramState& state() const { return state_; }
-    const AppConfig& config() const { return config_; }
-    Database& db() { return *db_; }
-    TableServices& tables() { return *tables_; }
+  ProgramState& state() { return state_; }
+  const ProgramState& state() const { return state_; }
+  const AppConfig& config() const { return config_; }
+  Database& db() { return *db_; }
+  TableServices& tables() { return *tables_; }
 
-    static QString mainFile(const QString& dataDirectory);
-    static QString systemFile(const QString& dataDirectory);
+  static QString mainFile(const QString& dataDirectory);
+  static QString systemFile(const QString& dataDirectory);
 
 private:
     ProgramState state_;

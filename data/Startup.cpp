@@ -1,5 +1,6 @@
 #include "data/Startup.h"
 
+#include "data/PreferencesStore.h"
 #include "data/VersionFile.h"
 
 #include <QDir>
@@ -60,11 +61,13 @@ StartupResult runStartup(const StartupOptions& options, const StartupFeedback& f
     preparePrivateDirectory(state, feedback);
     const QString dataDir = state.dataDirectory;
     const QString version = state.version;
-    result.session = std::make_unique<Session>(std::move(state), options.config);
+    result.session =
+        std::make_unique<Session>(std::move(state), options.config, options.passwordHasher);
     Session& session = *result.session;
     session.tables().setFeedback(feedback);
 
     result.created = table_maintenance::createMissingTables(session.db());
+    table_maintenance::makeTablesStrict(session.db());
     result.forcedRepair = hasSwitch(options.arguments, QStringLiteral("/fr"));
     result.checked = result.forcedRepair || version_file::needsCheck(dataDir, version);
 
@@ -78,8 +81,7 @@ StartupResult runStartup(const StartupOptions& options, const StartupFeedback& f
     feedback.say(QStringLiteral("Opening Report Files ..."));
     {
         TableUse prefer(session.tables(), QStringLiteral("prefer"));
-        session.state().companyName =
-            session.db().scalar(QStringLiteral("SELECT coname FROM prefer ORDER BY record LIMIT 1")).toString();
+        session.state().companyName = PreferencesStore(session.db()).load().coname;
         feedback.say(QStringLiteral("Initialising Data Files..."));
     }
     session.state().started = true;

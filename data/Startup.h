@@ -15,6 +15,8 @@ struct StartupOptions {
     QStringList arguments;          // every argument after the program path
     std::optional<bool> realEstate; // overrides the installation's setting
     AppConfig config;
+    // Seeds the first user's password; the program passes its own hashing.
+    PasswordHasher passwordHasher;
 };
 
 struct StartupResult {

@@ -127,9 +127,13 @@ void rebuildTable(Database& db, const QString& table) {
     if (!t) throw DbError(QStringLiteral("Unknown table %1").arg(table));
     const QStringList existing = db.columnsOf(t->qname());
     QStringList common;
+    QStringList values;
     for (const ColumnDef& c : t->columns) {
         const QString name = QString::fromLatin1(c.name.data(), qsizetype(c.name.size()));
-        if (existing.contains(name, Qt::CaseInsensitive)) common << schema_sql::quoted(c.name);
+        if (!existing.contains(name, Qt::CaseInsensitive))
+            continue;
+        common << schema_sql::quoted(c.name);
+        values << schema_sql::copiedValue(c);
     }
     const QString fresh = t->qname() + QStringLiteral("__rebuild");
     const QString cols = common.join(QStringLiteral(", "));
@@ -137,14 +141,32 @@ void rebuildTable(Database& db, const QString& table) {
     const qint64 sequence = sequenceOf(db, *t);
     db.execute(QStringLiteral("DROP TABLE IF EXISTS %1.\"%2\"").arg(t->schema(), fresh));
     db.execute(schema_sql::createTable(*t, fresh));
-    db.execute(QStringLiteral("INSERT INTO %1.\"%2\" (%3) SELECT %3 FROM %1.%4")
-                   .arg(t->schema(), fresh, cols, schema_sql::quoted(t->name)));
+    db.execute(QStringLiteral("INSERT INTO %1.\"%2\" (%3) SELECT %4 FROM %1.%5")
+                   .arg(t->schema(), fresh, cols, values.join(QStringLiteral(", ")),
+                        schema_sql::quoted(t->name)));
     db.execute(QStringLiteral("DROP TABLE %1.%2").arg(t->schema(), schema_sql::quoted(t->name)));
     db.execute(QStringLiteral("ALTER TABLE %1.\"%2\" RENAME TO %3")
                    .arg(t->schema(), fresh, schema_sql::quoted(t->name)));
     for (const QString& sql : schema_sql::createIndexesAndTriggers(*t)) db.execute(sql);
     raiseSequence(db, *t, std::max<qint64>(sequence, t->lastAutoInc));
     tx.commit();
+}
+
+QStringList makeTablesStrict(Database& db) {
+    QStringList loose;
+    Query q =
+        db.query(QStringLiteral("SELECT schema || '.' || name FROM pragma_table_list "
+                                "WHERE \"strict\"=0 AND schema IN ('main', 'sys')"));
+    while (q.next())
+        loose << q.text(0);
+    QStringList rebuilt;
+    for (const TableDef& t : allTables()) {
+        if (!loose.contains(t.schema() + QLatin1Char('.') + t.qname(), Qt::CaseInsensitive))
+            continue;
+        rebuildTable(db, t.qname());
+        rebuilt << t.qname();
+    }
+    return rebuilt;
 }
 
 void upgradeStructure(Database& db, const StartupFeedback& feedback) {

@@ -29,6 +29,9 @@ CheckReport checkTables(Database& db, bool forceRepair, const StartupFeedback& f
 void rebuildTable(Database& db, const QString& table);
 
 // Adds the columns that later versions introduced to existing tables.
+// Rebuilds every table made before the tables were strict, keeping its rows,
+// indexes and next row number. Returns the tables it rebuilt.
+QStringList makeTablesStrict(Database& db);
 void upgradeStructure(Database& db, const StartupFeedback& feedback);
 
 }  // namespace table_maintenance

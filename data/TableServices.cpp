@@ -5,7 +5,8 @@
 #include "data/Schema.h"
 #include "data/Seeds.h"
 
-TableServices::TableServices(Database& db, AppConfig config) : db_(db), config_(std::move(config)) {}
+TableServices::TableServices(Database& db, AppConfig config, PasswordHasher hasher)
+    : db_(db), config_(std::move(config)), hasher_(std::move(hasher)) {}
 
 void TableServices::setStatusPanel(std::function<QString()> get, std::function<void(const QString&)> set) {
     getStatus_ = std::move(get);
@@ -63,7 +64,8 @@ void TableServices::handle(const QString& table, const QString& requested, bool 
     const bool all = requested == QLatin1String("all");
     if (table == QLatin1String("prefer")) seeds::preferencesIfEmpty(db_);
     if (table == QLatin1String("mnmodcod") && all) seeds::copyNewModules(db_);
-    if (table == QLatin1String("mnpsmain")) seeds::defaultUserIfEmpty(db_, config_);
+    if (table == QLatin1String("mnpsmain"))
+        seeds::defaultUserIfEmpty(db_, config_, hasher_);
     if (table == QLatin1String("account")) seeds::accountsIfEmpty(db_);
     if (table == QLatin1String("srchcmd")) seeds::storedSearchesIfEmpty(db_);
     if (table == QLatin1String("billitem")) seeds::billItemsIfEmpty(db_);

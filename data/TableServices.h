@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/AppConfig.h"
+#include "data/PasswordHasher.h"
 #include "data/StartupFeedback.h"
 
 #include <QSet>
@@ -15,24 +16,24 @@ class Database;
 // to date and resets the numbering row.
 class TableServices {
 public:
-    TableServices(Database& db, AppConfig config);
+  TableServices(Database& db, AppConfig config, PasswordHasher hasher);
 
-    // The main window's first status panel, so progress texts can be shown
-    // there and the earlier text put back.
-    void setStatusPanel(std::function<QString()> get, std::function<void(const QString&)> set);
-    void setFeedback(StartupFeedback feedback) { feedback_ = std::move(feedback); }
+  // The main window's first status panel, so progress texts can be shown
+  // there and the earlier text put back.
+  void setStatusPanel(std::function<QString()> get, std::function<void(const QString&)> set);
+  void setFeedback(StartupFeedback feedback) { feedback_ = std::move(feedback); }
 
-    // name is one table name or "all". Returns false when an error stopped the work.
-    bool openOrCloseTables(const QString& name, bool open, bool showProgress = false);
-    void openOrCloseTableList(const QStringList& names, bool open);
-    bool isOpen(const QString& table) const { return open_.contains(table.toLower()); }
+  // name is one table name or "all". Returns false when an error stopped the work.
+  bool openOrCloseTables(const QString& name, bool open, bool showProgress = false);
+  void openOrCloseTableList(const QStringList& names, bool open);
+  bool isOpen(const QString& table) const { return open_.contains(table.toLower()); }
 
-    // "tbl" + the table name with its first letter in upper case.
-    static QString viewName(const QString& table);
-    // Every table in the order "all" opens them.
-    static const QStringList& openingOrder();
+  // "tbl" + the table name with its first letter in upper case.
+  static QString viewName(const QString& table);
+  // Every table in the order "all" opens them.
+  static const QStringList& openingOrder();
 
-    QString lastError() const { return lastError_; }
+  QString lastError() const { return lastError_; }
 
 private:
     void openView(const QString& table, bool showProgress);
@@ -40,6 +41,7 @@ private:
 
     Database& db_;
     AppConfig config_;
+    PasswordHasher hasher_;
     StartupFeedback feedback_;
     std::function<QString()> getStatus_;
     std::function<void(const QString&)> setStatus_;

@@ -1,5 +1,7 @@
 #include "masters/CodeBrowser.h"
 
+#include <optional>
+
 #include "data/Database.h"
 #include "data/ModuleCodes.h"
 #include "data/ReferenceCheck.h"
@@ -79,24 +81,25 @@ const std::vector<BrowserModeInfo>& modes() {
     return all;
 }
 
-// The reference check's name for the kind of row; the only place that knows it.
-QString referenceKind(BrowserMode mode) {
+// The reference check's kind of row; adjustment types and properties are
+// referred to by nothing.
+std::optional<RecordKind> referenceKind(BrowserMode mode) {
     switch (mode) {
         case BrowserMode::Clients:
-            return QStringLiteral("client");
+            return RecordKind::Client;
         case BrowserMode::Debtors:
-            return QStringLiteral("ardata");
+            return RecordKind::Debtor;
         case BrowserMode::Accounts:
-            return QStringLiteral("account");
+            return RecordKind::Account;
         case BrowserMode::BillItems:
-            return QStringLiteral("billitem");
+            return RecordKind::BillItem;
         case BrowserMode::PropertyTypes:
-            return QStringLiteral("proptype");
+            return RecordKind::PropertyType;
         case BrowserMode::AdjustmentTypes:
         case BrowserMode::Properties:
             break;
     }
-    return {};
+    return std::nullopt;
 }
 
 QString listQuery(BrowserMode mode) {
@@ -228,8 +231,8 @@ BrowserCheck checkBrowserDelete(Database& db, BrowserMode mode, qint64 record) {
 }
 
 bool browserRecordInUse(Database& db, BrowserMode mode, qint64 record) {
-    const QString kind = referenceKind(mode);
-    return !kind.isEmpty() && isRecordInUse(db, record, kind);
+    const std::optional<RecordKind> kind = referenceKind(mode);
+    return kind && isRecordInUse(db, record, *kind);
 }
 
 bool deleteBrowserRecord(Database& db, BrowserMode mode, qint64 record) {

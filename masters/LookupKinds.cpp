@@ -3,6 +3,8 @@
 #include "data/Database.h"
 
 #include <array>
+#include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -19,8 +21,8 @@ QString documentList(const char* table) {
         .arg(QLatin1String(table));
 }
 
-LookupKind documentKind(int number, const QString& noun, const char* table) {
-    return {number,
+LookupKind documentKind(LookupList list, const QString& noun, const char* table) {
+    return {list,
             QStringLiteral("Selection for ") + noun + QStringLiteral("s"),
             documentList(table),
             noun + QStringLiteral(" Number"),
@@ -32,25 +34,25 @@ const std::array<LookupKind, 10>& kinds() {
     static const QString code = QStringLiteral("Code");
     static const QString name = QStringLiteral("Name");
     static const std::array<LookupKind, 10> all = {{
-        {lookup::kClients, QStringLiteral("Selection for Clients"), codeList("client"), code, name,
-         false},
-        {lookup::kAccounts, QStringLiteral("Selection for Accounts"), codeList("account"), code,
+        {LookupList::Clients, QStringLiteral("Selection for Clients"), codeList("client"), code,
          name, false},
-        {lookup::kDebtors, QStringLiteral("Selection for Debtors"),
+        {LookupList::Accounts, QStringLiteral("Selection for Accounts"), codeList("account"), code,
+         name, false},
+        {LookupList::Debtors, QStringLiteral("Selection for Debtors"),
          QStringLiteral("SELECT a.code, a.name, b.name AS clname FROM ardata a LEFT JOIN client b "
                         "ON (a.clrecno=b.record) ORDER BY a.code"),
          code, name, true},
-        {lookup::kBillItems, QStringLiteral("Selection for Billing Items"), codeList("billitem"),
+        {LookupList::BillItems, QStringLiteral("Selection for Billing Items"), codeList("billitem"),
          code, name, false},
-        {lookup::kAdjustmentTypes, QStringLiteral("Selection for Adjustment Types"),
+        {LookupList::AdjustmentTypes, QStringLiteral("Selection for Adjustment Types"),
          codeList("adjtype"), code, name, false},
-        documentKind(lookup::kBills, QStringLiteral("Bill"), "bill"),
-        documentKind(lookup::kReceipts, QStringLiteral("Receipt"), "rct"),
-        documentKind(lookup::kCreditNotes, QStringLiteral("Credit Note"), "cn"),
-        documentKind(lookup::kDebitNotes, QStringLiteral("Debit Note"), "dn"),
+        documentKind(LookupList::Bills, QStringLiteral("Bill"), "bill"),
+        documentKind(LookupList::Receipts, QStringLiteral("Receipt"), "rct"),
+        documentKind(LookupList::CreditNotes, QStringLiteral("Credit Note"), "cn"),
+        documentKind(LookupList::DebitNotes, QStringLiteral("Debit Note"), "dn"),
         // Interest debit notes are reviewed before they are numbered, so the
         // unnumbered ones are listed too.
-        {lookup::kInterestDebitNotes, QStringLiteral("Selection for Interest Debit Notes"),
+        {LookupList::InterestDebitNotes, QStringLiteral("Selection for Interest Debit Notes"),
          QStringLiteral("SELECT a.ref, b.name, '' AS clname FROM dn a LEFT JOIN ardata b "
                         "ON (a.arprecno=b.record) WHERE a.\"int\" ORDER BY a.ref"),
          QStringLiteral("Interest Debit Note Number"), QStringLiteral("Debtor's Name"), false},
@@ -60,12 +62,12 @@ const std::array<LookupKind, 10>& kinds() {
 
 }  // namespace
 
-const LookupKind& lookupKind(int number) {
+const LookupKind& lookupKind(LookupList list) {
     for (const LookupKind& kind : kinds()) {
-        if (kind.number == number)
+        if (kind.list == list)
             return kind;
     }
-    return kinds().front();
+    throw std::out_of_range("no pick list " + std::to_string(static_cast<int>(list)));
 }
 
 std::vector<LookupRow> lookupRows(Database& db, const LookupKind& kind) {

@@ -5,24 +5,24 @@
 
 class Database;
 
-// The numbers callers pass to choose a pick list.
-namespace lookup {
-inline constexpr int kClients = 9800000;
-inline constexpr int kAccounts = 9800005;
-inline constexpr int kDebtors = 9800010;
-inline constexpr int kBillItems = 9800020;
-inline constexpr int kAdjustmentTypes = 9800025;
-inline constexpr int kBills = 9800030;
-inline constexpr int kReceipts = 9800035;
-inline constexpr int kCreditNotes = 9800040;
-inline constexpr int kDebitNotes = 9800045;
-inline constexpr int kInterestDebitNotes = 9800050;
-}  // namespace lookup
+// The pick lists, by the numbers the program has always given them.
+enum class LookupList : int {
+    Clients = 9800000,
+    Accounts = 9800005,
+    Debtors = 9800010,
+    BillItems = 9800020,
+    AdjustmentTypes = 9800025,
+    Bills = 9800030,
+    Receipts = 9800035,
+    CreditNotes = 9800040,
+    DebitNotes = 9800045,
+    InterestDebitNotes = 9800050,
+};
 
 // One pick list: its caption, its rows and the captions of its columns. The
 // query returns the key, the name and, for debtors only, the client's name.
 struct LookupKind {
-    int number;
+    LookupList list;
     QString caption;
     QString sql;
     QString keyCaption;
@@ -36,6 +36,5 @@ struct LookupRow {
     QString client;
 };
 
-// The list for the number; any number that names no list gives the clients.
-const LookupKind& lookupKind(int number);
+const LookupKind& lookupKind(LookupList list);
 std::vector<LookupRow> lookupRows(Database& db, const LookupKind& kind);

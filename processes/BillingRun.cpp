@@ -17,12 +17,6 @@ QString dueItemsFrom(int month) {
         .arg(month);
 }
 
-// A standing item's rate times the debtor's area (in hundredths), rounded
-// once to cents.
-Money areaAmount(Money rate, qint64 areaHundredths) {
-    return Money::fromTenThousandths(rate.cents() * areaHundredths);
-}
-
 }  // namespace
 
 QString billingPeriodText(QDate billDate) {
@@ -99,7 +93,7 @@ int BillingRun::writeBills(QDate billDate) {
             feedback_.setStatus(QStringLiteral("Processing Debtor %1...").arg(q.text(1)));
         }
         const Money rate = q.money(3);
-        const Money amt = q.boolean(4) ? areaAmount(rate, q.integer(5)) : rate;
+        const Money amt = q.boolean(4) ? rate.timesHundredths(q.integer(5)) : rate;
         bill.lines.push_back({q.value(2), amt, q.value(6)});
     }
     if (!bill.lines.empty()) {

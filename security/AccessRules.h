@@ -5,8 +5,6 @@
 
 class Database;
 
-// "Access program": the module every login is verified against.
-inline constexpr qint64 kAccessProgramModule = 9999900;
 // The caption that always asks for a login, even when the level would allow.
 inline constexpr const char* kLoginNewUserCaption = "Login New User";
 

@@ -5,6 +5,7 @@
 #include "data/TextUtil.h"
 #include "security/AccessRules.h"
 #include "security/PasswordHash.h"
+#include "security/UserRules.h"
 
 namespace {
 
@@ -40,11 +41,12 @@ LoginCheck LoginAttempt::checkName(const QString& typed) {
     if (name.isEmpty())
         return {LoginStep::Blank, QString()};
 
-    Query q =
-        db_.query(QStringLiteral("SELECT record, password, access, grpname FROM mnpsmain "
-                                 "WHERE lower(trim(name))=lower(:name) ORDER BY record LIMIT 1"),
-                  {{":name", name}});
-    if (!q.next()) {
+    Query q = db_.query(QStringLiteral(
+        "SELECT record, password, access, grpname, name FROM mnpsmain ORDER BY record"));
+    bool known = false;
+    while (!known && q.next())
+        known = sameUserName(q.text(4), name);
+    if (!known) {
         --nameTriesLeft_;
         closed_ = nameTriesLeft_ <= 0;
         return {closed_ ? LoginStep::Closed : LoginStep::TryAgain,

@@ -4,6 +4,14 @@ QString blankProblem(const QString& text) {
     return text.trimmed().isEmpty() ? QStringLiteral("Field cannot be blank") : QString();
 }
 
+QString foldedUserName(const QString& name) {
+    return name.trimmed().toCaseFolded();
+}
+
+bool sameUserName(const QString& a, const QString& b) {
+    return foldedUserName(a) == foldedUserName(b);
+}
+
 QString verifyProblem(const QString& newPassword, const QString& verify) {
     return verify.trimmed() == newPassword.trimmed()
                ? QString()

@@ -12,6 +12,10 @@ inline constexpr int kLowestAccessLevel = 0;
 inline constexpr int kHighestAccessLevel = 9;
 
 QString blankProblem(const QString& text);
+// User names are one name whatever their letter case, in any script
+// ("ÄDMIN" is "ädmin"): the trimmed name with Unicode case folding.
+QString foldedUserName(const QString& name);
+bool sameUserName(const QString& a, const QString& b);
 // The retyped password must equal the new one, spaces at both ends aside.
 QString verifyProblem(const QString& newPassword, const QString& verify);
 // A blank level means the least privileged one; anything but a whole number

@@ -6,6 +6,7 @@
 #include "security/PasswordHash.h"
 #include "security/UserRules.h"
 
+#include <QStringList>
 #include <stdexcept>
 
 namespace {
@@ -19,6 +20,20 @@ SqlParams entryParams(const UserEntry& entry) {
     return {{":name", entry.name.trimmed()},
             {":access", *accessLevelFromText(entry.access)},
             {":override", entry.override}};
+}
+
+// The columns of the entry that differ from the row as the operator saw it.
+SqlParams changedParams(const UserRow& before, const UserEntry& entry) {
+    SqlParams changed;
+    const QString name = entry.name.trimmed();
+    const int access = *accessLevelFromText(entry.access);
+    if (name != before.name)
+        changed.emplace_back(QStringLiteral(":name"), name);
+    if (access != before.access)
+        changed.emplace_back(QStringLiteral(":access"), access);
+    if (entry.override != before.override)
+        changed.emplace_back(QStringLiteral(":override"), entry.override);
+    return changed;
 }
 
 }  // namespace
@@ -49,13 +64,10 @@ QString UserStore::nameProblem(const QString& name, std::optional<qint64> changi
     QString problem = blankProblem(name);
     if (!problem.isEmpty())
         return problem;
-    Query q = db_.query(
-        QStringLiteral("select record from mnpsmain where lower(name)=:cName and record>0 "),
-        {{":cName", name.trimmed().toLower()}});
+    Query q = db_.query(QStringLiteral("select record, name from mnpsmain where record>0"));
     while (q.next()) {
-        if (!changing || q.integer(0) != *changing) {
+        if (sameUserName(q.text(1), name) && (!changing || q.integer(0) != *changing))
             return QStringLiteral("User name already entered");
-        }
     }
     return QString();
 }
@@ -93,17 +105,22 @@ qint64 UserStore::add(const UserEntry& entry) {
     return record;
 }
 
-void UserStore::change(qint64 record, const UserEntry& entry) {
-    const QString problem = entryProblem(entry, record);
+void UserStore::change(const UserRow& before, const UserEntry& entry) {
+    const QString problem = entryProblem(entry, before.record);
     if (!problem.isEmpty())
         throw std::invalid_argument(problem.toStdString());
-    SqlParams params = entryParams(entry);
-    params.emplace_back(QStringLiteral(":record"), record);
+    SqlParams params = changedParams(before, entry);
+    QStringList assignments;
+    for (const auto& [name, value] : params)
+        assignments << name.mid(1) + QLatin1Char('=') + name;
     Transaction tx(db_);
-    db_.execute(QStringLiteral("update mnpsmain set name=:name, access=:access, "
-                               "override=:override where record=:record"),
-                params);
-    storePassword(db_, record, entry.verify);
+    if (!params.empty()) {
+        params.emplace_back(QStringLiteral(":record"), before.record);
+        db_.execute(QStringLiteral("update mnpsmain set %1 where record=:record")
+                        .arg(assignments.join(QStringLiteral(", "))),
+                    params);
+    }
+    storePassword(db_, before.record, entry.verify);
     tx.commit();
 }
 

@@ -39,7 +39,9 @@ class UserStore {
 
     // Both refuse an entry with a problem by throwing std::invalid_argument.
     qint64 add(const UserEntry& entry);
-    void change(qint64 record, const UserEntry& entry);
+    // Writes the new password and only those of name, level and override that
+    // differ from `before`, the row as the operator was shown it.
+    void change(const UserRow& before, const UserEntry& entry);
     void remove(qint64 record);
 
   private:

@@ -1,6 +1,6 @@
 #include "shell/CompanyName.h"
 
-#include "data/Database.h"
+#include "data/PreferencesStore.h"
 #include "data/ProgramState.h"
 #include "data/Transaction.h"
 
@@ -18,19 +18,14 @@ QString compareCompanyNames(const QString& name, const QString& reconfirm) {
 }
 
 bool isCompanyNameSet(Database& db) {
-    return db.scalar(QStringLiteral(
-                         "SELECT coalesce(conameset, 0) FROM prefer ORDER BY record LIMIT 1"))
-               .toInt() != 0;
+    return PreferencesStore(db).load().conameset;
 }
 
 bool setCompanyName(Database& db, ProgramState& state, const QString& name) {
     Transaction tx(db);
-    const int changed =
-        db.execute(QStringLiteral("UPDATE prefer SET coname=:name, conameset=1 WHERE record="
-                                  "(SELECT min(record) FROM prefer) AND coalesce(conameset, 0)=0"),
-                   {{QStringLiteral(":name"), name}});
-    state.companyName =
-        db.scalar(QStringLiteral("SELECT coname FROM prefer ORDER BY record LIMIT 1")).toString();
+    PreferencesStore store(db);
+    const bool fixedHere = store.fixCompanyName(name);
+    state.companyName = store.load().coname;
     tx.commit();
-    return changed > 0;
+    return fixedHere;
 }

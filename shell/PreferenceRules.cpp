@@ -6,18 +6,8 @@
 
 namespace {
 
-const QString kDateBlank = QStringLiteral("Date cannot be blank");
-const QString kDateNotValid = QStringLiteral("Date is not valid");
 const QString kDateOrder =
     QStringLiteral("Starting date must be earlier than or equal to the ending date");
-
-QString ownReason(const EnteredDate& date) {
-    if (date.blank)
-        return kDateBlank;
-    if (!date.date.isValid())
-        return kDateNotValid;
-    return {};
-}
 
 bool isControlType(const QString& actype) {
     const QString type = actype.trimmed();
@@ -28,7 +18,7 @@ bool isControlType(const QString& actype) {
 }  // namespace
 
 DatePairMarks checkDatePair(const EnteredDate& first, const EnteredDate& second, DateSide left) {
-    DatePairMarks marks{ownReason(first), ownReason(second)};
+    DatePairMarks marks{enteredDateProblem(first), enteredDateProblem(second)};
     if (!marks.first.isEmpty() || !marks.second.isEmpty())
         return marks;
     if (second.date < first.date) {

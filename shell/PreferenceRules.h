@@ -1,16 +1,12 @@
 #pragma once
 
+#include "data/DateUtil.h"
+
 #include <QDate>
 #include <QString>
 #include <QtGlobal>
 
 class Database;
-
-// A date as typed: blank, or a date that is invalid when the text is no real date.
-struct EnteredDate {
-    bool blank = true;
-    QDate date;
-};
 
 enum class DateSide { First, Second };
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/DateUtil.h"
+
 #include <QDate>
 #include <QLineEdit>
 
@@ -17,8 +19,8 @@ class DateField : public QLineEdit {
     void setDate(QDate date);
     bool isBlank() const;
 
-    // Reads "dd/mm/yyyy" or "dd/mm/yy" with the same rules as the field.
+    // The core's reading of a typed date (parseDisplayDate).
     static QDate parse(const QString& text);
-    static QDate earliest() { return QDate(1980, 1, 1); }
-    static QDate latest() { return QDate(2999, 12, 31); }
+    static QDate earliest() { return earliestDate(); }
+    static QDate latest() { return latestDate(); }
 };

@@ -3,6 +3,7 @@
 #include "app/ui/MainWindow.h"
 #include "app/ui/QuillApplication.h"
 #include "data/Startup.h"
+#include "security/PasswordHash.h"
 #include "ui/MessageService.h"
 
 #include <QCursor>
@@ -71,6 +72,7 @@ int main(int argc, char** argv) {
     options.arguments = line.switches;
     options.realEstate = line.realEstate;
     options.config = AppConfig::load();
+    options.passwordHasher = hashPassword;
     StartupResult started = runStartup(options, feedback);
     QGuiApplication::restoreOverrideCursor();
     if (started.mustEnd) return 1;

@@ -7,8 +7,10 @@
 #include "app/ui/KeyboardStatus.h"
 #include "app/ui/TodoPanel.h"
 #include "data/DateUtil.h"
+#include "data/ModuleCodes.h"
 #include "data/ProvisionalNumber.h"
 #include "data/Session.h"
+#include "masters/ui/LookupDialog.h"
 #include "processes/ui/ProgramDateDialog.h"
 #include "security/ui/AccessVerifier.h"
 #include "security/ui/ModuleAccessDialog.h"
@@ -69,6 +71,9 @@ MainWindow::MainWindow(Session& session, MessageService& messages, QWidget* pare
     ctx_.refreshUserStatus = [this] { refreshUserStatus(); };
     ctx_.refreshProgramDate = [this] { refreshProgramDate(); };
     ctx_.showProgress = [this](int percent) { showProgress(percent); };
+    ctx_.pickCode = [this](int list, const QString& start, QWidget* parent) {
+        return chooseFromLookup(ctx_, static_cast<LookupList>(list), start, parent);
+    };
     ctx_.reportError = [](const QString& message, const QString& detail) {
         crash_report::appendHandledError(message, detail);
     };
@@ -318,7 +323,8 @@ void MainWindow::toggleTodo() {
         todo_->hide();
         return;
     }
-    if (!ctx_.allowed(9999920)) return;
+    if (!ctx_.allowed(module::kToggleToDoDisplay))
+        return;
     todo_->reload();
     todo_->show();
 }

@@ -37,7 +37,7 @@ TodoItemForm::TodoItemForm(AppContext& ctx, FormMode mode, qint64 record, QWidge
 // Only the date left is blamed, so the other one loses an older mark.
 QString TodoItemForm::dateCheck(TodoField left) {
     marker().clear(widget(left == TodoField::EntryDate ? "dueDate" : "entryDate"));
-    return todoDateProblem(left, date("entryDate"), date("dueDate"));
+    return todoDateProblem(left, enteredDate(text("entryDate")), enteredDate(text("dueDate")));
 }
 
 void TodoItemForm::showItem(const TodoItem& item) {
@@ -52,9 +52,12 @@ void TodoItemForm::showItem(const TodoItem& item) {
 
 void TodoItemForm::clearForNew() { showItem(newTodoItem(context().session.state().programDate)); }
 
-void TodoItemForm::showRecord(qint64 record) { showItem(store_.load(record).value_or(TodoItem{})); }
+void TodoItemForm::showRecord(qint64 record) {
+    showItem(store_.load(record).value_or(TodoItem{}));
+    shown_ = itemFromFields();
+}
 
-qint64 TodoItemForm::store() {
+TodoItem TodoItemForm::itemFromFields() const {
     TodoItem item;
     item.record = current();
     item.entryDate = date("entryDate");
@@ -64,7 +67,12 @@ qint64 TodoItemForm::store() {
     item.archived = checked("archived");
     item.raisedBy = text("raisedBy");
     item.toDoBy = text("toDoBy");
+    return item;
+}
+
+qint64 TodoItemForm::store() {
+    const TodoItem item = itemFromFields();
     if (mode() == FormMode::Add) return store_.insert(item);
-    store_.update(item);
+    store_.update(shown_, item);
     return item.record;
 }

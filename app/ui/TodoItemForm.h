@@ -16,8 +16,12 @@ private:
     void showRecord(qint64 record) override;
     qint64 store() override;
     void showItem(const TodoItem& item);
+    TodoItem itemFromFields() const;
     QString dateCheck(TodoField left);
 
     TableUse todoTable_;
     TodoStore store_;
+    // The item being changed as the form first showed it, so only what the
+    // operator edits is written.
+    TodoItem shown_;
 };

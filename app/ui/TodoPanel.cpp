@@ -3,6 +3,7 @@
 #include "app/TodoStore.h"
 #include "app/ui/TodoItemForm.h"
 #include "app/ui/TodoModel.h"
+#include "data/ModuleCodes.h"
 #include "data/Session.h"
 #include "ui/AppContext.h"
 #include "ui/Hourglass.h"
@@ -15,14 +16,6 @@
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
-
-namespace {
-
-constexpr qint64 kAddModule = 9999930;
-constexpr qint64 kChangeModule = 9999935;
-constexpr qint64 kDeleteModule = 9999940;
-
-}  // namespace
 
 TodoPanel::TodoPanel(AppContext& ctx, QWidget* parent)
     : QWidget(parent), ctx_(ctx), todoTable_(ctx.session.tables(), QStringLiteral("todolist")) {
@@ -90,7 +83,7 @@ qint64 TodoPanel::currentRecord() const {
 void TodoPanel::addItem() {
     if (!isVisible())
         return;
-    openForm(kAddModule, FormMode::Add, 0);
+    openForm(module::kAddToDoItems, FormMode::Add, 0);
 }
 
 void TodoPanel::changeItem() {
@@ -98,7 +91,7 @@ void TodoPanel::changeItem() {
         return;
     const qint64 record = currentRecord();
     if (record > 0)
-        openForm(kChangeModule, FormMode::Change, record);
+        openForm(module::kChangeToDoItems, FormMode::Change, record);
     grid_->setFocus();
 }
 
@@ -106,7 +99,7 @@ void TodoPanel::deleteItem() {
     if (!isVisible())
         return;
     const qint64 record = currentRecord();
-    if (record > 0 && ctx_.allowed(kDeleteModule) &&
+    if (record > 0 && ctx_.allowed(module::kDeleteToDoItems) &&
         ctx_.messages.confirm(QStringLiteral("Are you sure you want to DELETE this item?"))) {
         {
             Hourglass busy;

@@ -8,6 +8,7 @@
 #include "processes/InterestRun.h"
 #include "processes/LedgerCheck.h"
 #include "processes/NumberAssignment.h"
+#include "security/PasswordHash.h"
 
 #include <sqlite3.h>
 #include <sys/resource.h>
@@ -377,6 +378,7 @@ int main(int argc, char** argv) {
     QTemporaryDir dir;
     StartupOptions options;
     options.dataDirectory = dir.path();
+    options.passwordHasher = hashPassword;
     StartupResult started = runStartup(options, StartupFeedback{});
     Database& db = started.session->db();
     const double made = seconds([&] { generate(db, debtors); });

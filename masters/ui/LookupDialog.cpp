@@ -10,17 +10,36 @@
 #include "ui/Hourglass.h"
 
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
 
-LookupDialog::LookupDialog(AppContext& ctx, int kind, QWidget* parent)
-    : QDialog(parent), ctx_(ctx) {
+namespace {
+
+QHash<LookupList, QString>& lastPositions() {
+    static QHash<LookupList, QString> positions;
+    return positions;
+}
+
+}  // namespace
+
+QString lastLookupPosition(LookupList list) {
+    return lastPositions().value(list);
+}
+
+void rememberLookupPosition(LookupList list, const QString& key) {
+    lastPositions().insert(list, key);
+}
+
+LookupDialog::LookupDialog(AppContext& ctx, LookupList list, const QString& startKey,
+                           QWidget* parent)
+    : QDialog(parent), list_(list) {
     Hourglass busy;
-    const LookupKind& list = lookupKind(kind);
-    setWindowTitle(list.caption);
-    model_ = new LookupModel(list, lookupRows(ctx.session.db(), list), this);
+    const LookupKind& kind = lookupKind(list);
+    setWindowTitle(kind.caption);
+    model_ = new LookupModel(kind, lookupRows(ctx.session.db(), kind), this);
     grid_ = new LookupGrid(this);
     grid_->setLookupModel(model_);
     connect(grid_, &LookupGrid::chosen, this, &LookupDialog::select);
@@ -29,7 +48,7 @@ LookupDialog::LookupDialog(AppContext& ctx, int kind, QWidget* parent)
     layout->addWidget(grid_);
     buildButtons();
     installEnterNavigation(this);
-    positionOnStart();
+    positionOnStart(startKey);
     grid_->setFocus();
     resize(560, 420);
 }
@@ -57,15 +76,11 @@ void LookupDialog::buildButtons() {
     static_cast<QVBoxLayout*>(layout())->addLayout(row);
 }
 
-void LookupDialog::positionOnStart() {
-    ProgramState& state = ctx_.session.state();
-    if (!state.lookupPickText.isEmpty())
-        state.lookupLastPosition = state.lookupPickText;
+void LookupDialog::positionOnStart(const QString& startKey) {
     if (model_->rowCount() == 0)
         return;
-    int row = 0;
-    if (!state.lookupLastPosition.isEmpty())
-        row = std::max(0, model_->rowOfKey(state.lookupLastPosition));
+    const QString key = startKey.isEmpty() ? lastLookupPosition(list_) : startKey;
+    const int row = key.isEmpty() ? 0 : std::max(0, model_->rowOfKey(key));
     const QModelIndex index = model_->index(row, 0);
     grid_->setCurrentIndex(index);
     grid_->scrollTo(index, QAbstractItemView::PositionAtCenter);
@@ -76,29 +91,33 @@ QString LookupDialog::currentKey() const {
 }
 
 void LookupDialog::select() {
-    ctx_.session.state().lookupPickText = currentKey();
+    chosen_ = currentKey();
     accept();
 }
 
 void LookupDialog::done(int result) {
-    ctx_.session.state().lookupLastPosition = currentKey();
+    rememberLookupPosition(list_, currentKey());
     QDialog::done(result);
 }
 
-void runLookup(AppContext& ctx, int kind, QLineEdit* field) {
-    ProgramState& state = ctx.session.state();
-    state.lookupPickText = field->text();
-    {
-        LookupDialog dialog(ctx, kind, field->window());
-        dialog.exec();
-    }
-    if (!state.lookupPickText.isEmpty())
-        field->setText(state.lookupPickText);
+std::optional<QString> chooseFromLookup(AppContext& ctx, LookupList list, const QString& startKey,
+                                        QWidget* parent) {
+    LookupDialog dialog(ctx, list, startKey, parent);
+    dialog.exec();
+    return dialog.chosenKey();
 }
 
-void attachLookup(AppContext& ctx, QLineEdit* field, int kind, std::function<void()> afterPick) {
-    onF2(field, [&ctx, field, kind, afterPick = std::move(afterPick)] {
-        runLookup(ctx, kind, field);
+void runLookup(AppContext& ctx, LookupList list, QLineEdit* field) {
+    const std::optional<QString> chosen =
+        chooseFromLookup(ctx, list, field->text(), field->window());
+    if (chosen && !chosen->isEmpty())
+        field->setText(*chosen);
+}
+
+void attachLookup(AppContext& ctx, QLineEdit* field, LookupList list,
+                  std::function<void()> afterPick) {
+    onF2(field, [&ctx, field, list, afterPick = std::move(afterPick)] {
+        runLookup(ctx, list, field);
         if (afterPick)
             afterPick();
     });

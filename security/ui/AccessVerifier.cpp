@@ -1,5 +1,6 @@
 #include "security/ui/AccessVerifier.h"
 
+#include "data/ModuleCodes.h"
 #include "data/Session.h"
 #include "security/AccessRules.h"
 #include "security/ui/LoginDialog.h"
@@ -38,7 +39,7 @@ bool verifyAccess(AppContext& ctx, qint64 moduleCode, bool setUser, const QStrin
 }
 
 bool startupLogin(AppContext& ctx) {
-    return verifyAccess(ctx, kAccessProgramModule, true);
+    return verifyAccess(ctx, module::kAccessProgram, true);
 }
 
 void loginNewUser(AppContext& ctx) {
@@ -46,7 +47,7 @@ void loginNewUser(AppContext& ctx) {
     const QString previousName = login.userName;
     const int previousLevel = login.accessLevel;
     login.accessLevel = 9;
-    if (!verifyAccess(ctx, kAccessProgramModule, true, QLatin1String(kLoginNewUserCaption))) {
+    if (!verifyAccess(ctx, module::kAccessProgram, true, QLatin1String(kLoginNewUserCaption))) {
         login.userName = previousName;
         login.accessLevel = previousLevel;
     }

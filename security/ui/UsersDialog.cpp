@@ -273,6 +273,7 @@ void UsersDialog::startChange() {
     QScopedValueRollback<bool> guard(movingFocus_, true);
     editing_ = Editing::Changing;
     editRecord_ = user.record;
+    shownUser_ = user;
     verified_ = false;
     attempts_.reset();
     newName_->setEnabled(true);
@@ -355,6 +356,7 @@ void UsersDialog::acceptExistingPassword() {
         field->setEnabled(true);
     }
     if (const auto user = store_.user(editRecord_)) {
+        shownUser_ = *user;
         access_->setText(QString::number(user->access));
         override_->setChecked(user->override);
     }
@@ -416,7 +418,7 @@ void UsersDialog::save() {
     if (editing_ == Editing::Adding) {
         record = store_.add(entry());
     } else {
-        store_.change(editRecord_, entry());
+        store_.change(shownUser_, entry());
     }
     cancelEdit();
     reload(record);

@@ -86,6 +86,8 @@ class UsersDialog : public QDialog {
 
     Editing editing_ = Editing::None;
     qint64 editRecord_ = 0;
+    // The user being changed as the dialog showed it; only what differs is written.
+    UserRow shownUser_;
     bool verified_ = false;
     // Set while the dialog itself moves the focus, so the fields it passes
     // are not checked as if the operator had left them.

@@ -1,10 +1,10 @@
 #include "shell/ui/PreferencesDialog.h"
 
+#include "data/PreferencesStore.h"
 #include "data/Session.h"
 #include "masters/LookupKinds.h"
 #include "masters/ui/LookupDialog.h"
 #include "shell/PreferenceRules.h"
-#include "shell/PreferencesStore.h"
 #include "ui/AppContext.h"
 #include "ui/DateField.h"
 #include "ui/EnterNavigation.h"
@@ -182,7 +182,7 @@ QWidget* PreferencesDialog::buildAccountsGroup(QWidget* parent) {
         grid->addWidget(row.code, r, 1);
         grid->addWidget(row.name, r, 2);
         onLeave(row.code, [this, r] { checkAccount(r); });
-        attachLookup(ctx_, row.code, lookup::kAccounts, [this, r] { checkAccount(r); });
+        attachLookup(ctx_, row.code, LookupList::Accounts, [this, r] { checkAccount(r); });
     }
     grid->setColumnStretch(2, 1);
     return group;
@@ -305,6 +305,6 @@ void PreferencesDialog::save() {
         p.defaultAccounts[size_t(r)] =
             accountRecordOf(ctx_.session.db(), accountRows_[size_t(r)].code->text());
     }
-    PreferencesStore(ctx_.session.db()).save(p);
+    PreferencesStore(ctx_.session.db()).save(loaded_, p);
     accept();
 }

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "data/Preferences.h"
 #include "data/TableServices.h"
-#include "shell/Preferences.h"
 
 #include <QDialog>
 #include <array>

@@ -1,3 +1,4 @@
+#include "data/ModuleCodes.h"
 #include "data/ProgramState.h"
 #include "security/AccessRules.h"
 #include "security/LoginAttempt.h"
@@ -64,8 +65,9 @@ TEST_F(AccessRulesTest, ModuleLineNamesWhatTheLoginIsFor) {
     const std::vector<Case> cases = {
         {0, QString(), QStringLiteral("User Login")},
         {0, QStringLiteral("Login New User"), QStringLiteral("User Login")},
-        {kAccessProgramModule, QString(), QStringLiteral("Access Program")},
-        {kAccessProgramModule, QStringLiteral("Login New User"), QStringLiteral("Login New User")},
+        {module::kAccessProgram, QString(), QStringLiteral("Access Program")},
+        {module::kAccessProgram, QStringLiteral("Login New User"),
+         QStringLiteral("Login New User")},
         {99999, QString(), QStringLiteral("Access Program")},
         {1234567, QString(), QStringLiteral("Unknown")},
     };
@@ -85,7 +87,7 @@ TEST_F(AccessRulesTest, AttemptsCountDownAndCloseAfterTheThird) {
         {LoginStep::TryAgain, QStringLiteral("Name is not valid. You have 1 try left.")},
         {LoginStep::Closed, QStringLiteral("Name is not valid. You have 0 tries left.")},
     };
-    LoginAttempt byName(db(), kAccessProgramModule);
+    LoginAttempt byName(db(), module::kAccessProgram);
     for (const Expected& e : names) {
         const LoginCheck check = byName.checkName(QStringLiteral("nobody"));
         EXPECT_EQ(check.step, e.step);
@@ -94,7 +96,7 @@ TEST_F(AccessRulesTest, AttemptsCountDownAndCloseAfterTheThird) {
     EXPECT_TRUE(byName.closed());
     EXPECT_EQ(byName.checkName(QStringLiteral("clerk")).step, LoginStep::Closed);
 
-    LoginAttempt byPassword(db(), kAccessProgramModule);
+    LoginAttempt byPassword(db(), module::kAccessProgram);
     ASSERT_EQ(byPassword.checkName(QStringLiteral("clerk")).step, LoginStep::Passed);
     const QStringList passwordTexts = {
         QStringLiteral("Password is not correct. You have 2 tries left."),
@@ -108,9 +110,16 @@ TEST_F(AccessRulesTest, AttemptsCountDownAndCloseAfterTheThird) {
     EXPECT_FALSE(byPassword.user().has_value());
 }
 
+TEST_F(AccessRulesTest, LoginFoldsTheCaseOfAnyLetter) {
+    addUser(QStringLiteral("ärne"), QStringLiteral("secret"), 3);
+    LoginAttempt attempt(db(), module::kAccessProgram);
+    EXPECT_EQ(attempt.checkName(QStringLiteral("ÄRNE")).step, LoginStep::Passed);
+    EXPECT_EQ(attempt.checkPassword(QStringLiteral("secret")).step, LoginStep::Passed);
+}
+
 TEST_F(AccessRulesTest, NameInAnyCaseAndPasswordWithSpacesLogIn) {
     addUser(QStringLiteral("clerk"), QStringLiteral("secret"), 3);
-    LoginAttempt attempt(db(), kAccessProgramModule);
+    LoginAttempt attempt(db(), module::kAccessProgram);
     EXPECT_EQ(attempt.checkPassword(QStringLiteral("secret")).step, LoginStep::Refused);
     EXPECT_EQ(attempt.checkName(QStringLiteral("CLERK")).step, LoginStep::Passed);
     EXPECT_EQ(attempt.checkPassword(QStringLiteral("  ")).step, LoginStep::Blank);

@@ -78,11 +78,13 @@ class DataDirFixture : public StartedDataDir {
                                 : QStringLiteral(
                                       "INSERT INTO %1det (tranrecno, bitemrecno, \"desc\", amt, "
                                       "acrecno) VALUES (:doc, :bitem, :text, :amt, :acrecno)");
-        db().execute(sql.arg(table), {{":doc", document},
-                                      {":bitem", line.bitemrecno},
-                                      {":text", line.text},
-                                      {":amt", QVariant::fromValue(Money::fromCents(line.cents))},
-                                      {":acrecno", line.acrecno}});
+        SqlParams params = {{":doc", document},
+                            {":text", line.text},
+                            {":amt", QVariant::fromValue(Money::fromCents(line.cents))},
+                            {":acrecno", line.acrecno}};
+        if (!settles)
+            params.emplace_back(":bitem", line.bitemrecno);
+        db().execute(sql.arg(table), params);
     }
 
     qint64 integer(const QString& sql, const SqlParams& params = {}) {

@@ -139,4 +139,30 @@ TEST_F(LookupTest, DateInAllowedRangeIncludesBothBounds) {
     }
 }
 
+TEST_F(LookupTest, DateInAllowedRangeTakesABlankBoundAsNoBound) {
+    create("prefer");
+    db->execute("INSERT INTO sys.prefer (date1, date2) VALUES (NULL, NULL)");
+    struct Case {
+        QDate first;
+        QDate last;
+        QDate date;
+        bool expected;
+    };
+    const std::vector<Case> cases = {
+        {QDate(), QDate(), QDate(1980, 1, 1), true},
+        {QDate(), QDate(2012, 12, 31), QDate(1980, 1, 1), true},
+        {QDate(), QDate(2012, 12, 31), QDate(2013, 1, 1), false},
+        {QDate(2012, 1, 1), QDate(), QDate(2999, 12, 31), true},
+        {QDate(2012, 1, 1), QDate(), QDate(2011, 12, 31), false},
+        {QDate(), QDate(), QDate(), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.first.toString(Qt::ISODate).toStdString() << ".."
+                                        << c.last.toString(Qt::ISODate).toStdString() << " "
+                                        << c.date.toString(Qt::ISODate).toStdString());
+        db->execute("UPDATE sys.prefer SET date1=:a, date2=:b", {{":a", c.first}, {":b", c.last}});
+        EXPECT_EQ(dateInAllowedRange(*db, c.date), c.expected);
+    }
+}
+
 }  // namespace

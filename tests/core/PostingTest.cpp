@@ -144,6 +144,23 @@ TEST_F(PostingTest, DocumentsPostCountedLinesAgainstTheDebtorsControlAccount) {
     }
 }
 
+TEST_F(PostingTest, AnInterestDebitNoteStoresItsEmptyReferencesAsNull) {
+    const qint64 doc = addDocument("dn", debtor, "DN9", {{0, "", 120, account("INTE")}});
+    db().execute("UPDATE dn SET \"int\"=1, ref2=NULL, chqno=NULL WHERE record=:r", {{":r", doc}});
+    postDocument(db(), DocumentKind::DebitNote, doc);
+    const SqlParams entries{{":r", doc}};
+    EXPECT_EQ(
+        integer("SELECT count(*) FROM acledger WHERE trantype='DN' AND tranrecno=:r", entries), 2);
+    EXPECT_EQ(integer("SELECT count(*) FROM acledger WHERE trantype='DN' AND tranrecno=:r "
+                      "AND ref2 IS NULL AND chqno IS NULL",
+                      entries),
+              2);
+    EXPECT_EQ(integer("SELECT count(*) FROM arledger WHERE trantype='DN' AND tranrecno=:r "
+                      "AND ref2 IS NULL AND chqno IS NULL",
+                      entries),
+              1);
+}
+
 TEST_F(PostingTest, ControlEntriesFallBackTo999WithoutAControlAccount) {
     db().execute("UPDATE account SET actype='IN' WHERE actype IN ('DR', 'CL')");
     const qint64 bill = addDocument("bill", debtor, "BL1", {{1, "Rent", 10000, account("RENT")}});

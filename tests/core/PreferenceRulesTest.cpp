@@ -1,7 +1,7 @@
+#include "data/PreferencesStore.h"
 #include "data/Session.h"
 #include "shell/CompanyName.h"
 #include "shell/PreferenceRules.h"
-#include "shell/PreferencesStore.h"
 #include "tests/core/StartedDataDir.h"
 
 #include <gtest/gtest.h>
@@ -116,7 +116,8 @@ using PreferenceRow = StartedData;
 
 TEST_F(PreferenceRow, SavedValuesComeBackOnLoad) {
     PreferencesStore store(db());
-    Preferences p = store.load();
+    const Preferences loaded = store.load();
+    Preferences p = loaded;
     ASSERT_GT(p.record, 0);
     EXPECT_EQ(iso(p.date1), "2012-01-01");
     EXPECT_EQ(p.numberingOf(NumberedKind::Receipt).prefix.toStdString(), "RT");
@@ -133,7 +134,7 @@ TEST_F(PreferenceRow, SavedValuesComeBackOnLoad) {
     p.numberingOf(NumberedKind::CreditNote) = {QStringLiteral("CR-"), QStringLiteral("/24"), 77, 3};
     p.defaultAccount(DefaultAccount::OpeningBalance) =
         accountRecordOf(db(), QStringLiteral("DEPO"));
-    store.save(p);
+    store.save(loaded, p);
 
     const Preferences back = store.load();
     EXPECT_EQ(back.conumber.toStdString(), "998877-K");
@@ -180,6 +181,29 @@ TEST_F(CompanyNameStore, IsFixedOnceAndThenStays) {
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT coname FROM prefer")).toString().toStdString(),
               "LINDEN PROPERTY SERVICES");
     EXPECT_EQ(state().companyName.toStdString(), "LINDEN PROPERTY SERVICES");
+}
+
+TEST_F(PreferenceRow, SaveWritesOnlyWhatChangedAndKeepsASecondWritersWork) {
+    PreferencesStore store(db());
+    const Preferences loaded = store.load();
+    Preferences edited = loaded;
+    edited.cowebsite = QStringLiteral("www.quill.test");
+    {
+        Database other(Session::mainFile(dataDir().path()), Session::systemFile(dataDir().path()));
+        other.execute(QStringLiteral("UPDATE prefer SET billnextno=105, conumber='FROM-OTHER'"));
+    }
+    store.save(loaded, edited);
+    const Preferences back = store.load();
+    EXPECT_EQ(back.numberingOf(NumberedKind::Bill).nextNumber, 105);
+    EXPECT_EQ(back.conumber.toStdString(), "FROM-OTHER");
+    EXPECT_EQ(back.cowebsite.toStdString(), "www.quill.test");
+}
+
+TEST_F(PreferenceRow, ARowThatNeverSaidShowsTheToDoList) {
+    db().execute(QStringLiteral("UPDATE prefer SET showtodo=NULL"));
+    EXPECT_TRUE(PreferencesStore(db()).load().showtodo);
+    db().execute(QStringLiteral("UPDATE prefer SET showtodo=0"));
+    EXPECT_FALSE(PreferencesStore(db()).load().showtodo);
 }
 
 }  // namespace

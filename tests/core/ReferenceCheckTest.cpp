@@ -20,26 +20,37 @@ class ReferenceCheckTest : public DataDirFixture {
 
 TEST_F(ReferenceCheckTest, AnyReferringRowPutsTheRecordInUse) {
     struct Case {
-        const char* kind;
+        RecordKind kind;
         const char* table;
         const char* column;
     };
     const std::vector<Case> cases = {
-        {"client", "cltran", "clrecno"},       {"client", "ardata", "clrecno"},
-        {"client", "acledger", "clrecno"},     {"client", "cledger", "clrecno"},
-        {"account", "cltran", "acrecno"},      {"account", "billitem", "acrecno"},
-        {"account", "acledger", "acrecno"},    {"account", "billdet", "acrecno"},
-        {"account", "rctdet", "acrecno"},      {"account", "cndet", "acrecno"},
-        {"account", "dndet", "acrecno"},       {"billitem", "artobill", "bitemrecno"},
-        {"billitem", "billdet", "bitemrecno"}, {"billitem", "dndet", "bitemrecno"},
-        {"ardata", "bill", "arprecno"},        {"ardata", "arledger", "arprecno"},
-        {"ardata", "artobill", "arprecno"},    {"ardata", "rct", "arprecno"},
-        {"ardata", "cn", "arprecno"},          {"ardata", "dn", "arprecno"},
-        {"proptype", "property", "typerecno"},
+        {RecordKind::Client, "cltran", "clrecno"},
+        {RecordKind::Client, "ardata", "clrecno"},
+        {RecordKind::Client, "acledger", "clrecno"},
+        {RecordKind::Client, "cledger", "clrecno"},
+        {RecordKind::Account, "cltran", "acrecno"},
+        {RecordKind::Account, "billitem", "acrecno"},
+        {RecordKind::Account, "acledger", "acrecno"},
+        {RecordKind::Account, "billdet", "acrecno"},
+        {RecordKind::Account, "rctdet", "acrecno"},
+        {RecordKind::Account, "cndet", "acrecno"},
+        {RecordKind::Account, "dndet", "acrecno"},
+        {RecordKind::BillItem, "artobill", "bitemrecno"},
+        {RecordKind::BillItem, "billdet", "bitemrecno"},
+        {RecordKind::BillItem, "dndet", "bitemrecno"},
+        {RecordKind::Debtor, "bill", "arprecno"},
+        {RecordKind::Debtor, "arledger", "arprecno"},
+        {RecordKind::Debtor, "artobill", "arprecno"},
+        {RecordKind::Debtor, "rct", "arprecno"},
+        {RecordKind::Debtor, "cn", "arprecno"},
+        {RecordKind::Debtor, "dn", "arprecno"},
+        {RecordKind::PropertyType, "property", "typerecno"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.kind << " in " << c.table << "." << c.column);
-        const QString kind = QString::fromLatin1(c.kind);
+        SCOPED_TRACE(testing::Message()
+                     << static_cast<int>(c.kind) << " in " << c.table << "." << c.column);
+        const RecordKind kind = c.kind;
         EXPECT_FALSE(isRecordInUse(db(), kRecord, kind));
         Transaction scratch(db());
         refer(c.table, c.column);
@@ -48,21 +59,21 @@ TEST_F(ReferenceCheckTest, AnyReferringRowPutsTheRecordInUse) {
     }
 }
 
-TEST_F(ReferenceCheckTest, KindsWithoutProbesAreNeverInUse) {
+TEST_F(ReferenceCheckTest, AReferenceCountsOnlyForItsOwnKind) {
     refer("cltran", "clrecno");
-    refer("ardata", "clrecno");
-    for (const char* kind : {"contract", "adjtype", "property", "CLIENT", ""}) {
-        SCOPED_TRACE(kind);
-        EXPECT_FALSE(isRecordInUse(db(), kRecord, QString::fromLatin1(kind)));
+    for (RecordKind kind : {RecordKind::Account, RecordKind::BillItem, RecordKind::Debtor,
+                            RecordKind::PropertyType}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        EXPECT_FALSE(isRecordInUse(db(), kRecord, kind));
     }
-    EXPECT_TRUE(isRecordInUse(db(), kRecord, "client"));
+    EXPECT_TRUE(isRecordInUse(db(), kRecord, RecordKind::Client));
 }
 
 TEST_F(ReferenceCheckTest, StopsAtTheFirstHitAndOtherwiseReportsProbeErrors) {
     db().execute("ALTER TABLE cledger RENAME TO cledger_away");
-    EXPECT_THROW(isRecordInUse(db(), kRecord, "client"), DbError);
+    EXPECT_THROW(isRecordInUse(db(), kRecord, RecordKind::Client), DbError);
     refer("cltran", "clrecno");
-    EXPECT_TRUE(isRecordInUse(db(), kRecord, "client"));
+    EXPECT_TRUE(isRecordInUse(db(), kRecord, RecordKind::Client));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "data/Database.h"
 #include "data/Session.h"
 #include "data/Startup.h"
+#include "security/PasswordHash.h"
 
 #include <gtest/gtest.h>
 #include <QTemporaryDir>
@@ -17,6 +18,7 @@ class StartedDataDir : public testing::Test {
         ASSERT_TRUE(dir_.isValid());
         StartupOptions options;
         options.dataDirectory = dir_.path();
+        options.passwordHasher = hashPassword;
         StartupResult started = runStartup(options, StartupFeedback{});
         ASSERT_FALSE(started.mustEnd) << started.openError.toStdString();
         session_ = std::move(started.session);

@@ -26,6 +26,7 @@ protected:
         StartupOptions options;
         options.dataDirectory = dir.path();
         options.arguments = arguments;
+        options.passwordHasher = hashPassword;
         s.result = runStartup(options, feedback);
         return s;
     }
@@ -225,6 +226,44 @@ TEST_F(StartupTest, TextIsCutToItsDeclaredWidth) {
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.text(0), "ABCDEFGHIJ");
     EXPECT_EQ(q.integer(1), 50);
+}
+
+TEST_F(StartupTest, TablesMadeBeforeTheyWereStrictAreRebuiltKeepingTheirRows) {
+    start();
+    {
+        // billdet as an older program made it: without STRICT, holding a
+        // fraction of a cent that the old rounding left behind.
+        Database old(dir.filePath("quill.db"), dir.filePath("quillsys.db"));
+        const TableDef& billdet = *findTable(QStringLiteral("billdet"));
+        QString create = schema_sql::createTable(billdet, billdet.qname());
+        create.chop(QStringLiteral(" STRICT").size());
+        old.execute(QStringLiteral("DROP TABLE billdet"));
+        old.execute(create);
+        old.execute(
+            QStringLiteral("INSERT INTO billdet (record, amt, \"desc\") "
+                           "VALUES (41, 12345*150/100.0, 'Rent')"));
+        ASSERT_EQ(old.scalar(QStringLiteral("SELECT \"strict\" FROM pragma_table_list "
+                                            "WHERE name='billdet'"))
+                      .toInt(),
+                  0);
+    }
+    Started s = start();
+    Database& db = s.db();
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM pragma_table_list "
+                                       "WHERE \"strict\"=0 AND schema IN ('main', 'sys') "
+                                       "AND name NOT LIKE 'sqlite_%'"))
+                  .toInt(),
+              0);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT typeof(amt) || ' ' || amt || ' ' || \"desc\" "
+                                       "FROM billdet WHERE record=41"))
+                  .toString()
+                  .toStdString(),
+              "integer 18518 Rent");
+    db.execute(QStringLiteral("INSERT INTO billdet (amt) VALUES (1)"));
+    EXPECT_EQ(db.lastInsertId(), 42);
+    EXPECT_TRUE(db.scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='index' "
+                                         "AND tbl_name='billdet'"))
+                    .isValid());
 }
 
 }  // namespace

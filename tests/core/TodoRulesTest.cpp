@@ -80,11 +80,40 @@ TEST(TodoRules, LeavingADateBlamesOnlyTheFieldLeft) {
         {TodoField::EntryDate, none, none, "Date cannot be blank"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(todoDateProblem(c.left, c.entry, c.due), QString::fromLatin1(c.expected))
+        EXPECT_EQ(todoDateProblem(c.left, enteredDate(c.entry), enteredDate(c.due)),
+                  QString::fromLatin1(c.expected))
             << "left " << (c.left == TodoField::EntryDate ? "entry" : "due") << " entry "
             << c.entry.toString(Qt::ISODate).toStdString() << " due "
             << c.due.toString(Qt::ISODate).toStdString();
     }
+}
+
+TEST(TodoRules, ATypedDateThatIsNoDateIsNotValidRatherThanBlank) {
+    struct Case {
+        TodoField left;
+        const char* entry;
+        const char* due;
+        const char* expected;
+    };
+    const std::vector<Case> cases = {
+        {TodoField::EntryDate, "31/02/2012", "17/03/2012", "Date is not valid"},
+        {TodoField::DueDate, "10/03/2012", "99/99/2012", "Date is not valid"},
+        {TodoField::DueDate, "10/03/2012", "  /  /    ", "Date cannot be blank"},
+        {TodoField::EntryDate, "1/3/2012", "17/03/2012", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.entry) + " " + c.due);
+        EXPECT_EQ(todoDateProblem(c.left, enteredDate(QString::fromLatin1(c.entry)),
+                                  enteredDate(QString::fromLatin1(c.due)))
+                      .toStdString(),
+                  c.expected);
+    }
+    const TodoItem item = newTodoItem(kToday);
+    const std::vector<TodoProblem> problems = todoItemProblems(
+        item, enteredDate(QStringLiteral("10/03/2012")), enteredDate(QStringLiteral("32/03/2012")));
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].field, TodoField::DueDate);
+    EXPECT_EQ(problems[0].message.toStdString(), "Date is not valid");
 }
 
 TEST(TodoRules, TextAndGraceDaysEntry) {

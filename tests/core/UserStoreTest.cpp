@@ -95,7 +95,7 @@ TEST_F(UserStoreTest, AddStoresAHashBlankLevelAsNineAndMatchesTrimmedPasswords) 
 }
 
 TEST_F(UserStoreTest, ChangeRenamesInPlaceAndRefusesABadEntry) {
-    store_->change(admin_, entry("ADMIN", "Other", "2"));
+    store_->change(*store_->user(admin_), entry("ADMIN", "Other", "2"));
     const std::vector<UserRow> users = store_->users();
     ASSERT_EQ(users.size(), 2u);
     EXPECT_EQ(users[0].name, QStringLiteral("q"));
@@ -107,12 +107,45 @@ TEST_F(UserStoreTest, ChangeRenamesInPlaceAndRefusesABadEntry) {
     UserEntry mismatch = entry("clerk", "One");
     mismatch.verify = QStringLiteral("Two");
     EXPECT_THROW(store_->add(mismatch), std::invalid_argument);
-    EXPECT_THROW(store_->change(admin_, entry("q", "Other")), std::invalid_argument);
+    EXPECT_THROW(store_->change(*store_->user(admin_), entry("q", "Other")), std::invalid_argument);
     EXPECT_THROW(store_->add(entry("clerk", "One", "12")), std::invalid_argument);
     EXPECT_EQ(store_->users().size(), 2u);
 
     store_->remove(admin_);
     EXPECT_FALSE(store_->user(admin_).has_value());
+}
+
+TEST_F(UserStoreTest, NamesFoldCaseBeyondTheLatinAlphabet) {
+    store_->add(entry(QStringLiteral("ÄDMIN"), "Pass2"));
+    const struct {
+        QString typed;
+        const char* expected;
+    } cases[] = {
+        {QStringLiteral("ädmin"), "User name already entered"},
+        {QStringLiteral(" Ädmin "), "User name already entered"},
+        {QStringLiteral("ΣΟΦΙΑ"), ""},
+        {QStringLiteral("admin"), "User name already entered"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        EXPECT_EQ(store_->nameProblem(c.typed, std::nullopt).toStdString(), c.expected);
+    }
+    store_->add(entry(QStringLiteral("ΣΟΦΙΑ"), "Pass3"));
+    EXPECT_EQ(store_->nameProblem(QStringLiteral("σοφια"), std::nullopt).toStdString(),
+              "User name already entered");
+}
+
+TEST_F(UserStoreTest, ChangeWritesOnlyWhatTheOperatorChanged) {
+    const UserRow shown = *store_->user(admin_);
+    db().execute(QStringLiteral("update mnpsmain set access=1, override=1 where record=:r"),
+                 {{":r", admin_}});
+    UserEntry renamed = entry("boss", "Other", QString::number(shown.access));
+    store_->change(shown, renamed);
+    const UserRow back = *store_->user(admin_);
+    EXPECT_EQ(back.name.toStdString(), "boss");
+    EXPECT_EQ(back.access, 1) << "another workstation's level stays";
+    EXPECT_TRUE(back.override);
+    EXPECT_TRUE(store_->passwordMatches(admin_, QStringLiteral("Other")));
 }
 
 TEST_F(UserStoreTest, ThreeWrongExistingPasswordsUseUpTheTries) {

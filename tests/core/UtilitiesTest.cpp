@@ -165,7 +165,7 @@ TEST(Utilities, DisplayAndSqlDateTexts) {
     }
 }
 
-TEST(Utilities, ParseDisplayDateAcceptsOnlyRealCalendarDates) {
+TEST(Utilities, ParseDisplayDateReadsWhatAClerkTypes) {
     struct Case {
         const char* text;
         QDate expected;
@@ -173,18 +173,33 @@ TEST(Utilities, ParseDisplayDateAcceptsOnlyRealCalendarDates) {
     const std::vector<Case> cases = {
         {"29/02/2012", QDate(2012, 2, 29)},
         {" 05/11/2013 ", QDate(2013, 11, 5)},
+        {"1/2/2013", QDate(2013, 2, 1)},
+        {"1 /2 /2013", QDate(2013, 2, 1)},
+        {"01/01/13", QDate(2013, 1, 1)},
+        {"05/06/49", QDate(2049, 6, 5)},
+        {"05/06/80", QDate(1980, 6, 5)},
+        {"05/06/50", QDate()},
+        {"01/01/1980", QDate(1980, 1, 1)},
+        {"31/12/1979", QDate()},
+        {"31/12/2999", QDate(2999, 12, 31)},
+        {"01/01/3000", QDate()},
         {"31/02/2012", QDate()},
         {"29/02/2011", QDate()},
-        {"1/2/2012", QDate()},
-        {"2012-02-01", QDate()},
         {"01/13/2012", QDate()},
+        {"001/01/2012", QDate()},
+        {"01/01/201", QDate()},
         {"01/01/20a2", QDate()},
+        {"+1/01/2012", QDate()},
+        {"2012-02-01", QDate()},
+        {"01/01/2012/", QDate()},
+        {"//", QDate()},
         {"", QDate()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(parseDisplayDate(QString::fromLatin1(c.text)), c.expected);
     }
+    EXPECT_FALSE(isDateText(QStringLiteral("1/2/2013"))) << "the shape check stays strict";
 }
 
 struct TextCase {

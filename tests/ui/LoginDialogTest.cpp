@@ -1,5 +1,6 @@
 #include "UiFixture.h"
 
+#include "data/ModuleCodes.h"
 #include "security/AccessRules.h"
 #include "security/PasswordHash.h"
 #include "security/ui/AccessVerifier.h"
@@ -68,7 +69,7 @@ class LoginDialogTest : public UiFixture {
 };
 
 TEST_F(LoginDialogTest, StartupLoginWithARestrictedProgramLogsTheUserIn) {
-    setModuleLevel(kAccessProgramModule, 5);
+    setModuleLevel(module::kAccessProgram, 5);
     whenShown([](LoginDialog* d) {
         EXPECT_EQ(d->windowTitle(), QStringLiteral("Module Access Verification"));
         EXPECT_EQ(d->moduleLine(), QStringLiteral("Access Program"));

@@ -74,7 +74,9 @@ class LookupDialogTest : public UiFixture {
         return list;
     }
 
-    ProgramState& state() { return session().state(); }
+    static std::string lastClient() {
+        return lastLookupPosition(LookupList::Clients).toStdString();
+    }
 };
 
 TEST_F(LookupDialogTest, StartsOnTheExactKeyOrTheFirstRow) {
@@ -89,26 +91,26 @@ TEST_F(LookupDialogTest, StartsOnTheExactKeyOrTheFirstRow) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.pick) + "/" + c.last);
-        state().lookupPickText = QString::fromLatin1(c.pick);
-        state().lookupLastPosition = QString::fromLatin1(c.last);
-        LookupDialog dialog(context(), lookup::kClients);
+        rememberLookupPosition(LookupList::Clients, QString::fromLatin1(c.last));
+        LookupDialog dialog(context(), LookupList::Clients, QString::fromLatin1(c.pick));
         EXPECT_EQ(dialog.currentKey().toStdString(), c.row);
     }
 }
 
 TEST_F(LookupDialogTest, CloseKeepsTheFieldAndRemembersTheRow) {
+    rememberLookupPosition(LookupList::Accounts, QStringLiteral("ALPHA"));
     QLineEdit field;
     field.setText(QStringLiteral("BETA"));
     whenOpen([](LookupDialog* dialog) {
         QTest::keyClick(dialog->grid(), Qt::Key_Down);
         QTest::mouseClick(button(dialog, QStringLiteral("Close")), Qt::LeftButton);
     });
-    runLookup(context(), lookup::kClients, &field);
+    runLookup(context(), LookupList::Clients, &field);
     EXPECT_EQ(field.text().toStdString(), "BETA");
-    EXPECT_EQ(state().lookupLastPosition.toStdString(), "GAMMA");
+    EXPECT_EQ(lastClient(), "GAMMA");
 
     field.clear();
-    attachLookup(context(), &field, lookup::kClients);
+    attachLookup(context(), &field, LookupList::Clients);
     QString openedOn;
     whenOpen([&](LookupDialog* dialog) {
         openedOn = dialog->currentKey();
@@ -117,6 +119,16 @@ TEST_F(LookupDialogTest, CloseKeepsTheFieldAndRemembersTheRow) {
     QTest::keyClick(&field, Qt::Key_F2);
     EXPECT_EQ(openedOn.toStdString(), "GAMMA");
     EXPECT_EQ(field.text().toStdString(), "");
+    EXPECT_EQ(lastLookupPosition(LookupList::Accounts).toStdString(), "ALPHA");
+}
+
+TEST_F(LookupDialogTest, ReturnsTheChosenCodeOrNothing) {
+    whenOpen([](LookupDialog* dialog) { QTest::keyClick(dialog->grid(), Qt::Key_Return); });
+    EXPECT_EQ(chooseFromLookup(context(), LookupList::Clients, QStringLiteral("BETA")),
+              std::optional<QString>(QStringLiteral("BETA")));
+    whenOpen([](LookupDialog* dialog) { QTest::keyClick(dialog->grid(), Qt::Key_Escape); });
+    EXPECT_EQ(chooseFromLookup(context(), LookupList::Clients, QStringLiteral("BETA")),
+              std::nullopt);
 }
 
 TEST_F(LookupDialogTest, EveryWayOfChoosingHandsTheCodeBack) {
@@ -137,20 +149,20 @@ TEST_F(LookupDialogTest, EveryWayOfChoosingHandsTheCodeBack) {
     for (const auto& [name, choose] : ways) {
         SCOPED_TRACE(name);
         QLineEdit field;
-        state().lookupLastPosition.clear();
+        rememberLookupPosition(LookupList::Clients, {});
         whenOpen([&choose](LookupDialog* dialog) {
             EXPECT_FALSE(button(dialog, QStringLiteral("&Select"))->isDefault());
             QTest::keyClicks(dialog->grid(), QStringLiteral("g"));
             choose(dialog);
         });
-        runLookup(context(), lookup::kClients, &field);
+        runLookup(context(), LookupList::Clients, &field);
         EXPECT_EQ(field.text().toStdString(), "GAMMA");
-        EXPECT_EQ(state().lookupLastPosition.toStdString(), "GAMMA");
+        EXPECT_EQ(lastClient(), "GAMMA");
     }
 }
 
 TEST_F(LookupDialogTest, TypingSearchesTheSortedColumn) {
-    LookupDialog dialog(context(), lookup::kClients);
+    LookupDialog dialog(context(), LookupList::Clients);
     LookupGrid* grid = dialog.grid();
     QTest::keyClicks(grid, QStringLiteral("be"));
     EXPECT_EQ(dialog.currentKey().toStdString(), "BETA");
@@ -165,23 +177,26 @@ TEST_F(LookupDialogTest, TypingSearchesTheSortedColumn) {
 
 TEST_F(LookupDialogTest, EachKindShowsItsList) {
     struct Case {
-        int kind;
+        LookupList kind;
         std::string caption;
         std::vector<std::string> headers;
         std::vector<std::string> keys;
     };
     const Case cases[] = {
-        {lookup::kBills, "Selection for Bills", {"Bill Number", "Debtor's Name"}, {"BL00001"}},
-        {lookup::kDebitNotes,
+        {LookupList::Bills, "Selection for Bills", {"Bill Number", "Debtor's Name"}, {"BL00001"}},
+        {LookupList::DebitNotes,
          "Selection for Debit Notes",
          {"Debit Note Number", "Debtor's Name"},
          {"DN00001", "DN00002"}},
-        {lookup::kInterestDebitNotes,
+        {LookupList::InterestDebitNotes,
          "Selection for Interest Debit Notes",
          {"Interest Debit Note Number", "Debtor's Name"},
          {"?", "DN00002"}},
-        {lookup::kDebtors, "Selection for Debtors", {"Code", "Name", "Client"}, {"T01"}},
-        {4711, "Selection for Clients", {"Code", "Name"}, {"ALPHA", "BETA", "GAMMA"}},
+        {LookupList::Debtors, "Selection for Debtors", {"Code", "Name", "Client"}, {"T01"}},
+        {LookupList::Clients,
+         "Selection for Clients",
+         {"Code", "Name"},
+         {"ALPHA", "BETA", "GAMMA"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.caption);
@@ -196,13 +211,13 @@ TEST_F(LookupDialogTest, EachKindShowsItsList) {
         EXPECT_EQ(keys(dialog.model()), c.keys);
         EXPECT_TRUE(dialog.grid()->alternatingRowColors());
     }
-    LookupDialog debtors(context(), lookup::kDebtors);
+    LookupDialog debtors(context(), LookupList::Debtors);
     EXPECT_EQ(debtors.model()->index(0, 2).data().toString().toStdString(), "Zenith Holdings");
     EXPECT_EQ(debtors.model()->index(0, 1).data().toString().toStdString(), "Tan Ah Kow");
 }
 
 TEST_F(LookupDialogTest, ModelStaysConsistentWhileSorting) {
-    LookupDialog dialog(context(), lookup::kClients);
+    LookupDialog dialog(context(), LookupList::Clients);
     LookupModel* model = dialog.model();
     QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     const QPersistentModelIndex beta = model->index(model->rowOfKey(QStringLiteral("BETA")), 0);

@@ -137,6 +137,21 @@ TEST_F(PreferencesDialogTest, SaveWritesTheEditsToTheRow) {
     EXPECT_EQ(stored("defintrecno"), std::to_string(account("INTE")));
 }
 
+TEST_F(PreferencesDialogTest, SaveKeepsACounterAnotherWorkstationDrew) {
+    PreferencesDialog dialog(context());
+    open(dialog);
+    {
+        Database other(Session::mainFile(session().state().dataDirectory),
+                       Session::systemFile(session().state().dataDirectory));
+        other.execute(QStringLiteral("UPDATE prefer SET billnextno=105"));
+    }
+    retype(fieldOf(dialog, QStringLiteral("Company N&umber:")), QStringLiteral("777-Q"));
+    QTest::mouseClick(dialog.saveButton(), Qt::LeftButton);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(stored("billnextno"), "105");
+    EXPECT_EQ(stored("conumber"), "777-Q");
+}
+
 TEST_F(PreferencesDialogTest, CancelDiscardsTheEdits) {
     PreferencesDialog dialog(context());
     open(dialog);

@@ -156,6 +156,9 @@ TEST_F(TodoItemFormTest, ChangeModeEditsTheItemAndCloses) {
     EXPECT_EQ(text("description"), QStringLiteral("Inspect roof"));
     EXPECT_EQ(text("entryDate"), QStringLiteral("01/02/2012"));
 
+    // Another workstation moves the due date while the form is open.
+    db().execute(QStringLiteral("update todolist set duedate = '2012-05-01' where record = :r"),
+                 {{":r", record}});
     retype("description", QStringLiteral("Inspect roof and gutters"));
     field<QCheckBox>("archived")->setFocus();
     QTest::keyClick(field<QCheckBox>("archived"), Qt::Key_Space);
@@ -168,6 +171,7 @@ TEST_F(TodoItemFormTest, ChangeModeEditsTheItemAndCloses) {
     EXPECT_EQ(stored->description, QStringLiteral("Inspect roof and gutters"));
     EXPECT_TRUE(stored->archived);
     EXPECT_EQ(stored->entryDate, QDate(2012, 2, 1));
+    EXPECT_EQ(stored->dueDate, QDate(2012, 5, 1));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "data/Session.h"
 #include "data/Startup.h"
+#include "security/PasswordHash.h"
 #include "tests/QtPrinters.h"
 #include "ui/AppContext.h"
 #include "ui/ScriptedMessages.h"
@@ -19,6 +20,7 @@ protected:
     void SetUp() override {
         StartupOptions options;
         options.dataDirectory = dir_.path();
+        options.passwordHasher = hashPassword;
         StartupResult result = runStartup(options, StartupFeedback{});
         session_ = std::move(result.session);
         context_ = std::make_unique<AppContext>(AppContext{*session_, messages_, {}, {}, {}, {}, {}, {}, {}});

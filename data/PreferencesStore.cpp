@@ -1,9 +1,10 @@
-#include "shell/PreferencesStore.h"
+#include "data/PreferencesStore.h"
 
 #include "data/Database.h"
 #include "data/Transaction.h"
 
 #include <QStringList>
+#include <array>
 
 namespace {
 
@@ -24,6 +25,33 @@ std::array<QString*, 11> companyFields(Preferences& p) {
 std::array<const QString*, 11> companyFields(const Preferences& p) {
     return {&p.conumber, &p.coadd1,    &p.coadd2,  &p.coadd3,  &p.cotel1,   &p.cotel2,
             &p.cofax,    &p.cocontact, &p.codesig, &p.coemail, &p.cowebsite};
+}
+
+// Every column save() may write, with the value it holds in `p`.
+SqlParams editedColumns(const Preferences& p) {
+    SqlParams columns;
+    const auto fields = companyFields(p);
+    for (int i = 0; i < companyColumns().size(); ++i)
+        columns.emplace_back(companyColumns()[i], *fields[i]);
+    columns.emplace_back(QStringLiteral("date1"), p.date1);
+    columns.emplace_back(QStringLiteral("date2"), p.date2);
+    columns.emplace_back(QStringLiteral("fiscal1"), p.fiscal1);
+    columns.emplace_back(QStringLiteral("curryear"), p.curryear);
+    columns.emplace_back(QStringLiteral("showtodo"), p.showtodo);
+    for (int i = 0; i < kNumberedKindCount; ++i) {
+        const QString prefix = PreferencesStore::columnPrefix(static_cast<NumberedKind>(i));
+        const NumberingParams& n = p.numbering[static_cast<std::size_t>(i)];
+        columns.emplace_back(prefix + QStringLiteral("prefix"), n.prefix);
+        columns.emplace_back(prefix + QStringLiteral("suffix"), n.suffix);
+        columns.emplace_back(prefix + QStringLiteral("nextno"), n.nextNumber);
+        columns.emplace_back(prefix + QStringLiteral("lpad"), n.leftPad);
+    }
+    for (int i = 0; i < kDefaultAccountCount; ++i) {
+        const qint64 record = p.defaultAccounts[static_cast<std::size_t>(i)];
+        columns.emplace_back(PreferencesStore::accountColumn(static_cast<DefaultAccount>(i)),
+                             record < 0 ? QVariant() : QVariant(record));
+    }
+    return columns;
 }
 
 void readNumbering(const Query& q, Preferences& p) {
@@ -84,6 +112,8 @@ Preferences PreferencesStore::load() const {
     if (!q.next())
         return p;
     p.record = q.integer("record");
+    p.coname = q.text("coname");
+    p.conameset = q.boolean("conameset");
     const auto fields = companyFields(p);
     for (int i = 0; i < companyColumns().size(); ++i)
         *fields[i] = q.text(companyColumns()[i]);
@@ -91,41 +121,36 @@ Preferences PreferencesStore::load() const {
     p.date2 = q.date("date2");
     p.fiscal1 = static_cast<int>(q.integer("fiscal1"));
     p.curryear = static_cast<int>(q.integer("curryear"));
-    p.showtodo = q.boolean("showtodo");
+    p.showtodo = q.isNull("showtodo") || q.boolean("showtodo");
     readNumbering(q, p);
     readAccounts(q, p);
     return p;
 }
 
-void PreferencesStore::save(const Preferences& p) {
+void PreferencesStore::save(const Preferences& before, const Preferences& after) {
+    const SqlParams old = editedColumns(before);
+    const SqlParams now = editedColumns(after);
     QStringList assignments;
-    SqlParams params{{QStringLiteral(":record"), p.record}};
-    const auto assign = [&](const QString& column, const QVariant& value) {
+    SqlParams params{{QStringLiteral(":record"), before.record}};
+    for (std::size_t i = 0; i < now.size(); ++i) {
+        if (now[i].second == old[i].second)
+            continue;
+        const QString& column = now[i].first;
         assignments << column + QStringLiteral("=:") + column;
-        params.emplace_back(QStringLiteral(":") + column, value);
-    };
-    const auto fields = companyFields(p);
-    for (int i = 0; i < companyColumns().size(); ++i)
-        assign(companyColumns()[i], *fields[i]);
-    assign(QStringLiteral("date1"), p.date1);
-    assign(QStringLiteral("date2"), p.date2);
-    assign(QStringLiteral("fiscal1"), p.fiscal1);
-    assign(QStringLiteral("curryear"), p.curryear);
-    assign(QStringLiteral("showtodo"), p.showtodo);
-    for (int i = 0; i < kNumberedKindCount; ++i) {
-        const QString prefix = columnPrefix(static_cast<NumberedKind>(i));
-        const NumberingParams& n = p.numbering[i];
-        assign(prefix + QStringLiteral("prefix"), n.prefix);
-        assign(prefix + QStringLiteral("suffix"), n.suffix);
-        assign(prefix + QStringLiteral("nextno"), n.nextNumber);
-        assign(prefix + QStringLiteral("lpad"), n.leftPad);
+        params.emplace_back(QStringLiteral(":") + column, now[i].second);
     }
-    for (int i = 0; i < kDefaultAccountCount; ++i) {
-        assign(accountColumn(static_cast<DefaultAccount>(i)), p.defaultAccounts[i]);
-    }
+    if (assignments.isEmpty())
+        return;
     Transaction tx(db_);
     db_.execute(QStringLiteral("UPDATE prefer SET ") + assignments.join(QStringLiteral(", ")) +
                     QStringLiteral(" WHERE record=:record"),
                 params);
     tx.commit();
+}
+
+bool PreferencesStore::fixCompanyName(const QString& name) {
+    return db_.execute(
+               QStringLiteral("UPDATE prefer SET coname=:name, conameset=1 WHERE record="
+                              "(SELECT min(record) FROM prefer) AND coalesce(conameset, 0)=0"),
+               {{QStringLiteral(":name"), name}}) > 0;
 }

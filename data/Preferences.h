@@ -27,9 +27,12 @@ struct NumberingParams {
     int leftPad = 5;
 };
 
-// Every column of the preference row that the preferences dialog edits.
+// The preference row: what the preferences dialog edits, and the company name
+// that is fixed once by its own dialog.
 struct Preferences {
     qint64 record = 0;
+    QString coname;
+    bool conameset = false;
     QString conumber;
     QString coadd1;
     QString coadd2;
@@ -45,6 +48,7 @@ struct Preferences {
     QDate date2;
     int fiscal1 = 1;
     int curryear = 2012;
+    // A row that never said otherwise shows the to-do list.
     bool showtodo = true;
     std::array<NumberingParams, kNumberedKindCount> numbering;
     // `account`.`record` of each default account; -1 when none is chosen.
