@@ -14,6 +14,7 @@ struct CliOptions {
     std::optional<bool> realEstate;
     QString user;
     QString passwordFile;
+    QString callerDirectory;  // where the command was typed; files it names are relative to it
     QDate programDate;  // today when not given
     QString error;      // set when the command line cannot be used
 
