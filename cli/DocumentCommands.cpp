@@ -1,3 +1,4 @@
+#include "app/ControlAccounts.h"
 #include "cli/CliSupport.h"
 #include "clients/ClientTransaction.h"
 #include "data/DateUtil.h"
@@ -36,11 +37,10 @@ void requireModules(const PostContext& c, std::initializer_list<qint64> modules)
     }
 }
 
-void requireControlAccount(Database& db, const char* type, const QString& missing) {
-    if (!db.scalar(QStringLiteral("SELECT 1 FROM account WHERE actype=:t LIMIT 1"),
-                   {{":t", QString::fromLatin1(type)}})
-             .isValid())
-        throw Refusal{missing};
+// The main window opens these forms only when their control account exists.
+void requireControlAccount(Database& db, AccountCheck check) {
+    if (!controlAccountExists(db, check))
+        throw Refusal{missingControlAccountMessage(check)};
 }
 
 QString text(const QJsonObject& o, const char* key) {
@@ -129,9 +129,8 @@ void readLines(const PostContext& c, DebtorDocument& d, const QJsonArray& lines)
 QString postDocumentEntry(const PostContext& c, DebtorDocKind kind, const QJsonObject& o) {
     const DocumentModules& m = kindInfo(kind).modules;
     const bool autoApply = o.value(QLatin1String("apply")).toString() == QLatin1String("auto");
+    requireControlAccount(c.db, AccountCheck::DebtorsControl);
     requireModules(c, {m.manage, m.add, autoApply ? m.select : m.addLine});
-    requireControlAccount(c.db, "DR",
-                          QStringLiteral("Account type for 'Debtors' Control' not found"));
     const CodeCheck debtor = checkDebtorCode(c.db, kind, true, text(o, "debtor"));
     refuseIf(debtor.problem, "debtor");
     DebtorDocument d = newDocument(kind, c.programDate);
@@ -159,9 +158,8 @@ QString postDocumentEntry(const PostContext& c, DebtorDocKind kind, const QJsonO
 }
 
 QString postClientTransactionEntry(const PostContext& c, const QJsonObject& o) {
+    requireControlAccount(c.db, AccountCheck::ClientsControl);
     requireModules(c, {module::kManageClientTransactions, module::kAddClientTransactions});
-    requireControlAccount(c.db, "CL",
-                          QStringLiteral("Account type for 'Client Control' not found"));
     const ClientCodeCheck client = checkTransactionClient(c.db, text(o, "client"));
     refuseIf(client.problem, "client");
     const ClientCodeCheck acc = checkTransactionAccount(c.db, text(o, "account"));

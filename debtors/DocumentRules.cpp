@@ -105,6 +105,14 @@ QString debtorProblem(Database& db, const DebtorDocument& d, bool adding) {
 
 }  // namespace
 
+bool isUnassigned(Database& db, DebtorDocKind kind, qint64 record) {
+    return record > 0 &&
+           db.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE record=:record AND ref='?'")
+                         .arg(headerTable(kind)),
+                     {{":record", record}})
+               .isValid();
+}
+
 CodeCheck checkDebtorCode(Database& db, DebtorDocKind kind, bool adding, const QString& code) {
     if (code.trimmed().isEmpty())
         return {.problem = message::kBlank};
@@ -121,10 +129,10 @@ QString numberProblem(Database& db, DebtorDocKind kind, bool adding, const QStri
                       qint64 record) {
     if (number.trimmed().isEmpty())
         return adding ? QString() : message::kBlank;
-    // "?" marks the documents a run made and no number was given yet; a typed
-    // one would hide a posted document among them.
+    // "?" marks the documents a run made and no number was given yet: such a
+    // document keeps it while it is changed, no other may take it.
     if (number.trimmed() == QLatin1String("?"))
-        return message::kReservedNumber;
+        return isUnassigned(db, kind, record) ? QString() : message::kReservedNumber;
     const QVariant other =
         db.scalar(QStringLiteral("SELECT record FROM %1 WHERE ref=:ref AND record<>:record LIMIT 1")
                       .arg(headerTable(kind)),

@@ -44,9 +44,13 @@ CodeCheck checkDebtorCode(Database& db, DebtorDocKind kind, bool adding, const Q
 
 // The number of a document: blank draws the next number when adding and is
 // refused when changing; a number another document of the same table already
-// has is refused. `record` is the document being changed (0 when adding).
+// has is refused, and so is "?" except on a document still waiting for its
+// number. `record` is the document being changed (0 when adding).
 QString numberProblem(Database& db, DebtorDocKind kind, bool adding, const QString& number,
                       qint64 record);
+
+// Whether the stored document waits for its number ("?") from number assignment.
+bool isUnassigned(Database& db, DebtorDocKind kind, qint64 record);
 
 // A blank date is the program date.
 QDate documentDate(const QDate& typed, const QDate& programDate);

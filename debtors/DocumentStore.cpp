@@ -117,6 +117,12 @@ void writeLines(Database& db, const DebtorDocument& d, qint64 record) {
     }
 }
 
+void storeTotal(Database& db, const DebtorDocument& d, qint64 record) {
+    db.execute(
+        QStringLiteral("UPDATE %1 SET amt=:amt WHERE record=:record").arg(headerTable(d.kind)),
+        {{":amt", money(countedTotal(d))}, {":record", record}});
+}
+
 }  // namespace
 
 QString drawDocumentNumber(Database& db, DebtorDocKind kind) {
@@ -143,7 +149,13 @@ SavedDocument saveDocument(Database& db, const DebtorDocument& document, const Q
         removeDocumentEntries(db, postingKind(d.kind), saved.record);
     }
     writeLines(db, d, saved.record);
-    postDocument(db, postingKind(d.kind), saved.record);
+    if (d.header.number.trimmed() == QLatin1String("?")) {
+        // A document waiting for its number is posted when number assignment
+        // gives it one; posting it now would post it twice.
+        storeTotal(db, d, saved.record);
+    } else {
+        postDocument(db, postingKind(d.kind), saved.record);
+    }
     tx.commit();
     return saved;
 }

@@ -24,7 +24,9 @@ struct SavedDocument {
 // Saves a new (header.record 0) or changed document in one transaction: draws
 // the number when it is blank, writes the header and the lines that count,
 // removes a changed document's earlier lines and ledger entries and posts it
-// again. A blank date is the program date. Throws DocumentRefused when a
+// again. A document still waiting for its number ("?") keeps waiting: its
+// lines and total are written, its entries come with its number. A blank
+// date is the program date. Throws DocumentRefused when a
 // check of the forms fails.
 SavedDocument saveDocument(Database& db, const DebtorDocument& document, const QDate& programDate);
 

@@ -18,7 +18,7 @@ class BillApplicationTest : public DocumentFixture {
                    const QString& ref2 = {}) {
         db().execute(
             "INSERT INTO arledger (arprecno, ref, ref2, date, amt, trantype, tranrecno) "
-            "VALUES (:d, :ref, :ref2, :date, :amt, :type, 0)",
+            "VALUES (:d, :ref, :ref2, :date, :amt, :type, 1)",
             {{":d", debtor},
              {":ref", ref},
              {":ref2", ref2},
@@ -55,7 +55,10 @@ TEST_F(BillApplicationTest, ListsOutstandingBillsOldestFirst) {
 
     const std::vector<ApplicationRow> rows =
         outstandingBills(db(), debtor, DebtorDocKind::Receipt, 0);
-    ASSERT_EQ(rows.size(), 3u);
+    std::string listed;
+    for (const ApplicationRow& r : rows)
+        listed += r.ref.toStdString() + " " + r.balance.toDisplay().toStdString() + "; ";
+    ASSERT_EQ(rows.size(), 3u) << listed;
     EXPECT_EQ(rows[0].ref, "BL2");
     EXPECT_EQ(rows[0].date, QDate(2023, 11, 1));
     EXPECT_EQ(rows[0].balance, cents(35100));

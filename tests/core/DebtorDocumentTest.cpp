@@ -95,7 +95,7 @@ TEST_F(DebtorDocumentTest, SaveAndChangePostExactlyOneSetOfEntriesPerKind) {
           {{3000, "Repairs"}, {1000, "Late"}}}},
         {"interest charge",
          DebtorDocKind::InterestCharge,
-         "DN00001",
+         "DN00002",  // debit notes and interest charges share their counter
          {[&](DebtorDocument& d) {
               d.interest = {{"BL00001", cents(120), inte, cents(10000), QDate(2024, 1, 1),
                              QDate(2024, 2, 13), 14, cents(1000)}};
@@ -223,7 +223,7 @@ TEST_F(DebtorDocumentTest, DeleteRemovesOneDocumentWithItsLinesAndEntries) {
     EXPECT_EQ(count("rctdet WHERE tranrecno=:r", {{":r", first}}), 0);
     EXPECT_EQ(count("arledger WHERE trantype='RT' AND tranrecno=:r", {{":r", first}}), 0);
     EXPECT_EQ(count("acledger WHERE trantype='RT' AND tranrecno=:r", {{":r", first}}), 0);
-    EXPECT_EQ(count("arledger WHERE tranrecno=:r", {{":r", second}}), 2);
+    EXPECT_EQ(count("arledger WHERE trantype='RT' AND tranrecno=:r", {{":r", second}}), 1);
     EXPECT_EQ(count("acledger WHERE trantype='RT' AND tranrecno=:r", {{":r", second}}), 2);
     EXPECT_EQ(count("acledger WHERE trantype='BL' AND tranrecno=:r", {{":r", bill}}), 2);
     EXPECT_EQ(accountsImbalance(), 0);
@@ -247,6 +247,25 @@ TEST_F(DebtorDocumentTest, RangeDeleteRemovesOnlyUnassignedDocumentsOfItsKind) {
     EXPECT_EQ(count("dndet WHERE tranrecno=:r", {{":r", unassignedInterest}}), 0);
     EXPECT_EQ(count("dndet WHERE tranrecno=:r", {{":r", unassignedNote}}), 1);
     EXPECT_THROW(deleteUnassignedDocuments(db(), DebtorDocKind::Receipt), std::exception);
+}
+
+TEST_F(DebtorDocumentTest, AChangedUnassignedBillWaitsForItsNumberUnposted) {
+    const qint64 bill =
+        addDocument("bill", debtor, "?", {{item("RENT"), "Rent", 100, account("RENT")}});
+    DebtorDocument d = loadDocument(db(), DebtorDocKind::Bill, bill);
+    d.charges[0].amt = cents(25000);
+    d.header.amt = cents(25000);
+    saveDocument(db(), d, kProgramDate);
+    EXPECT_EQ(text("SELECT ref FROM bill WHERE record=:r", {{":r", bill}}), "?");
+    EXPECT_EQ(integer("SELECT amt FROM bill WHERE record=:r", {{":r", bill}}), 25000);
+    EXPECT_EQ(integer("SELECT amt FROM billdet WHERE tranrecno=:r", {{":r", bill}}), 25000);
+    EXPECT_EQ(count("arledger"), 0);
+    EXPECT_EQ(count("acledger"), 0);
+
+    DebtorDocument fresh = document(DebtorDocKind::Bill, cents(100));
+    fresh.header.number = "?";
+    fresh.charges = {{item("RENT"), "", "Rent", cents(100), account("RENT")}};
+    EXPECT_THROW(saveDocument(db(), fresh, kProgramDate), DocumentRefused);
 }
 
 TEST_F(DebtorDocumentTest, DifferenceIsExactOnTwoDecimals) {
