@@ -18,6 +18,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int kReceipts = 10000;
+// Each of these commits to disk on its own, so fewer of them tell the cost of one.
+constexpr int kCommittedReceipts = 200;
 const QDate kDate(2024, 3, 15);
 
 double ms(Clock::duration d) {
@@ -67,7 +69,7 @@ double serviceEach(Office& office, int& commits) {
     Database& db = office.session->db();
     sqlite3_commit_hook(db.handle(), countCommit, &commits);
     const auto t0 = Clock::now();
-    for (int i = 0; i < kReceipts; ++i)
+    for (int i = 0; i < kCommittedReceipts; ++i)
         saveDocument(db, receipt(office, i), kDate);
     const double elapsed = ms(Clock::now() - t0);
     sqlite3_commit_hook(db.handle(), nullptr, nullptr);
@@ -174,9 +176,10 @@ int main(int argc, char** argv) {
         << Qt::endl;
     out << "through the service in one transaction: " << QString::number(inOne, 'f', 1)
         << " ms, ratio " << QString::number(inOne / bare, 'f', 2) << Qt::endl;
-    out << "through the service, one transaction per receipt: " << QString::number(each, 'f', 1)
-        << " ms (" << QString::number(each / kReceipts, 'f', 3)
+    out << kCommittedReceipts
+        << " receipts through the service, one transaction each: " << QString::number(each, 'f', 1)
+        << " ms (" << QString::number(each / kCommittedReceipts, 'f', 3)
         << " ms a receipt), commits per receipt "
-        << QString::number(static_cast<double>(commits) / kReceipts, 'f', 2) << Qt::endl;
+        << QString::number(static_cast<double>(commits) / kCommittedReceipts, 'f', 2) << Qt::endl;
     return 0;
 }
