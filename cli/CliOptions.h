@@ -14,8 +14,8 @@ struct CliOptions {
     std::optional<bool> realEstate;
     QString user;
     QString passwordFile;
+    QString callerDirectory;  // where the command was typed; files it names are relative to it
     QDate programDate;  // today when not given
-    QString callerDirectory;  // where the command was typed, for files it names
     QString error;      // set when the command line cannot be used
 
     static CliOptions parse(const QStringList& arguments);

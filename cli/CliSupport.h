@@ -69,4 +69,5 @@ struct CliCommand {
 // The commands of each subsystem, each defined in its own file.
 std::vector<CliCommand> systemCommands();
 std::vector<CliCommand> masterCommands();
+std::vector<CliCommand> documentCommands();
 std::vector<CliCommand> processCommands();

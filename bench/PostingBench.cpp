@@ -1,0 +1,187 @@
+#include "data/Database.h"
+#include "data/Session.h"
+#include "data/Startup.h"
+#include "data/Transaction.h"
+#include "debtors/DocumentStore.h"
+#include "security/PasswordHash.h"
+
+#include <sqlite3.h>
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <chrono>
+#include <memory>
+
+// Posting receipts through the document service against its floor: the same
+// rows written by bare prepared statements in one transaction.
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kReceipts = 10000;
+// Each of these commits to disk on its own, so fewer of them tell the cost of one.
+constexpr int kCommittedReceipts = 200;
+const QDate kDate(2024, 3, 15);
+
+double ms(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+struct Office {
+    QTemporaryDir dir;
+    std::unique_ptr<Session> session;
+    qint64 debtor = 0;
+    qint64 bank = 0;
+};
+
+std::unique_ptr<Office> openOffice() {
+    auto office = std::make_unique<Office>();
+    StartupOptions options;
+    options.dataDirectory = office->dir.path();
+    options.passwordHasher = hashPassword;
+    office->session = std::move(runStartup(options, StartupFeedback{}).session);
+    Database& db = office->session->db();
+    db.execute(QStringLiteral("INSERT INTO client (code, name) VALUES ('OWNER', 'Owner')"));
+    db.execute(
+        QStringLiteral("INSERT INTO ardata (clrecno, code, name) VALUES (:c, 'T1', 'Tenant')"),
+        {{":c", db.lastInsertId()}});
+    office->debtor = db.lastInsertId();
+    office->bank =
+        db.scalar(QStringLiteral("SELECT record FROM account WHERE code='BANK'")).toLongLong();
+    db.execute(QStringLiteral("UPDATE prefer SET date1=:a, date2=:b"),
+               {{":a", QDate(2024, 1, 1)}, {":b", QDate(2024, 12, 31)}});
+    return office;
+}
+
+DebtorDocument receipt(const Office& office, int i) {
+    DebtorDocument d = newDocument(DebtorDocKind::Receipt, kDate);
+    d.header.debtor = office.debtor;
+    d.header.amt = Money::fromCents(1000);
+    d.settlements = {{QStringLiteral("BL%1").arg(i), Money::fromCents(1000), office.bank}};
+    return d;
+}
+
+int countCommit(void* commits) {
+    ++*static_cast<int*>(commits);
+    return 0;
+}
+
+// Each save its own transaction, as the entry form saves; returns the commits.
+double serviceEach(Office& office, int& commits) {
+    Database& db = office.session->db();
+    sqlite3_commit_hook(db.handle(), countCommit, &commits);
+    const auto t0 = Clock::now();
+    for (int i = 0; i < kCommittedReceipts; ++i)
+        saveDocument(db, receipt(office, i), kDate);
+    const double elapsed = ms(Clock::now() - t0);
+    sqlite3_commit_hook(db.handle(), nullptr, nullptr);
+    return elapsed;
+}
+
+double serviceInOne(Office& office) {
+    Database& db = office.session->db();
+    const auto t0 = Clock::now();
+    Transaction tx(db);
+    for (int i = 0; i < kReceipts; ++i)
+        saveDocument(db, receipt(office, i), kDate);
+    tx.commit();
+    return ms(Clock::now() - t0);
+}
+
+struct Statement {
+    sqlite3_stmt* stmt = nullptr;
+    Statement(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr); }
+    ~Statement() { sqlite3_finalize(stmt); }
+    Statement& text(int at, const QByteArray& value) {
+        sqlite3_bind_text(stmt, at, value.constData(), static_cast<int>(value.size()),
+                          SQLITE_TRANSIENT);
+        return *this;
+    }
+    Statement& integer(int at, qint64 value) {
+        sqlite3_bind_int64(stmt, at, value);
+        return *this;
+    }
+    void run() {
+        sqlite3_step(stmt);
+        sqlite3_reset(stmt);
+    }
+};
+
+// The rows the service writes for one receipt: the counter, the header, its
+// line, two ledger rows of the accounts ledger and one of the debtors' ledger.
+double floor(Office& office) {
+    sqlite3* db = office.session->db().handle();
+    const QByteArray date = kDate.toString(Qt::ISODate).toUtf8();
+    const auto t0 = Clock::now();
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    {
+        Statement counter(db, "UPDATE prefer SET rctnextno=rctnextno+1");
+        Statement header(db, "INSERT INTO rct (arprecno, ref, date, amt) VALUES (?, ?, ?, 1000)");
+        Statement line(db,
+                       "INSERT INTO rctdet (tranrecno, ref, amt, acrecno) VALUES (?, ?, 1000, ?)");
+        Statement ar(db,
+                     "INSERT INTO arledger (arprecno, ref, ref2, date, amt, trantype, tranrecno) "
+                     "VALUES (?, ?, ?, ?, -1000, 'RT', ?)");
+        Statement ac(
+            db,
+            "INSERT INTO acledger (acrecno, clrecno, ref, date, ref2, \"desc\", debit, credit, "
+            "trantype, tranrecno) VALUES (?, 1, ?, ?, ?, 'Tenant', ?, ?, 'RT', ?)");
+        for (int i = 0; i < kReceipts; ++i) {
+            const QByteArray number = QByteArray("RT") + QByteArray::number(i);
+            const QByteArray bill = QByteArray("BL") + QByteArray::number(i);
+            counter.run();
+            header.integer(1, office.debtor).text(2, number).text(3, date).run();
+            const qint64 record = sqlite3_last_insert_rowid(db);
+            line.integer(1, record).text(2, bill).integer(3, office.bank).run();
+            ar.integer(1, office.debtor)
+                .text(2, number)
+                .text(3, bill)
+                .text(4, date)
+                .integer(5, record)
+                .run();
+            ac.integer(1, office.bank)
+                .text(2, number)
+                .text(3, date)
+                .text(4, bill)
+                .integer(5, 1000)
+                .integer(6, 0)
+                .integer(7, record)
+                .run();
+            ac.integer(1, 1)
+                .text(2, number)
+                .text(3, date)
+                .text(4, bill)
+                .integer(5, 0)
+                .integer(6, 1000)
+                .integer(7, record)
+                .run();
+        }
+    }
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    return ms(Clock::now() - t0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    auto floorOffice = openOffice();
+    const double bare = floor(*floorOffice);
+    auto oneOffice = openOffice();
+    const double inOne = serviceInOne(*oneOffice);
+    auto eachOffice = openOffice();
+    int commits = 0;
+    const double each = serviceEach(*eachOffice, commits);
+    out << kReceipts
+        << " receipts, bare SQLite in one transaction: " << QString::number(bare, 'f', 1) << " ms"
+        << Qt::endl;
+    out << "through the service in one transaction: " << QString::number(inOne, 'f', 1)
+        << " ms, ratio " << QString::number(inOne / bare, 'f', 2) << Qt::endl;
+    out << kCommittedReceipts
+        << " receipts through the service, one transaction each: " << QString::number(each, 'f', 1)
+        << " ms (" << QString::number(each / kCommittedReceipts, 'f', 3)
+        << " ms a receipt), commits per receipt "
+        << QString::number(static_cast<double>(commits) / kCommittedReceipts, 'f', 2) << Qt::endl;
+    return 0;
+}

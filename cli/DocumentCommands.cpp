@@ -1,0 +1,341 @@
+#include "app/ControlAccounts.h"
+#include "cli/CliSupport.h"
+#include "clients/ClientTransaction.h"
+#include "data/DateUtil.h"
+#include "data/ModuleCodes.h"
+#include "data/Session.h"
+#include "debtors/BillApplication.h"
+#include "debtors/DocumentRules.h"
+#include "debtors/DocumentStore.h"
+#include "debtors/LedgerBalances.h"
+#include "debtors/OpeningBalanceList.h"
+#include "security/AccessRules.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+// An entry that cannot be saved; the reason is printed as the entry's result.
+struct Refusal {
+    QString reason;
+};
+
+struct PostContext {
+    Database& db;
+    int level;
+    QDate programDate;
+};
+
+void requireModules(const PostContext& c, std::initializer_list<qint64> modules) {
+    for (qint64 m : modules) {
+        if (m != 0 && !checkModuleAccess(c.db, m, c.level).allowed)
+            throw Refusal{QStringLiteral("access refused (module %1)").arg(m)};
+    }
+}
+
+// The main window opens these forms only when their control account exists.
+void requireControlAccount(Database& db, AccountCheck check) {
+    if (!controlAccountExists(db, check))
+        throw Refusal{missingControlAccountMessage(check)};
+}
+
+QString text(const QJsonObject& o, const char* key) {
+    const QJsonValue v = o.value(QLatin1String(key));
+    return v.isDouble() ? QString::number(v.toDouble()) : v.toString();
+}
+
+void refuseIf(const QString& problem, const char* what) {
+    if (!problem.isEmpty())
+        throw Refusal{QString::fromLatin1(what) + QStringLiteral(": ") + problem};
+}
+
+// Blank is nullopt; text that is no amount is refused.
+std::optional<Money> amount(const QJsonObject& o, const char* key) {
+    const QString t = text(o, key).trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    const std::optional<Money> m = Money::parse(t);
+    if (!m)
+        throw Refusal{QStringLiteral("%1: '%2' is no amount").arg(QLatin1String(key), t)};
+    return m;
+}
+
+// Blank is an invalid date; text that is no date is refused.
+QDate date(const QJsonObject& o, const char* key) {
+    const QString t = text(o, key).trimmed();
+    if (t.isEmpty())
+        return {};
+    const QDate d = parseDisplayDate(t);
+    if (!d.isValid())
+        throw Refusal{QStringLiteral("%1: '%2' is no date dd/mm/yyyy").arg(QLatin1String(key), t)};
+    return d;
+}
+
+qint64 account(Database& db, const QJsonObject& o) {
+    const CodeCheck check = checkAccountCode(db, text(o, "account"));
+    refuseIf(check.problem, "account");
+    return check.record;
+}
+
+ChargeLine chargeLine(Database& db, DebtorDocKind kind, const QJsonObject& o) {
+    const CodeCheck item = checkBillItemCode(db, text(o, "item"));
+    refuseIf(item.problem, "item");
+    ChargeLine line{
+        .bitemrecno = item.record, .bitemName = item.name, .desc = text(o, "description")};
+    if (line.desc.isEmpty() && itemNameFillsDescription(kind, true))
+        line.desc = item.name;
+    line.amt = lineAmount(amount(o, "amount"));
+    line.acrecno = account(db, o);
+    return line;
+}
+
+InterestLine interestLine(Database& db, const QJsonObject& o) {
+    InterestLine line{.desc = text(o, "description"), .amt = lineAmount(amount(o, "amount"))};
+    line.acrecno = account(db, o);
+    line.outstanding = amount(o, "outstanding").value_or(Money());
+    line.from = date(o, "from");
+    line.to = date(o, "to");
+    line.terms = text(o, "days").toInt();
+    line.rate = amount(o, "rate").value_or(Money());
+    return line;
+}
+
+SettlementLine settlementLine(Database& db, const QJsonObject& o) {
+    return {
+        .ref = text(o, "bill"), .amt = lineAmount(amount(o, "amount")), .acrecno = account(db, o)};
+}
+
+void readLines(const PostContext& c, DebtorDocument& d, const QJsonArray& lines) {
+    for (const QJsonValue& v : lines) {
+        const QJsonObject line = v.toObject();
+        switch (lineFamily(d.kind)) {
+            case LineFamily::Charge:
+                d.charges.push_back(chargeLine(c.db, d.kind, line));
+                break;
+            case LineFamily::Settlement:
+                d.settlements.push_back(settlementLine(c.db, line));
+                break;
+            case LineFamily::Interest:
+                d.interest.push_back(interestLine(c.db, line));
+                break;
+        }
+    }
+}
+
+QString postDocumentEntry(const PostContext& c, DebtorDocKind kind, const QJsonObject& o) {
+    const DocumentModules& m = kindInfo(kind).modules;
+    const bool autoApply = o.value(QLatin1String("apply")).toString() == QLatin1String("auto");
+    requireControlAccount(c.db, AccountCheck::DebtorsControl);
+    requireModules(c, {m.manage, m.add, autoApply ? m.select : m.addLine});
+    const CodeCheck debtor = checkDebtorCode(c.db, kind, true, text(o, "debtor"));
+    refuseIf(debtor.problem, "debtor");
+    DebtorDocument d = newDocument(kind, c.programDate);
+    d.header.debtor = debtor.record;
+    d.header.number = text(o, "number").trimmed();
+    d.header.date = documentDate(date(o, "date"), c.programDate);
+    d.header.ref2 = text(o, "reference");
+    d.header.remarks = text(o, "remarks");
+    readLines(c, d, o.value(QLatin1String("lines")).toArray());
+    const std::optional<Money> control = amount(o, "amount");
+    // Charges need no control amount of their own: without one it is their total.
+    d.header.amt = lineFamily(kind) == LineFamily::Settlement || control ? controlAmount(control)
+                                                                         : countedTotal(d);
+    if (autoApply && lineFamily(kind) == LineFamily::Settlement) {
+        BillApplication application(c.db, d);
+        application.autoApply();
+        application.saveInto(d.settlements, defaultSettlementAccount(c.db, kind));
+    }
+    try {
+        const SavedDocument saved = saveDocument(c.db, d, c.programDate);
+        return QStringLiteral("%1 %2").arg(QLatin1String(kindInfo(kind).jsonName), saved.number);
+    } catch (const DocumentRefused& e) {
+        throw Refusal{e.reason()};
+    }
+}
+
+QString postClientTransactionEntry(const PostContext& c, const QJsonObject& o) {
+    requireControlAccount(c.db, AccountCheck::ClientsControl);
+    requireModules(c, {module::kManageClientTransactions, module::kAddClientTransactions});
+    const ClientCodeCheck client = checkTransactionClient(c.db, text(o, "client"));
+    refuseIf(client.problem, "client");
+    const ClientCodeCheck acc = checkTransactionAccount(c.db, text(o, "account"));
+    refuseIf(acc.problem, "account");
+    ClientTransaction t = newClientTransaction(c.programDate, client.record, acc.record);
+    t.date = date(o, "date");
+    t.ref = text(o, "reference");
+    t.ref2 = text(o, "reference2");
+    t.chqno = text(o, "cheque");
+    t.desc = text(o, "description");
+    const Money debit = transactionAmount(amount(o, "debit"));
+    const Money credit = transactionAmount(amount(o, "credit"));
+    refuseIf(transactionAmountProblem(debit), "debit");
+    refuseIf(transactionAmountProblem(credit), "credit");
+    enterDebit(t, debit);
+    enterCredit(t, credit);
+    try {
+        const qint64 record = saveClientTransaction(c.db, t);
+        return QStringLiteral("cltran %1").arg(record);
+    } catch (const TransactionRefused& e) {
+        throw Refusal{e.reason()};
+    }
+}
+
+// Only accepted rows make a batch: a file whose rows were all refused must
+// not empty the ledgers of their kind.
+struct OpeningBatch {
+    std::vector<OpeningRow> rows;
+};
+
+void takeOpening(const PostContext& c, OpeningKind kind, const QJsonObject& o,
+                 OpeningBatch& batch) {
+    if (kind == OpeningKind::Client) {
+        requireModules(c,
+                       {module::kManageClientOpeningBalances, module::kAddClientOpeningBalances});
+    } else {
+        requireModules(c,
+                       {module::kManageDebtorOpeningBalances, module::kAddDebtorOpeningBalances});
+    }
+    OpeningRow row{.code = text(o, "code"), .ref = text(o, "reference"), .date = date(o, "date")};
+    row.amt = openingAmount(amount(o, "amount"));
+    row.recno = checkOpeningCode(c.db, kind, row.code).record;
+    refuseIf(openingRowProblem(c.db, kind, row), "opening balance");
+    batch.rows.push_back(row);
+}
+
+std::optional<QString> readEntries(const QString& path, QJsonArray& entries) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("cannot read %1").arg(path);
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
+    if (error.error != QJsonParseError::NoError)
+        return QStringLiteral("%1: %2 at offset %3")
+            .arg(path, error.errorString())
+            .arg(error.offset);
+    if (!doc.isArray())
+        return QStringLiteral("%1 holds no JSON array of entries").arg(path);
+    entries = doc.array();
+    return std::nullopt;
+}
+
+void writeOpenings(Database& db, OpeningKind kind, const OpeningBatch& batch, const QDate& contra,
+                   int& refused) {
+    if (batch.rows.empty())
+        return;
+    const char* name = kind == OpeningKind::Client ? "opening-client" : "opening-debtor";
+    try {
+        rewriteOpeningBalances(db, kind, batch.rows, contra);
+        cliOut() << "saved: " << name << " balances " << batch.rows.size() << Qt::endl;
+    } catch (const std::exception& e) {
+        ++refused;
+        cliOut() << "refused: " << name << " balances: " << e.what() << Qt::endl;
+    }
+}
+
+int cmdPost(const CliOptions& o) {
+    CommandArgs args(o.args);
+    const QStringList words = args.words();
+    if (!args.error().isEmpty() || words.size() != 1) {
+        cliErr() << "quillctl: post needs one FILE" << Qt::endl;
+        return 2;
+    }
+    QJsonArray entries;
+    const QString path = QDir(o.callerDirectory).absoluteFilePath(words.first());
+    if (const std::optional<QString> problem = readEntries(path, entries)) {
+        cliErr() << "quillctl: " << *problem << Qt::endl;
+        return 1;
+    }
+    int code = 0;
+    std::optional<CliSession> s = openCliSession(o, 0, code);
+    if (!s)
+        return code;
+    const PostContext c{s->session().db(), s->session().state().login.accessLevel,
+                        s->session().state().programDate};
+    OpeningBatch clients, debtors;
+    QDate contra = defaultContraDate(c.programDate);
+    int refused = 0;
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const QJsonObject entry = entries.at(i).toObject();
+        const QString kind = entry.value(QLatin1String("kind")).toString();
+        try {
+            if (kind == QLatin1String("opening-date")) {
+                contra = date(entry, "date");
+                if (!contra.isValid())
+                    throw Refusal{QStringLiteral("date: ") + message::kDateBlank};
+                continue;
+            }
+            if (kind == QLatin1String("opening-client") ||
+                kind == QLatin1String("opening-debtor")) {
+                const bool client = kind == QLatin1String("opening-client");
+                takeOpening(c, client ? OpeningKind::Client : OpeningKind::Debtor, entry,
+                            client ? clients : debtors);
+                cliOut() << "entry " << i + 1 << ": taken " << kind << Qt::endl;
+                continue;
+            }
+            QString saved;
+            if (kind == QLatin1String("cltran")) {
+                saved = postClientTransactionEntry(c, entry);
+            } else if (const std::optional<DebtorDocKind> k = kindFromJsonName(kind)) {
+                saved = postDocumentEntry(c, *k, entry);
+            } else {
+                throw Refusal{QStringLiteral("unknown kind '%1'").arg(kind)};
+            }
+            cliOut() << "entry " << i + 1 << ": saved " << saved << Qt::endl;
+        } catch (const Refusal& r) {
+            ++refused;
+            cliOut() << "entry " << i + 1 << ": refused " << kind << ": " << r.reason << Qt::endl;
+        }
+    }
+    writeOpenings(c.db, OpeningKind::Client, clients, contra, refused);
+    writeOpenings(c.db, OpeningKind::Debtor, debtors, contra, refused);
+    return refused == 0 ? 0 : 1;
+}
+
+int cmdBalance(const CliOptions& o) {
+    if (const QString problem = CommandArgs(o.args).error(); !problem.isEmpty()) {
+        cliErr() << "quillctl: " << problem << Qt::endl;
+        return 2;
+    }
+    int code = 0;
+    std::optional<CliSession> s = openCliSession(o, module::kPrintDebtorsLedger, code);
+    if (!s)
+        return code;
+    Database& db = s->session().db();
+    if (!checkModuleAccess(db, module::kPrintClientsLedger, s->session().state().login.accessLevel)
+             .allowed) {
+        cliErr() << "quillctl: access refused (module " << module::kPrintClientsLedger << ")"
+                 << Qt::endl;
+        return 3;
+    }
+    for (const PartyBalance& b : debtorBalances(db))
+        cliOut() << "debtor\t" << b.code << '\t' << b.name << '\t' << b.balance.toDisplay()
+                 << Qt::endl;
+    for (const PartyBalance& b : clientBalances(db))
+        cliOut() << "client\t" << b.code << '\t' << b.name << '\t' << b.balance.toDisplay()
+                 << Qt::endl;
+    const AccountsTotals totals = accountsLedgerTotals(db);
+    cliOut() << "accounts\tdebit " << totals.debit.toDisplay() << "\tcredit "
+             << totals.credit.toDisplay() << Qt::endl;
+    return 0;
+}
+
+}  // namespace
+
+std::vector<CliCommand> documentCommands() {
+    return {
+        {QStringLiteral("post"),
+         QStringLiteral(
+             "post FILE              save the documents, client transactions and opening "
+             "balances of a JSON file"),
+         cmdPost},
+        {QStringLiteral("balance"),
+         QStringLiteral(
+             "balance                each debtor's and client's balance and the accounts "
+             "ledger's totals"),
+         cmdBalance},
+    };
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "data/Money.h"
+
+#include <QDate>
+#include <QString>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+class Database;
+
+// A manual entry on a client's account against one income, expense or bank
+// account. Debit and credit are from the account's side.
+struct ClientTransaction {
+    qint64 record = 0;  // 0 until saved
+    qint64 client = -1;
+    QDate date{};
+    QString ref{};
+    QString ref2{};
+    QString chqno{};
+    QString desc{};
+    qint64 account = -1;
+    Money debit{};
+    Money credit{};
+};
+
+namespace message {
+inline const QString kFieldNegative = QStringLiteral("Field cannot be negative");
+}  // namespace message
+
+struct ClientCodeCheck {
+    qint64 record = -1;
+    QString name{};
+    QString problem{};
+};
+
+// A client code must be given and exist; an account code must be given,
+// exist, and not be a control account.
+ClientCodeCheck checkTransactionClient(Database& db, const QString& code);
+ClientCodeCheck checkTransactionAccount(Database& db, const QString& code);
+// Required and within the preferences' allowed dates.
+QString transactionDateProblem(Database& db, const QDate& date);
+// Reference and description are required.
+QString requiredTextProblem(const QString& text);
+// A blank amount is 0.00; a negative one is refused.
+Money transactionAmount(const std::optional<Money>& typed);
+QString transactionAmountProblem(Money amount);
+// A debit above 0 clears the credit, a credit above 0 the debit.
+void enterDebit(ClientTransaction& t, Money debit);
+void enterCredit(ClientTransaction& t, Money credit);
+
+// A new transaction keeps the client and account of the one saved before it.
+ClientTransaction newClientTransaction(const QDate& programDate, qint64 client, qint64 account);
+
+// Every check of the entry form over the stored record numbers: the first
+// problem prefixed with its field, or empty.
+QString clientTransactionProblem(Database& db, const ClientTransaction& t);
+
+class TransactionRefused : public std::runtime_error {
+  public:
+    explicit TransactionRefused(const QString& reason) : std::runtime_error(reason.toStdString()) {}
+    QString reason() const { return QString::fromStdString(what()); }
+};
+
+// Saves a new (record 0) or changed transaction with its three ledger entries
+// in one transaction, replacing the entries of an earlier save. Returns the
+// record. Throws TransactionRefused when a check fails.
+qint64 saveClientTransaction(Database& db, const ClientTransaction& t);
+// Deletes a transaction and its ledger entries in one transaction.
+void deleteClientTransaction(Database& db, qint64 record);
+ClientTransaction loadClientTransaction(Database& db, qint64 record);
+
+// One row of "Maintain Client Transactions", by date.
+struct ClientTransactionRow {
+    qint64 record = 0;
+    QDate date{};
+    QString clientName{};
+    QString ref{};
+    Money amount{};  // the absolute value of debit minus credit
+};
+std::vector<ClientTransactionRow> listClientTransactions(Database& db);

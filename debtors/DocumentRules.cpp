@@ -1,0 +1,262 @@
+#include "debtors/DocumentRules.h"
+
+#include "data/Database.h"
+#include "data/DateUtil.h"
+
+namespace {
+
+struct Debtor {
+    qint64 record = -1;
+    QString name{};
+    bool stopBills = false;
+    bool stopInterest = false;
+};
+
+std::optional<Debtor> findDebtor(Database& db, const QString& code) {
+    Query q = db.query(QStringLiteral("SELECT record, name, stopbill, stopint FROM ardata "
+                                      "WHERE code=:code ORDER BY record LIMIT 1"),
+                       {{":code", code}});
+    if (!q.next())
+        return std::nullopt;
+    return Debtor{q.integer(0), q.text(1), q.boolean(2), q.boolean(3)};
+}
+
+bool stopped(const Debtor& debtor, DebtorDocKind kind) {
+    if (kind == DebtorDocKind::Bill)
+        return debtor.stopBills;
+    if (kind == DebtorDocKind::InterestCharge)
+        return debtor.stopInterest;
+    return false;
+}
+
+QString accountRecordProblem(Database& db, qint64 record) {
+    Query q = db.query(QStringLiteral("SELECT actype FROM account WHERE record=:record"),
+                       {{":record", record}});
+    if (!q.next())
+        return message::kInvalidCode;
+    return isControlAccountType(q.text(0)) ? message::kControlAccount : QString();
+}
+
+bool billItemExists(Database& db, qint64 record) {
+    return db
+        .scalar(QStringLiteral("SELECT 1 FROM billitem WHERE record=:record"),
+                {{":record", record}})
+        .isValid();
+}
+
+QString field(const char* name, const QString& problem) {
+    return problem.isEmpty() ? problem : QString::fromLatin1(name) + QStringLiteral(": ") + problem;
+}
+
+QString lineProblem(Database& db, const ChargeLine& line) {
+    if (!billItemExists(db, line.bitemrecno))
+        return field("bill item", message::kInvalidCode);
+    if (line.desc.trimmed().isEmpty())
+        return field("description", message::kBlank);
+    if (QString p = lineAmountProblem(line.amt); !p.isEmpty())
+        return field("amount", p);
+    return field("account", accountRecordProblem(db, line.acrecno));
+}
+
+QString lineProblem(Database& db, const SettlementLine& line) {
+    if (QString p = lineAmountProblem(line.amt); !p.isEmpty())
+        return field("amount", p);
+    return field("account", accountRecordProblem(db, line.acrecno));
+}
+
+QString lineProblem(Database& db, const InterestLine& line) {
+    if (line.desc.trimmed().isEmpty())
+        return field("description", message::kBlank);
+    if (QString p = lineAmountProblem(line.amt); !p.isEmpty())
+        return field("amount", p);
+    if (QString p = accountRecordProblem(db, line.acrecno); !p.isEmpty())
+        return field("account", p);
+    if (QString p = notNegativeProblem(line.outstanding.cents()); !p.isEmpty())
+        return field("outstanding", p);
+    if (!line.from.isValid())
+        return field("from", message::kDateBlank);
+    if (!line.to.isValid())
+        return field("to", message::kDateBlank);
+    if (line.to < line.from)
+        return field("from", message::kFromAfterTo);
+    if (QString p = notNegativeProblem(line.terms); !p.isEmpty())
+        return field("days", p);
+    return field("rate", notNegativeProblem(line.rate.cents()));
+}
+
+template <class Line>
+QString linesProblem(Database& db, const std::vector<Line>& lines) {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (!lineCounts(lines[i]))
+            continue;
+        if (QString p = lineProblem(db, lines[i]); !p.isEmpty())
+            return QStringLiteral("line %1 %2").arg(i + 1).arg(p);
+    }
+    return {};
+}
+
+QString debtorProblem(Database& db, const DebtorDocument& d, bool adding) {
+    Query q = db.query(QStringLiteral("SELECT code FROM ardata WHERE record=:record"),
+                       {{":record", d.header.debtor}});
+    if (!q.next())
+        return message::kInvalidCode;
+    return checkDebtorCode(db, d.kind, adding, q.text(0)).problem;
+}
+
+}  // namespace
+
+bool isUnassigned(Database& db, DebtorDocKind kind, qint64 record) {
+    return record > 0 &&
+           db.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE record=:record AND ref='?'")
+                         .arg(headerTable(kind)),
+                     {{":record", record}})
+               .isValid();
+}
+
+CodeCheck checkDebtorCode(Database& db, DebtorDocKind kind, bool adding, const QString& code) {
+    if (code.trimmed().isEmpty())
+        return {.problem = message::kBlank};
+    const std::optional<Debtor> debtor = findDebtor(db, code);
+    if (!debtor)
+        return {.problem = message::kInvalidCode};
+    CodeCheck check{.record = debtor->record, .name = debtor->name};
+    if (adding && stopped(*debtor, kind))
+        check.problem = QString::fromLatin1(kindInfo(kind).stopMessage);
+    return check;
+}
+
+QString numberProblem(Database& db, DebtorDocKind kind, bool adding, const QString& number,
+                      qint64 record) {
+    if (number.trimmed().isEmpty())
+        return adding ? QString() : message::kBlank;
+    // "?" marks the documents a run made and no number was given yet: such a
+    // document keeps it while it is changed, no other may take it.
+    if (number.trimmed() == QLatin1String("?"))
+        return isUnassigned(db, kind, record) ? QString() : message::kReservedNumber;
+    const QVariant other =
+        db.scalar(QStringLiteral("SELECT record FROM %1 WHERE ref=:ref AND record<>:record LIMIT 1")
+                      .arg(headerTable(kind)),
+                  {{":ref", number}, {":record", record}});
+    return other.isValid() ? message::kDuplicate : QString();
+}
+
+QDate documentDate(const QDate& typed, const QDate& programDate) {
+    return typed.isValid() ? typed : programDate;
+}
+
+QString dateProblem(Database& db, const QDate& date) {
+    if (!date.isValid())
+        return message::kDateBlank;
+    return dateInAllowedRange(db, date) ? QString() : message::kDateRange;
+}
+
+Money controlAmount(const std::optional<Money>& typed) {
+    return typed.value_or(Money::fromCents(100));
+}
+
+QString controlAmountProblem(Money amount) {
+    return amount > Money() ? QString() : message::kControlAmount;
+}
+
+bool isControlAccountType(const QString& actype) {
+    return !actype.isEmpty() && QStringLiteral("DR_CR_CL_OB").contains(actype);
+}
+
+CodeCheck checkAccountCode(Database& db, const QString& code) {
+    if (code.trimmed().isEmpty())
+        return {.problem = message::kBlank};
+    Query q = db.query(QStringLiteral("SELECT record, name, actype FROM account WHERE code=:code "
+                                      "ORDER BY record LIMIT 1"),
+                       {{":code", code.toUpper()}});
+    if (!q.next())
+        return {.problem = message::kInvalidCode};
+    CodeCheck check{.record = q.integer(0), .name = q.text(1)};
+    if (isControlAccountType(q.text(2)))
+        check.problem = message::kControlAccount;
+    return check;
+}
+
+CodeCheck checkBillItemCode(Database& db, const QString& code) {
+    if (code.trimmed().isEmpty())
+        return {.problem = message::kBlank};
+    Query q = db.query(QStringLiteral("SELECT record, name FROM billitem WHERE code=:code "
+                                      "ORDER BY record LIMIT 1"),
+                       {{":code", code.toUpper()}});
+    if (!q.next())
+        return {.name = QStringLiteral("Invalid code"), .problem = message::kInvalidCode};
+    return {.record = q.integer(0), .name = q.text(1)};
+}
+
+Money lineAmount(const std::optional<Money>& typed) {
+    return typed.value_or(Money::fromCents(100));
+}
+
+QString lineAmountProblem(Money amount) {
+    return amount > Money() ? QString() : message::kLineAmount;
+}
+
+QString notNegativeProblem(qint64 value) {
+    return value < 0 ? message::kNegative : QString();
+}
+
+ChargeLine newChargeLine() {
+    return {.desc = QStringLiteral("*Change Me*"), .amt = Money::fromCents(100)};
+}
+
+SettlementLine newSettlementLine() {
+    return {.ref = QStringLiteral("*Change Me*"), .amt = Money::fromCents(100)};
+}
+
+InterestLine newInterestLine(const QDate& programDate) {
+    return {.desc = QStringLiteral("*Change Me*"),
+            .amt = Money::fromCents(100),
+            .from = programDate,
+            .to = programDate};
+}
+
+bool itemNameFillsDescription(DebtorDocKind kind, bool addingLine) {
+    return addingLine && kind == DebtorDocKind::Bill;
+}
+
+InterestDateMarks checkInterestDates(const QDate& from, const QDate& to, bool leftFrom) {
+    InterestDateMarks marks;
+    QString& left = leftFrom ? marks.from : marks.to;
+    if (!(leftFrom ? from : to).isValid()) {
+        left = message::kDateBlank;
+        return marks;
+    }
+    if (from.isValid() && to.isValid() && to < from)
+        left = leftFrom ? message::kFromAfterTo : message::kToBeforeFrom;
+    return marks;
+}
+
+QString documentProblem(Database& db, const DebtorDocument& d, const QDate& programDate) {
+    const bool adding = d.header.record == 0;
+    if (QString p = debtorProblem(db, d, adding); !p.isEmpty())
+        return field("debtor", p);
+    if (QString p = numberProblem(db, d.kind, adding, d.header.number, d.header.record);
+        !p.isEmpty())
+        return field("number", p);
+    if (QString p = dateProblem(db, documentDate(d.header.date, programDate)); !p.isEmpty())
+        return field("date", p);
+    if (QString p = controlAmountProblem(d.header.amt); !p.isEmpty())
+        return field("amount", p);
+    QString lines;
+    switch (lineFamily(d.kind)) {
+        case LineFamily::Charge:
+            lines = linesProblem(db, d.charges);
+            break;
+        case LineFamily::Settlement:
+            lines = linesProblem(db, d.settlements);
+            break;
+        case LineFamily::Interest:
+            lines = linesProblem(db, d.interest);
+            break;
+    }
+    if (!lines.isEmpty())
+        return lines;
+    const Money difference = documentDifference(d);
+    if (!difference.isZero())
+        return QStringLiteral("Difference: ") + difference.toDisplay();
+    return {};
+}

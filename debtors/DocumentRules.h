@@ -1,0 +1,99 @@
+#pragma once
+
+#include "data/Money.h"
+#include "debtors/DebtorDocument.h"
+
+#include <QDate>
+#include <QString>
+#include <optional>
+
+class Database;
+
+// The messages of the header and line checks. An empty problem means the
+// field passes.
+namespace message {
+inline const QString kBlank = QStringLiteral("Field cannot be blank");
+inline const QString kInvalidCode = QStringLiteral("Code is not valid");
+inline const QString kDuplicate = QStringLiteral("Duplicate code found");
+inline const QString kDateBlank = QStringLiteral("Date cannot be blank");
+inline const QString kDateRange = QStringLiteral("Date is not within the allowed date range");
+inline const QString kControlAmount = QStringLiteral("Amount must be more than 0.00");
+inline const QString kLineAmount = QStringLiteral("Amount must be more than zero");
+inline const QString kNegative = QStringLiteral("Amount cannot be negative");
+inline const QString kControlAccount = QStringLiteral("Account code cannot be of control types");
+inline const QString kFromAfterTo =
+    QStringLiteral("FROM date must be earlier than or equal to the TO date");
+inline const QString kToBeforeFrom =
+    QStringLiteral("TO date must be later than or equal to the FROM date");
+inline const QString kReservedNumber =
+    QStringLiteral("\"?\" is kept for documents without a number");
+}  // namespace message
+
+// A typed code looked up: its record (-1 when there is none), its name and
+// the reason the field is refused.
+struct CodeCheck {
+    qint64 record = -1;
+    QString name{};
+    QString problem{};
+    bool ok() const { return problem.isEmpty(); }
+};
+
+// The debtor code of a document's header: blank, unknown, or (adding a bill
+// or an interest charge) stopped by the debtor's flag for that kind.
+CodeCheck checkDebtorCode(Database& db, DebtorDocKind kind, bool adding, const QString& code);
+
+// The number of a document: blank draws the next number when adding and is
+// refused when changing; a number another document of the same table already
+// has is refused, and so is "?" except on a document still waiting for its
+// number. `record` is the document being changed (0 when adding).
+QString numberProblem(Database& db, DebtorDocKind kind, bool adding, const QString& number,
+                      qint64 record);
+
+// Whether the stored document waits for its number ("?") from number assignment.
+bool isUnassigned(Database& db, DebtorDocKind kind, qint64 record);
+
+// A blank date is the program date.
+QDate documentDate(const QDate& typed, const QDate& programDate);
+// The date must lie within the allowed dates of the preferences.
+QString dateProblem(Database& db, const QDate& date);
+
+// A blank control amount is 1.00; it must be above 0.
+Money controlAmount(const std::optional<Money>& typed);
+QString controlAmountProblem(Money amount);
+
+// Account codes of lines and client transactions: required, existing, and not
+// one of the control types "DR", "CR", "CL", "OB".
+CodeCheck checkAccountCode(Database& db, const QString& code);
+bool isControlAccountType(const QString& actype);
+
+// Bill item codes of charge lines; an unknown code shows "Invalid code" as its name.
+CodeCheck checkBillItemCode(Database& db, const QString& code);
+
+// Line amounts: blank is 1.00 and must be above 0.
+Money lineAmount(const std::optional<Money>& typed);
+QString lineAmountProblem(Money amount);
+// Interest line figures (outstanding amount, rate, terms): blank is 0, never below 0.
+QString notNegativeProblem(qint64 value);
+
+ChargeLine newChargeLine();
+SettlementLine newSettlementLine();
+InterestLine newInterestLine(const QDate& programDate);
+
+// Leaving a valid bill item code while adding a bill line replaces the
+// description with the item's name; debit note lines keep theirs.
+bool itemNameFillsDescription(DebtorDocKind kind, bool addingLine);
+
+// The marks of the two interest dates after one of them is left: a blank date
+// is marked on its own; otherwise the date left is marked when TO is before FROM
+// and the other date's mark is cleared.
+struct InterestDateMarks {
+    QString from{};
+    QString to{};
+};
+InterestDateMarks checkInterestDates(const QDate& from, const QDate& to, bool leftFrom);
+
+// Every check of the forms over a whole document, as a save from outside the
+// forms needs them: the first problem found, prefixed with the field it
+// concerns, or empty. Interest and charge line codes are taken as stored
+// record numbers.
+QString documentProblem(Database& db, const DebtorDocument& document, const QDate& programDate);

@@ -1,0 +1,183 @@
+#include "debtors/DocumentStore.h"
+
+#include "data/Database.h"
+#include "data/DbError.h"
+#include "data/LedgerPosting.h"
+#include "data/Numbering.h"
+#include "data/Transaction.h"
+#include "debtors/DocumentRules.h"
+
+namespace {
+
+QVariant optionalText(const QString& text) {
+    return text.isEmpty() ? QVariant() : QVariant(text);
+}
+
+QVariant money(Money m) {
+    return QVariant::fromValue(m);
+}
+
+qint64 insertHeader(Database& db, const DebtorDocument& d, const QDate& date) {
+    const bool interest = kindInfo(d.kind).interest;
+    db.execute(QStringLiteral("INSERT INTO %1 (arprecno, ref, ref2, date, amt, remarks%2) "
+                              "VALUES (:arprecno, :ref, :ref2, :date, :amt, :remarks%3)")
+                   .arg(headerTable(d.kind), interest ? QStringLiteral(", \"int\"") : QString(),
+                        interest ? QStringLiteral(", 1") : QString()),
+               {{":arprecno", d.header.debtor},
+                {":ref", d.header.number},
+                {":ref2", optionalText(d.header.ref2)},
+                {":date", date},
+                {":amt", money(d.header.amt)},
+                {":remarks", optionalText(d.header.remarks)}});
+    return db.lastInsertId();
+}
+
+// Only the fields the entry form edits: another workstation may have changed the rest.
+void updateHeader(Database& db, const DebtorDocument& d, const QDate& date) {
+    const int changed = db.execute(
+        QStringLiteral("UPDATE %1 SET arprecno=:arprecno, ref=:ref, ref2=:ref2, date=:date, "
+                       "remarks=:remarks WHERE record=:record")
+            .arg(headerTable(d.kind)),
+        {{":arprecno", d.header.debtor},
+         {":ref", d.header.number},
+         {":ref2", optionalText(d.header.ref2)},
+         {":date", date},
+         {":remarks", optionalText(d.header.remarks)},
+         {":record", d.header.record}});
+    if (changed != 1) {
+        throw DbError(QStringLiteral("%1 %2 does not exist any more")
+                          .arg(headerTable(d.kind))
+                          .arg(d.header.record));
+    }
+}
+
+void writeLines(Database& db, qint64 record, const std::vector<ChargeLine>& lines,
+                const QString& table) {
+    const QString sql = QStringLiteral(
+                            "INSERT INTO %1 (tranrecno, bitemrecno, \"desc\", amt, "
+                            "acrecno) VALUES (:tranrecno, :bitem, :desc, :amt, :acrecno)")
+                            .arg(table);
+    for (const ChargeLine& line : lines) {
+        if (!lineCounts(line))
+            continue;
+        db.execute(sql, {{":tranrecno", record},
+                         {":bitem", line.bitemrecno},
+                         {":desc", optionalText(line.desc)},
+                         {":amt", money(line.amt)},
+                         {":acrecno", line.acrecno}});
+    }
+}
+
+void writeLines(Database& db, qint64 record, const std::vector<SettlementLine>& lines,
+                const QString& table) {
+    const QString sql = QStringLiteral(
+                            "INSERT INTO %1 (tranrecno, ref, amt, acrecno) "
+                            "VALUES (:tranrecno, :ref, :amt, :acrecno)")
+                            .arg(table);
+    for (const SettlementLine& line : lines) {
+        if (!lineCounts(line))
+            continue;
+        db.execute(sql, {{":tranrecno", record},
+                         {":ref", line.ref},
+                         {":amt", money(line.amt)},
+                         {":acrecno", line.acrecno}});
+    }
+}
+
+// Every interest line is written: its form never leaves the description blank.
+void writeLines(Database& db, qint64 record, const std::vector<InterestLine>& lines) {
+    const QString sql = QStringLiteral(
+        "INSERT INTO dndet (tranrecno, bitemrecno, \"desc\", amt, acrecno, osamt, intdyfrom, "
+        "intdyto, terms, intrate) VALUES (:tranrecno, 0, :desc, :amt, :acrecno, :osamt, :from, "
+        ":to, :terms, :rate)");
+    for (const InterestLine& line : lines) {
+        db.execute(sql, {{":tranrecno", record},
+                         {":desc", optionalText(line.desc)},
+                         {":amt", money(line.amt)},
+                         {":acrecno", line.acrecno},
+                         {":osamt", money(line.outstanding)},
+                         {":from", line.from},
+                         {":to", line.to},
+                         {":terms", line.terms},
+                         {":rate", money(line.rate)}});
+    }
+}
+
+void writeLines(Database& db, const DebtorDocument& d, qint64 record) {
+    switch (lineFamily(d.kind)) {
+        case LineFamily::Charge:
+            writeLines(db, record, d.charges, lineTable(d.kind));
+            break;
+        case LineFamily::Settlement:
+            writeLines(db, record, d.settlements, lineTable(d.kind));
+            break;
+        case LineFamily::Interest:
+            writeLines(db, record, d.interest);
+            break;
+    }
+}
+
+void storeTotal(Database& db, const DebtorDocument& d, qint64 record) {
+    db.execute(
+        QStringLiteral("UPDATE %1 SET amt=:amt WHERE record=:record").arg(headerTable(d.kind)),
+        {{":amt", money(countedTotal(d))}, {":record", record}});
+}
+
+}  // namespace
+
+QString drawDocumentNumber(Database& db, DebtorDocKind kind) {
+    return nextDocumentNumber(db, postingKind(kind));
+}
+
+SavedDocument saveDocument(Database& db, const DebtorDocument& document, const QDate& programDate) {
+    Transaction tx(db);
+    if (const QString problem = documentProblem(db, document, programDate); !problem.isEmpty())
+        throw DocumentRefused(problem);
+    DebtorDocument d = document;
+    const bool adding = d.header.record == 0;
+    const QDate date = documentDate(d.header.date, programDate);
+    SavedDocument saved{.record = d.header.record, .number = d.header.number};
+    if (adding && d.header.number.trimmed().isEmpty()) {
+        d.header.number = drawDocumentNumber(db, d.kind);
+        saved.number = d.header.number;
+        saved.autoNumbered = true;
+    }
+    if (adding) {
+        saved.record = insertHeader(db, d, date);
+    } else {
+        updateHeader(db, d, date);
+        removeDocumentEntries(db, postingKind(d.kind), saved.record);
+    }
+    writeLines(db, d, saved.record);
+    if (d.header.number.trimmed() == QLatin1String("?")) {
+        // A document waiting for its number is posted when number assignment
+        // gives it one; posting it now would post it twice.
+        storeTotal(db, d, saved.record);
+    } else {
+        postDocument(db, postingKind(d.kind), saved.record);
+    }
+    tx.commit();
+    return saved;
+}
+
+void deleteDocument(Database& db, DebtorDocKind kind, qint64 record) {
+    Transaction tx(db);
+    removeDocumentEntries(db, postingKind(kind), record);
+    db.execute(QStringLiteral("DELETE FROM %1 WHERE record=:record").arg(headerTable(kind)),
+               {{":record", record}});
+    tx.commit();
+}
+
+int deleteUnassignedDocuments(Database& db, DebtorDocKind kind) {
+    if (kind != DebtorDocKind::Bill && kind != DebtorDocKind::InterestCharge)
+        throw DbError(QStringLiteral("Only bills and interest charges are made without numbers"));
+    const QString which = kind == DebtorDocKind::Bill ? QStringLiteral("ref='?'")
+                                                      : QStringLiteral("\"int\" AND ref='?'");
+    Transaction tx(db);
+    db.execute(QStringLiteral("DELETE FROM %1 WHERE tranrecno IN (SELECT record FROM %2 WHERE %3)")
+                   .arg(lineTable(kind), headerTable(kind), which));
+    const int removed =
+        db.execute(QStringLiteral("DELETE FROM %1 WHERE %2").arg(headerTable(kind), which));
+    tx.commit();
+    return removed;
+}
