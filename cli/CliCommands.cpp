@@ -12,7 +12,7 @@ namespace {
 const std::vector<CliCommand>& commands() {
     static const std::vector<CliCommand> table = [] {
         std::vector<CliCommand> all;
-        for (auto group : {systemCommands}) {
+        for (auto group : {systemCommands, backupCommands}) {
             for (CliCommand& c : group()) all.push_back(std::move(c));
         }
         return all;
@@ -74,6 +74,7 @@ int runCli(const QStringList& arguments) {
     }
     // Files named on the command line are relative to where it was typed.
     if (!o.passwordFile.isEmpty()) o.passwordFile = QFileInfo(o.passwordFile).absoluteFilePath();
+    o.callerDirectory = QDir::currentPath();
     if (!useDataDirectory(o)) return 1;
     try {
         return command->run(o);

@@ -16,6 +16,7 @@ struct CliOptions {
     QString passwordFile;
     QDate programDate;  // today when not given
     QString error;      // set when the command line cannot be used
+    QString callerDirectory;  // where the command was typed, before --data applies
 
     static CliOptions parse(const QStringList& arguments);
 };

@@ -68,3 +68,4 @@ struct CliCommand {
 
 // The commands of each subsystem, each defined in its own file.
 std::vector<CliCommand> systemCommands();
+std::vector<CliCommand> backupCommands();

@@ -16,6 +16,9 @@ class Database;
 class TableServices {
 public:
     TableServices(Database& db, AppConfig config);
+    // A new connection to the same directory (after a restore); every table
+    // counts as closed again.
+    void useDatabase(Database& db);
 
     // The main window's first status panel, so progress texts can be shown
     // there and the earlier text put back.
@@ -38,7 +41,7 @@ private:
     void openView(const QString& table, bool showProgress);
     void handle(const QString& table, const QString& requested, bool open, bool showProgress);
 
-    Database& db_;
+    Database* db_;
     AppConfig config_;
     StartupFeedback feedback_;
     std::function<QString()> getStatus_;
