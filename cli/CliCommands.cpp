@@ -12,7 +12,7 @@ namespace {
 const std::vector<CliCommand>& commands() {
     static const std::vector<CliCommand> table = [] {
         std::vector<CliCommand> all;
-        for (auto group : {systemCommands, masterCommands, documentCommands, processCommands}) {
+        for (auto group : {systemCommands, masterCommands, documentCommands, processCommands, backupCommands}) {
             for (CliCommand& c : group()) all.push_back(std::move(c));
         }
         return all;

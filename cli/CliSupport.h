@@ -71,3 +71,4 @@ std::vector<CliCommand> systemCommands();
 std::vector<CliCommand> masterCommands();
 std::vector<CliCommand> documentCommands();
 std::vector<CliCommand> processCommands();
+std::vector<CliCommand> backupCommands();

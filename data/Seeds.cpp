@@ -80,7 +80,7 @@ void seedSearchFields(Database& db) {
         {"Owner's telephone number", "tel", "tel like '012'"},
         {"Condition of property", "condition", "condition='New'"},
         {"Person in charge of property", "picharge", "picharge='James'"},
-        {"Address of property", "add1,add2,add3", "add1+' '+add2+' '+add3 like 'Kepong%'"},
+        {"Address of property", "add1,add2,add3", "add1||' '||add2||' '||add3 like 'Kepong%'"},
         {"Date of listing", "listed", "listed between '2012-01-01' and '2012-02-29'"},
     }};
     int record = 21;

@@ -16,3 +16,10 @@ QString Session::mainFile(const QString& dataDirectory) {
 QString Session::systemFile(const QString& dataDirectory) {
     return QDir(dataDirectory).filePath(QStringLiteral("quillsys.db"));
 }
+
+void Session::closeDatabase() { db_.reset(); }
+
+void Session::reopenDatabase() {
+    db_ = std::make_unique<Database>(mainFile(state_.dataDirectory), systemFile(state_.dataDirectory));
+    tables_->useDatabase(*db_);
+}

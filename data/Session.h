@@ -19,8 +19,14 @@ public:
   Database& db() { return *db_; }
   TableServices& tables() { return *tables_; }
 
-  static QString mainFile(const QString& dataDirectory);
-  static QString systemFile(const QString& dataDirectory);
+    // A restore replaces the database files: the connection is closed for the
+    // swap and opened again on the files found afterwards. db() and tables()
+    // may not be used between the two.
+    void closeDatabase();
+    void reopenDatabase();
+
+    static QString mainFile(const QString& dataDirectory);
+    static QString systemFile(const QString& dataDirectory);
 
 private:
     ProgramState state_;

@@ -6,7 +6,12 @@
 #include "data/Seeds.h"
 
 TableServices::TableServices(Database& db, AppConfig config, PasswordHasher hasher)
-    : db_(db), config_(std::move(config)), hasher_(std::move(hasher)) {}
+    : db_(&db), config_(std::move(config)), hasher_(std::move(hasher)) {}
+
+void TableServices::useDatabase(Database& db) {
+    db_ = &db;
+    open_.clear();
+}
 
 void TableServices::setStatusPanel(std::function<QString()> get, std::function<void(const QString&)> set) {
     getStatus_ = std::move(get);
@@ -38,9 +43,9 @@ void TableServices::openView(const QString& table, bool showProgress) {
     const QString view = viewName(table);
     if (showProgress && setStatus_) setStatus_(QStringLiteral("Opening ") + view + QStringLiteral("..."));
     bool opened = false;
-    if (findTable(table) && db_.tableExists(table)) {
+    if (findTable(table) && db_->tableExists(table)) {
         try {
-            db_.query(QStringLiteral("SELECT * FROM \"%1\" LIMIT 0").arg(table)).next();
+            db_->query(QStringLiteral("SELECT * FROM \"%1\" LIMIT 0").arg(table)).next();
             opened = true;
         } catch (const DbError&) {
             opened = false;
@@ -62,14 +67,13 @@ void TableServices::handle(const QString& table, const QString& requested, bool 
     openView(table, showProgress);
     if (!open_.contains(table)) return;
     const bool all = requested == QLatin1String("all");
-    if (table == QLatin1String("prefer")) seeds::preferencesIfEmpty(db_);
-    if (table == QLatin1String("mnmodcod") && all) seeds::copyNewModules(db_);
-    if (table == QLatin1String("mnpsmain"))
-        seeds::defaultUserIfEmpty(db_, config_, hasher_);
-    if (table == QLatin1String("account")) seeds::accountsIfEmpty(db_);
-    if (table == QLatin1String("srchcmd")) seeds::storedSearchesIfEmpty(db_);
-    if (table == QLatin1String("billitem")) seeds::billItemsIfEmpty(db_);
-    if (table == QLatin1String("nextnum") && all) seeds::resetNextNumber(db_);
+    if (table == QLatin1String("prefer")) seeds::preferencesIfEmpty(*db_);
+    if (table == QLatin1String("mnmodcod") && all) seeds::copyNewModules(*db_);
+    if (table == QLatin1String("mnpsmain")) seeds::defaultUserIfEmpty(*db_, config_, hasher_);
+    if (table == QLatin1String("account")) seeds::accountsIfEmpty(*db_);
+    if (table == QLatin1String("srchcmd")) seeds::storedSearchesIfEmpty(*db_);
+    if (table == QLatin1String("billitem")) seeds::billItemsIfEmpty(*db_);
+    if (table == QLatin1String("nextnum") && all) seeds::resetNextNumber(*db_);
 }
 
 bool TableServices::openOrCloseTables(const QString& name, bool open, bool showProgress) {

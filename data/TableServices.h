@@ -16,7 +16,10 @@ class Database;
 // to date and resets the numbering row.
 class TableServices {
 public:
-  TableServices(Database& db, AppConfig config, PasswordHasher hasher);
+    TableServices(Database& db, AppConfig config, PasswordHasher hasher);
+    // A new connection to the same directory (after a restore); every table
+    // counts as closed again.
+    void useDatabase(Database& db);
 
   // The main window's first status panel, so progress texts can be shown
   // there and the earlier text put back.
@@ -39,7 +42,7 @@ private:
     void openView(const QString& table, bool showProgress);
     void handle(const QString& table, const QString& requested, bool open, bool showProgress);
 
-    Database& db_;
+    Database* db_;
     AppConfig config_;
     PasswordHasher hasher_;
     StartupFeedback feedback_;

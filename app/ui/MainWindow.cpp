@@ -17,6 +17,7 @@
 #include "security/ui/UsersDialog.h"
 #include "shell/CompanyName.h"
 #include "shell/ui/CompanyNameDialog.h"
+#include "shell/ui/BackupDialog.h"
 #include "shell/ui/PreferencesDialog.h"
 #include "ui/MessageService.h"
 
@@ -287,6 +288,15 @@ void MainWindow::runCommand(const Command& c) {
 
 void MainWindow::open(const Command& c) {
     switch (c.target) {
+        case CommandTarget::Backup:
+        case CommandTarget::Restore: {
+            const bool restore = c.target == CommandTarget::Restore;
+            BackupDialog dialog(ctx_, restore ? backup::Direction::Restore : backup::Direction::Backup, this);
+            dialog.exec();
+            // The to-do list shows what the restored files hold.
+            if (dialog.restored() && todo_->isVisible()) todo_->reload();
+            break;
+        }
         case CommandTarget::Preferences:
             runModal<PreferencesDialog>(ctx_, this);
             break;

@@ -1,0 +1,89 @@
+#include "cli/CliSupport.h"
+#include "data/ModuleCodes.h"
+#include "data/Session.h"
+#include "shell/Backup.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+// The archive named on the command line, relative to where it was typed.
+std::optional<QString> archiveArgument(CommandArgs& args, const CliOptions& o) {
+    const QStringList words = args.words();
+    if (words.size() != 1 || !args.error().isEmpty()) {
+        cliErr() << "quillctl: "
+                 << (args.error().isEmpty() ? QStringLiteral("give one archive FILE")
+                                            : args.error())
+                 << Qt::endl;
+        return std::nullopt;
+    }
+    return QFileInfo(QDir(o.callerDirectory), words.first()).absoluteFilePath();
+}
+
+backup::Progress terminalFiles(const QString& what) {
+    return {[](const QString& name) {
+                cliErr() << "Processing " << name.toUpper() << " ..." << Qt::endl;
+            },
+            terminalProgress(what)};
+}
+
+int cmdBackup(const CliOptions& o) {
+    CommandArgs args(o.args);
+    const bool overwrite = args.flag(QStringLiteral("--overwrite"));
+    const std::optional<QString> archive = archiveArgument(args, o);
+    if (!archive)
+        return 2;
+    if (QFileInfo::exists(*archive) && !overwrite) {
+        cliErr() << "quillctl: " << *archive << " exists; give --overwrite to replace it"
+                 << Qt::endl;
+        return 1;
+    }
+    int code = 0;
+    std::optional<CliSession> s = openCliSession(o, module::kBackupDataFiles, code);
+    if (!s)
+        return code;
+    const int files =
+        backup::writeBackup(s->session().db(), s->session().state().dataDirectory, *archive,
+                            terminalFiles(QStringLiteral("Backing Up Data Files")));
+    cliOut() << "Backup of " << files << " data files completed" << Qt::endl;
+    return 0;
+}
+
+int cmdRestore(const CliOptions& o) {
+    CommandArgs args(o.args);
+    const bool yes = args.flag(QStringLiteral("--yes"));
+    const std::optional<QString> archive = archiveArgument(args, o);
+    if (!archive)
+        return 2;
+    if (!yes) {
+        cliErr() << "quillctl: restore replaces the data files; give --yes to go ahead" << Qt::endl;
+        return 2;
+    }
+    if (!QFileInfo(*archive).isFile()) {
+        cliErr() << "quillctl: File not found: " << *archive << Qt::endl;
+        return 1;
+    }
+    int code = 0;
+    std::optional<CliSession> s = openCliSession(o, module::kRestoreDataFiles, code);
+    if (!s)
+        return code;
+    const int files = backup::restoreBackup(s->session(), *archive,
+                                            terminalFiles(QStringLiteral("Restoring Data Files")));
+    cliOut() << "Restore of " << files << " data files completed" << Qt::endl;
+    return 0;
+}
+
+}  // namespace
+
+std::vector<CliCommand> backupCommands() {
+    return {
+        {QStringLiteral("backup"),
+         QStringLiteral("backup FILE [--overwrite] write the data files into the ZIP archive FILE"),
+         cmdBackup},
+        {QStringLiteral("restore"),
+         QStringLiteral(
+             "restore FILE --yes     replace the data files by those of the archive FILE"),
+         cmdRestore},
+    };
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+#include <vector>
+
+class Database;
+
+// The stored search conditions of the property search and the help list of
+// the fields a condition may use.
+namespace saved_searches {
+
+struct Search {
+    qint64 record = 0;
+    QString name;
+    QString script;
+};
+
+struct Field {
+    QString description;
+    QString fieldName;
+    QString example;
+};
+
+// The opening of the search help, above the list of fields.
+inline const QString kHelpIntro = QStringLiteral(
+    "You can perform searches based on one or more fields from the property table. Fields are either text or "
+    "numeric. Text values are written in apostrophes (name='Villa Kasturi'), numbers bare (rooms>5); "
+    "amounts are written as decimals (price<=200000). Conditions can be joined with and, or and not.");
+
+// The first fields of a search form with no saved searches.
+inline const QString kNewName = QStringLiteral("New Name");
+inline const QString kNewScript = QStringLiteral("rooms>5");
+
+std::vector<Search> list(Database& db);
+std::vector<Field> fields(Database& db);
+
+// "Name cannot be blank", "Duplicate name found" or empty; `self` is the
+// saved search being renamed, which may keep its own name.
+QString nameProblem(Database& db, const QString& name, std::optional<qint64> self = std::nullopt);
+
+// Each returns the record stored, or throws DbError; a name problem is
+// returned through `problem` and nothing is written.
+std::optional<qint64> add(Database& db, const QString& name, const QString& script,
+                          QString& problem);
+// With no current saved search, Update adds one.
+std::optional<qint64> update(Database& db, std::optional<qint64> current, const QString& name,
+                             const QString& script, QString& problem);
+void remove(Database& db, qint64 record);
+
+}  // namespace saved_searches

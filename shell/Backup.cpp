@@ -1,0 +1,208 @@
+#include "shell/Backup.h"
+
+#include "data/Database.h"
+#include "data/Session.h"
+#include "data/VersionFile.h"
+
+#include <sqlite3.h>
+#include <zip.h>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+namespace backup {
+
+namespace {
+
+QString fileName(const QString& path) {
+    return QFileInfo(path).fileName();
+}
+
+QString mainName() {
+    return fileName(Session::mainFile(QString()));
+}
+QString systemName() {
+    return fileName(Session::systemFile(QString()));
+}
+
+// A read transaction over both database files, so the two snapshots are of
+// the same moment.
+class ReadTransaction {
+  public:
+    explicit ReadTransaction(Database& db) : db_(db), own_(!db.inTransaction()) {
+        if (!own_)
+            return;
+        db_.execute(QStringLiteral("BEGIN"));
+        try {
+            db_.scalar(QStringLiteral("SELECT count(*) FROM main.sqlite_schema"));
+            db_.scalar(QStringLiteral("SELECT count(*) FROM sys.sqlite_schema"));
+        } catch (...) {
+            end();
+            throw;
+        }
+    }
+    ~ReadTransaction() { end(); }
+    ReadTransaction(const ReadTransaction&) = delete;
+    ReadTransaction& operator=(const ReadTransaction&) = delete;
+
+  private:
+    void end() {
+        if (!own_)
+            return;
+        own_ = false;
+        try {
+            db_.execute(QStringLiteral("COMMIT"));
+        } catch (...) {
+            // Nothing was written; a failed end of a read leaves nothing to undo.
+        }
+    }
+
+    Database& db_;
+    bool own_;
+};
+
+void snapshot(Database& db, const char* schema, const QString& target) {
+    sqlite3* copy = nullptr;
+    const int opened = sqlite3_open_v2(QFile::encodeName(target).constData(), &copy,
+                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    QString problem;
+    if (opened != SQLITE_OK) {
+        problem = QString::fromUtf8(copy ? sqlite3_errmsg(copy) : "out of memory");
+    } else if (sqlite3_backup* b = sqlite3_backup_init(copy, "main", db.handle(), schema)) {
+        const int rc = sqlite3_backup_step(b, -1);
+        sqlite3_backup_finish(b);
+        if (rc != SQLITE_DONE)
+            problem = QString::fromUtf8(sqlite3_errstr(rc));
+    } else {
+        problem = QString::fromUtf8(sqlite3_errmsg(copy));
+    }
+    sqlite3_close(copy);
+    if (!problem.isEmpty()) {
+        throw Error(QStringLiteral("Cannot take a copy of the %1 database: %2")
+                        .arg(QString::fromLatin1(schema), problem));
+    }
+}
+
+class ZipWriter {
+  public:
+    explicit ZipWriter(const QString& path) {
+        int code = 0;
+        archive_ = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+        if (!archive_) {
+            zip_error_t error;
+            zip_error_init_with_code(&error, code);
+            const QString text = QString::fromUtf8(zip_error_strerror(&error));
+            zip_error_fini(&error);
+            throw Error(QStringLiteral("Cannot create %1: %2").arg(path, text));
+        }
+    }
+    ~ZipWriter() {
+        if (archive_)
+            zip_discard(archive_);
+    }
+    ZipWriter(const ZipWriter&) = delete;
+    ZipWriter& operator=(const ZipWriter&) = delete;
+
+    void add(const QString& source, const QString& name) {
+        zip_source_t* data =
+            zip_source_file(archive_, QFile::encodeName(source).constData(), 0, -1);
+        if (!data)
+            fail(name);
+        const zip_int64_t index = zip_file_add(archive_, name.toUtf8().constData(), data,
+                                               ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+        if (index < 0) {
+            zip_source_free(data);
+            fail(name);
+        }
+    }
+
+    // The library writes beside the target and renames at the end, so an
+    // older archive of the same name survives a failed backup.
+    void close(const std::function<void(int)>& percent) {
+        if (percent) {
+            auto* callback = new std::function<void(int)>(percent);
+            zip_register_progress_callback_with_state(
+                archive_, 0.01,
+                [](zip_t*, double done, void* state) {
+                    (*static_cast<std::function<void(int)>*>(state))(static_cast<int>(done * 100));
+                },
+                [](void* state) { delete static_cast<std::function<void(int)>*>(state); },
+                callback);
+        }
+        if (zip_close(archive_) != 0)
+            fail(QString());
+        archive_ = nullptr;
+    }
+
+  private:
+    [[noreturn]] void fail(const QString& name) {
+        const QString reason = QString::fromUtf8(zip_strerror(archive_));
+        throw Error(name.isEmpty()
+                        ? QStringLiteral("Cannot write the archive: %1").arg(reason)
+                        : QStringLiteral("Cannot add %1 to the archive: %2").arg(name, reason));
+    }
+
+    zip_t* archive_ = nullptr;
+};
+
+}  // namespace
+
+std::optional<FileKind> fileKind(const QString& name) {
+    if (name == mainName() || name == systemName())
+        return FileKind::Database;
+    if (name == fileName(version_file::path(QString())))
+        return FileKind::VersionFile;
+    if (name == QLatin1String("quill.ini"))
+        return FileKind::Settings;
+    if (name.size() > 4 && name.endsWith(QLatin1String(".rtm"), Qt::CaseInsensitive) &&
+        !name.startsWith(QLatin1Char('.'))) {
+        return FileKind::Template;
+    }
+    return std::nullopt;
+}
+
+QStringList filesToBackUp(const QString& dataDirectory) {
+    QStringList files{mainName(), systemName()};
+    const QDir dir(dataDirectory);
+    for (const QString& name : dir.entryList(QDir::Files | QDir::NoSymLinks, QDir::Name)) {
+        const std::optional<FileKind> kind = fileKind(name);
+        if (kind && *kind != FileKind::Database)
+            files << name;
+    }
+    return files;
+}
+
+int writeBackup(Database& db, const QString& dataDirectory, const QString& archivePath,
+                const Progress& progress) {
+    QTemporaryDir snapshots;
+    if (!snapshots.isValid()) {
+        throw Error(
+            QStringLiteral("Cannot create a temporary directory: %1").arg(snapshots.errorString()));
+    }
+    const QStringList files = filesToBackUp(dataDirectory);
+    ZipWriter zip(archivePath);
+    {
+        ReadTransaction read(db);
+        for (const auto& [name, schema] :
+             {std::pair{mainName(), "main"}, std::pair{systemName(), "sys"}}) {
+            if (progress.file)
+                progress.file(name);
+            const QString copy = snapshots.filePath(name);
+            snapshot(db, schema, copy);
+            zip.add(copy, name);
+        }
+    }
+    const QDir dir(dataDirectory);
+    for (const QString& name : files) {
+        if (fileKind(name) == FileKind::Database)
+            continue;
+        if (progress.file)
+            progress.file(name);
+        zip.add(dir.filePath(name), name);
+    }
+    zip.close(progress.percent);
+    return static_cast<int>(files.size());
+}
+
+}  // namespace backup
