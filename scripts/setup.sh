@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, only when missing.
+# Installs the Debian packages the build and the tests need, and any named
+# on the command line, only when missing.
 set -euo pipefail
 
 packages=(
     build-essential cmake ninja-build pkg-config ccache
     qt6-base-dev qt6-qpa-plugins libqt6svg6 libsqlite3-dev sqlite3 libsodium-dev libzip-dev libgtest-dev
     fonts-dejavu-core breeze-icon-theme xvfb xauth
+    "$@"
 )
 
 missing=()

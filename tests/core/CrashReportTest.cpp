@@ -1,24 +1,74 @@
 #include "app/CrashReport.h"
 #include "tests/QtPrinters.h"
 
+#include <gtest/gtest.h>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
-TEST(CrashReport, EscapedErrorIsWrittenToTheDataDirectory) {
-    QTemporaryDir dir;
-    crash_report::install(dir.path(), QStringLiteral("2017.3.00"));
-    crash_report::setCaptions(QStringLiteral("QUILL Property Accounting"),
-                              QStringLiteral("QUILL Property Accounting - Error Report"));
-    const QString path = crash_report::writeException(QStringLiteral("disk full"));
-    EXPECT_EQ(path, dir.filePath(QStringLiteral("ERROR.LST")));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QString report = QString::fromUtf8(file.readAll());
-    for (const char* expected : {"QUILL Property Accounting - Error Report\n", "Version: 2017.3.00\n",
-                                 "Program: QUILL Property Accounting\n", "Message: disk full\n",
-                                 "Date/time: ", "Stack trace:\n"}) {
-        SCOPED_TRACE(expected);
-        EXPECT_TRUE(report.contains(QString::fromLatin1(expected))) << report.toStdString();
+#include <csignal>
+#include <cstdlib>
+
+namespace {
+
+// Installing the report sets process-wide signal handlers, which must not
+// stay behind in a binary that other tests share: each case installs it in a
+// child process and reads the report the child left. The child is forked so
+// it writes into this fixture's directory.
+class CrashReport : public testing::Test {
+  protected:
+    void SetUp() override {
+        GTEST_FLAG_SET(death_test_style, "fast");
+        ASSERT_TRUE(dir_.isValid());
     }
+
+    void installInChild() const {
+        crash_report::install(dir_.path(), QStringLiteral("2017.3.00"));
+        crash_report::setCaptions(QStringLiteral("QUILL Property Accounting"),
+                                  QStringLiteral("QUILL Property Accounting - Error Report"));
+    }
+
+    QString expectedPath() const { return dir_.filePath(QStringLiteral("ERROR.LST")); }
+
+    QString report() const {
+        QFile file(expectedPath());
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+
+    void expectReportHolds(std::initializer_list<const char*> lines) const {
+        const QString text = report();
+        for (const char* expected : lines) {
+            SCOPED_TRACE(expected);
+            EXPECT_TRUE(text.contains(QString::fromLatin1(expected))) << text.toStdString();
+        }
+    }
+
+    QTemporaryDir dir_;
+};
+
+TEST_F(CrashReport, EscapedErrorIsWrittenToTheDataDirectory) {
+    // The child's exit code says whether the report went where it should.
+    EXPECT_EXIT(
+        {
+            installInChild();
+            const QString path = crash_report::writeException(QStringLiteral("disk full"));
+            std::_Exit(path == expectedPath() ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+    expectReportHolds({"QUILL Property Accounting - Error Report\n", "Version: 2017.3.00\n",
+                       "Program: QUILL Property Accounting\n", "Message: disk full\n",
+                       "Date/time: ", "Stack trace:\n"});
 }
+
+TEST_F(CrashReport, FatalSignalIsWrittenToTheDataDirectoryAndStillEndsTheProgram) {
+    EXPECT_EXIT(
+        {
+            installInChild();
+            std::raise(SIGABRT);
+        },
+        testing::KilledBySignal(SIGABRT), "QUILL stopped after a fatal error");
+    expectReportHolds({"QUILL Property Accounting - Error Report\n", "Version: 2017.3.00\n",
+                       "Program: QUILL Property Accounting\n", "Message: fatal signal Aborted\n",
+                       "Stack trace:\n"});
+}
+
+}  // namespace

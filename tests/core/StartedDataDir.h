@@ -4,18 +4,22 @@
 #include "data/Session.h"
 #include "data/Startup.h"
 #include "security/PasswordHash.h"
+#include "tests/QtPrinters.h"
+#include "tests/SeededDataDir.h"
 
 #include <gtest/gtest.h>
 #include <QTemporaryDir>
 
 #include <memory>
 
-// A freshly created and seeded data directory per test. A test that sets up
-// more calls StartedDataDir::SetUp() first and stops on a fatal failure.
+// A seeded data directory of its own per test, started as the program starts
+// on an existing one. A test that sets up more calls StartedDataDir::SetUp()
+// first and stops on a fatal failure.
 class StartedDataDir : public testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(dir_.isValid());
+        ASSERT_EQ(seeded_data_dir::copyInto(dir_.path()), QString());
         StartupOptions options;
         options.dataDirectory = dir_.path();
         options.passwordHasher = hashPassword;

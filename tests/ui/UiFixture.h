@@ -4,6 +4,7 @@
 #include "data/Startup.h"
 #include "security/PasswordHash.h"
 #include "tests/QtPrinters.h"
+#include "tests/SeededDataDir.h"
 #include "ui/AppContext.h"
 #include "ui/ScriptedMessages.h"
 
@@ -13,11 +14,13 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-// A fresh data directory with a started session and a message service that
-// tests answer.
+// A seeded data directory of its own with a started session and a message
+// service that tests answer.
 class UiFixture : public ::testing::Test {
 protected:
     void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        ASSERT_EQ(seeded_data_dir::copyInto(dir_.path()), QString());
         StartupOptions options;
         options.dataDirectory = dir_.path();
         options.passwordHasher = hashPassword;
