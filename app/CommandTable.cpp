@@ -105,13 +105,18 @@ const std::array<RibbonButton, 16> kRibbon = {{
 
 }  // namespace
 
-std::span<const Command> commandTable() { return kCommands; }
+std::span<const Command> commandTable() {
+    return kCommands;
+}
 
 const Command* findCommand(CommandTarget target, qint64 module) {
     for (const Command& c : kCommands) {
-        if (c.target == target && (module < 0 || c.module == module)) return &c;
+        if (c.target == target && (module < 0 || c.module == module))
+            return &c;
     }
     return nullptr;
 }
 
-std::span<const RibbonButton> ribbonButtons() { return kRibbon; }
+std::span<const RibbonButton> ribbonButtons() {
+    return kRibbon;
+}

@@ -5,10 +5,34 @@
 
 // What a command of the main window opens once its checks pass.
 enum class CommandTarget {
-    Backup, Restore, Exit, Properties, PropertyTypes, Clients, ClientTransactions, Report,
-    ClientOpeningBalances, Debtors, Bills, Receipts, CreditNotes, DebitNotes, InterestCharges,
-    DebtorOpeningBalances, Accounts, Preferences, BillItems, BringForward, ProgramDate, VerifyRebuild,
-    Users, ModuleAccess, LoginNewUser, About, ToggleTodo, Nothing
+    Backup,
+    Restore,
+    Exit,
+    Properties,
+    PropertyTypes,
+    Clients,
+    ClientTransactions,
+    Report,
+    ClientOpeningBalances,
+    Debtors,
+    Bills,
+    Receipts,
+    CreditNotes,
+    DebitNotes,
+    InterestCharges,
+    DebtorOpeningBalances,
+    Accounts,
+    Preferences,
+    BillItems,
+    BringForward,
+    ProgramDate,
+    VerifyRebuild,
+    Users,
+    ModuleAccess,
+    LoginNewUser,
+    About,
+    ToggleTodo,
+    Nothing
 };
 
 // The control account a command needs before it may run.

@@ -1,14 +1,14 @@
 #include "app/CrashReport.h"
 
+#include <execinfo.h>
+#include <fcntl.h>
+#include <unistd.h>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <array>
 #include <csignal>
 #include <cstring>
-#include <execinfo.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace crash_report {
 
@@ -43,7 +43,8 @@ void writeAll(int fd, const char* text) {
     size_t left = std::strlen(text);
     while (left > 0) {
         const ssize_t n = ::write(fd, text, left);
-        if (n <= 0) return;
+        if (n <= 0)
+            return;
         text += n;
         left -= static_cast<size_t>(n);
     }
@@ -73,7 +74,8 @@ QString stackTrace() {
     const int n = backtrace(frames, 64);
     char** symbols = backtrace_symbols(frames, n);
     QString trace;
-    for (int i = 0; symbols && i < n; ++i) trace += QString::fromLocal8Bit(symbols[i]) + QLatin1Char('\n');
+    for (int i = 0; symbols && i < n; ++i)
+        trace += QString::fromLocal8Bit(symbols[i]) + QLatin1Char('\n');
     std::free(symbols);
     return trace;
 }
@@ -84,7 +86,8 @@ void install(const QString& dataDirectory, const QString& version) {
     state().path = QDir(dataDirectory).filePath(QStringLiteral("ERROR.LST"));
     state().version = version;
     prepareSignalText();
-    for (int sig : {SIGSEGV, SIGABRT, SIGFPE, SIGILL, SIGBUS}) std::signal(sig, onFatalSignal);
+    for (int sig : {SIGSEGV, SIGABRT, SIGFPE, SIGILL, SIGBUS})
+        std::signal(sig, onFatalSignal);
 }
 
 void setCaptions(const QString& caption, const QString& errorCaption) {
@@ -93,7 +96,9 @@ void setCaptions(const QString& caption, const QString& errorCaption) {
     prepareSignalText();
 }
 
-QString reportPath() { return state().path; }
+QString reportPath() {
+    return state().path;
+}
 
 QString header(const QString& message) {
     const State& s = state();
@@ -112,11 +117,14 @@ QString writeException(const QString& message) {
 }
 
 void appendHandledError(const QString& message, const QString& detail) {
-    if (state().path.isEmpty()) return;
+    if (state().path.isEmpty())
+        return;
     QFile file(state().path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) return;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+        return;
     QString entry = header(message);
-    if (!detail.isEmpty()) entry += QStringLiteral("Detail: ") + detail + QLatin1Char('\n');
+    if (!detail.isEmpty())
+        entry += QStringLiteral("Detail: ") + detail + QLatin1Char('\n');
     file.write((entry + QLatin1Char('\n')).toUtf8());
 }
 

@@ -7,12 +7,14 @@ ShellPreferences ShellPreferences::read(Database& db) {
     return {row.coname, row.showtodo};
 }
 
-QString mainWindowCaption(const QString& modeName, const QString& version, const QString& companyName) {
-    return (QStringLiteral("QUILL ") + modeName + QLatin1Char(' ') + version.trimmed() + QStringLiteral(" - ") +
-            companyName.toUpper())
+QString mainWindowCaption(const QString& modeName, const QString& version,
+                          const QString& companyName) {
+    return (QStringLiteral("QUILL ") + modeName + QLatin1Char(' ') + version.trimmed() +
+            QStringLiteral(" - ") + companyName.toUpper())
         .trimmed();
 }
 
 QString readyStatusText(const QString& dataDirectory, const QString& userName) {
-    return QStringLiteral("Ready (") + dataDirectory.toUpper() + QStringLiteral("). Current User: ") + userName;
+    return QStringLiteral("Ready (") + dataDirectory.toUpper() +
+           QStringLiteral("). Current User: ") + userName;
 }

@@ -14,6 +14,7 @@ struct ShellPreferences {
 
 // "QUILL Property Accounting 2017.3.00 - ACME": title, mode, version and the
 // company name in upper case, without blanks at the ends.
-QString mainWindowCaption(const QString& modeName, const QString& version, const QString& companyName);
+QString mainWindowCaption(const QString& modeName, const QString& version,
+                          const QString& companyName);
 // "Ready (DATA DIR). Current User: name"
 QString readyStatusText(const QString& dataDirectory, const QString& userName);

@@ -4,11 +4,11 @@
 #include "data/TableServices.h"
 #include "security/PasswordHash.h"
 
+#include <sqlite3.h>
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <chrono>
-#include <sqlite3.h>
 #include <vector>
 
 // Start-up against its floor: the same SQLite statements, captured while the
@@ -17,12 +17,15 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+double ms(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
 
 int traceStatement(unsigned, void* context, void* statement, void*) {
     auto* log = static_cast<std::vector<QByteArray>*>(context);
     char* sql = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(statement));
-    if (sql) log->push_back(QByteArray(sql));
+    if (sql)
+        log->push_back(QByteArray(sql));
     sqlite3_free(sql);
     return 0;
 }
@@ -49,11 +52,13 @@ std::vector<QByteArray> runTraced(const QString& dir, double& elapsed) {
 double replay(const QString& dir, const std::vector<QByteArray>& log) {
     sqlite3* db = nullptr;
     sqlite3_open((dir + QStringLiteral("/quill.db")).toUtf8().constData(), &db);
-    const QByteArray attach = "ATTACH DATABASE '" + (dir + QStringLiteral("/quillsys.db")).toUtf8() + "' AS sys";
+    const QByteArray attach =
+        "ATTACH DATABASE '" + (dir + QStringLiteral("/quillsys.db")).toUtf8() + "' AS sys";
     sqlite3_exec(db, attach.constData(), nullptr, nullptr, nullptr);
     const auto t0 = Clock::now();
     for (const QByteArray& sql : log) {
-        if (sql.startsWith("ATTACH")) continue;
+        if (sql.startsWith("ATTACH"))
+            continue;
         sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
     }
     const double elapsed = ms(Clock::now() - t0);
@@ -63,8 +68,8 @@ double replay(const QString& dir, const std::vector<QByteArray>& log) {
 
 void report(QTextStream& out, const char* name, double program, double floor) {
     out << name << ": program " << QString::number(program, 'f', 2) << " ms, bare SQLite "
-        << QString::number(floor, 'f', 2) << " ms, ratio " << QString::number(program / floor, 'f', 2)
-        << Qt::endl;
+        << QString::number(floor, 'f', 2) << " ms, ratio "
+        << QString::number(program / floor, 'f', 2) << Qt::endl;
 }
 
 }  // namespace
@@ -89,7 +94,7 @@ int main(int argc, char** argv) {
     report(out, "warm start", warmProgram / kRuns, warmFloor / kRuns);
     const auto t0 = Clock::now();
     hashPassword(QStringLiteral("q"));
-    out << "of which hashing the default user's password: " << QString::number(ms(Clock::now() - t0), 'f', 2)
-        << " ms" << Qt::endl;
+    out << "of which hashing the default user's password: "
+        << QString::number(ms(Clock::now() - t0), 'f', 2) << " ms" << Qt::endl;
     return 0;
 }

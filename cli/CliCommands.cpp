@@ -12,8 +12,10 @@ namespace {
 const std::vector<CliCommand>& commands() {
     static const std::vector<CliCommand> table = [] {
         std::vector<CliCommand> all;
-        for (auto group : {systemCommands, masterCommands, documentCommands, processCommands, backupCommands}) {
-            for (CliCommand& c : group()) all.push_back(std::move(c));
+        for (auto group :
+             {systemCommands, masterCommands, documentCommands, processCommands, backupCommands}) {
+            for (CliCommand& c : group())
+                all.push_back(std::move(c));
         }
         return all;
     }();
@@ -22,17 +24,20 @@ const std::vector<CliCommand>& commands() {
 
 const CliCommand* findCommand(const QString& name) {
     for (const CliCommand& c : commands()) {
-        if (c.name == name) return &c;
+        if (c.name == name)
+            return &c;
     }
     return nullptr;
 }
 
 QString usageText() {
     QString text = QStringLiteral(
-        "usage: quillctl [--data DIR] [--mode property|realestate] [--user NAME [--password-file FILE]]\n"
+        "usage: quillctl [--data DIR] [--mode property|realestate] [--user NAME [--password-file "
+        "FILE]]\n"
         "                [--program-date DD/MM/YYYY] COMMAND [ARGUMENTS]\n"
         "commands:\n");
-    for (const CliCommand& c : commands()) text += QStringLiteral("  ") + c.usage + QLatin1Char('\n');
+    for (const CliCommand& c : commands())
+        text += QStringLiteral("  ") + c.usage + QLatin1Char('\n');
     text += QStringLiteral(
         "Every command needs the access the program itself would ask for. When a\n"
         "module's level is below the current one, give --user NAME; its password is\n"
@@ -49,7 +54,8 @@ bool useDataDirectory(const CliOptions& o) {
     const QString dir = o.dataDirectory.isEmpty() ? QDir::currentPath() : o.dataDirectory;
     const bool creates = o.command == QLatin1String("init");
     if (!creates && !QFileInfo::exists(Session::mainFile(dir))) {
-        cliErr() << "quillctl: " << dir << " holds no data (no quill.db); create it with init" << Qt::endl;
+        cliErr() << "quillctl: " << dir << " holds no data (no quill.db); create it with init"
+                 << Qt::endl;
         return false;
     }
     if ((creates && !QDir().mkpath(dir)) || !QDir::setCurrent(dir)) {
@@ -73,9 +79,11 @@ int runCli(const QStringList& arguments) {
         return 2;
     }
     // Files named on the command line are relative to where it was typed.
-    if (!o.passwordFile.isEmpty()) o.passwordFile = QFileInfo(o.passwordFile).absoluteFilePath();
+    if (!o.passwordFile.isEmpty())
+        o.passwordFile = QFileInfo(o.passwordFile).absoluteFilePath();
     o.callerDirectory = QDir::currentPath();
-    if (!useDataDirectory(o)) return 1;
+    if (!useDataDirectory(o))
+        return 1;
     try {
         return command->run(o);
     } catch (const std::exception& e) {

@@ -36,7 +36,8 @@ CliOptions CliOptions::parse(const QStringList& args) {
         if (a == QLatin1String("--data")) {
             takeValue(args, i, o.dataDirectory, o);
         } else if (a == QLatin1String("--mode")) {
-            if (takeValue(args, i, value, o)) parseMode(value, o);
+            if (takeValue(args, i, value, o))
+                parseMode(value, o);
         } else if (a == QLatin1String("--user")) {
             takeValue(args, i, o.user, o);
         } else if (a == QLatin1String("--password-file")) {
@@ -45,7 +46,8 @@ CliOptions CliOptions::parse(const QStringList& args) {
             if (takeValue(args, i, value, o)) {
                 o.programDate = parseDisplayDate(value);
                 if (!o.programDate.isValid())
-                    o.error = QStringLiteral("--program-date needs a date dd/mm/yyyy, not '%1'").arg(value);
+                    o.error = QStringLiteral("--program-date needs a date dd/mm/yyyy, not '%1'")
+                                  .arg(value);
             }
         } else if (o.command.isEmpty() && !a.startsWith(QLatin1String("--"))) {
             o.command = a;
@@ -55,6 +57,7 @@ CliOptions CliOptions::parse(const QStringList& args) {
             o.args << a;
         }
     }
-    if (o.error.isEmpty() && o.command.isEmpty()) o.error = QStringLiteral("no command given");
+    if (o.error.isEmpty() && o.command.isEmpty())
+        o.error = QStringLiteral("no command given");
     return o;
 }

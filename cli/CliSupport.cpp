@@ -32,7 +32,8 @@ std::function<void(int)> terminalProgress(const QString& what) {
     return [what, last = -1](int percent) mutable {
         // Only whole steps of ten, so a long run prints a handful of lines.
         const int step = percent / 10;
-        if (step == last) return;
+        if (step == last)
+            return;
         last = step;
         cliErr() << what << ": " << percent << '%' << Qt::endl;
     };
@@ -47,8 +48,10 @@ StartupResult startCli(const CliOptions& o, const QStringList& switches) {
     options.config = AppConfig::load();
     options.passwordHasher = hashPassword;
     StartupResult result = runStartup(options, terminalFeedback());
-    if (result.mustEnd) throw DbError(QStringLiteral("Unable to open all data files: ") + result.openError);
-    if (o.programDate.isValid()) result.session->state().programDate = o.programDate;
+    if (result.mustEnd)
+        throw DbError(QStringLiteral("Unable to open all data files: ") + result.openError);
+    if (o.programDate.isValid())
+        result.session->state().programDate = o.programDate;
     return result;
 }
 
@@ -61,18 +64,23 @@ std::optional<CliSession> openCliSession(const CliOptions& o, qint64 module, int
     CliSession s{startCli(o, switches)};
     PasswordInput passwords(o.passwordFile);
     exitCode = admitCli(o, s.session(), passwords, module);
-    if (exitCode != 0) return std::nullopt;
+    if (exitCode != 0)
+        return std::nullopt;
     return s;
 }
 
-bool CommandArgs::flag(const QString& name) { return args_.removeAll(name) > 0; }
+bool CommandArgs::flag(const QString& name) {
+    return args_.removeAll(name) > 0;
+}
 
 std::optional<QString> CommandArgs::value(const QString& name) {
     const qsizetype at = args_.indexOf(name);
-    if (at < 0) return std::nullopt;
+    if (at < 0)
+        return std::nullopt;
     if (at + 1 >= args_.size()) {
         args_.removeAt(at);
-        if (error_.isEmpty()) error_ = QStringLiteral("%1 needs a value").arg(name);
+        if (error_.isEmpty())
+            error_ = QStringLiteral("%1 needs a value").arg(name);
         return std::nullopt;
     }
     const QString v = args_.at(at + 1);
@@ -82,10 +90,12 @@ std::optional<QString> CommandArgs::value(const QString& name) {
 
 std::optional<QDate> CommandArgs::date(const QString& name) {
     const std::optional<QString> text = value(name);
-    if (!text) return std::nullopt;
+    if (!text)
+        return std::nullopt;
     const QDate d = parseDisplayDate(*text);
     if (!d.isValid()) {
-        if (error_.isEmpty()) error_ = QStringLiteral("%1 needs a date dd/mm/yyyy, not '%2'").arg(name, *text);
+        if (error_.isEmpty())
+            error_ = QStringLiteral("%1 needs a date dd/mm/yyyy, not '%2'").arg(name, *text);
         return std::nullopt;
     }
     return d;
@@ -94,14 +104,18 @@ std::optional<QDate> CommandArgs::date(const QString& name) {
 QStringList CommandArgs::words() {
     QStringList plain;
     for (const QString& a : args_) {
-        if (!a.startsWith(QLatin1String("--"))) plain << a;
+        if (!a.startsWith(QLatin1String("--")))
+            plain << a;
     }
-    for (const QString& w : plain) args_.removeOne(w);
+    for (const QString& w : plain)
+        args_.removeOne(w);
     return plain;
 }
 
 QString CommandArgs::error() const {
-    if (!error_.isEmpty()) return error_;
-    if (!args_.isEmpty()) return QStringLiteral("unknown argument %1").arg(args_.first());
+    if (!error_.isEmpty())
+        return error_;
+    if (!args_.isEmpty())
+        return QStringLiteral("unknown argument %1").arg(args_.first());
     return {};
 }

@@ -42,7 +42,7 @@ std::optional<CliSession> openCliSession(const CliOptions& options, qint64 modul
 // The arguments after the command name: flags, valued options and plain words.
 // Each command takes what it knows; whatever is left is reported as unknown.
 class CommandArgs {
-public:
+  public:
     explicit CommandArgs(QStringList args) : args_(std::move(args)) {}
 
     bool flag(const QString& name);
@@ -55,7 +55,7 @@ public:
     // Empty when every argument was taken and valid.
     QString error() const;
 
-private:
+  private:
     QStringList args_;
     QString error_;
 };

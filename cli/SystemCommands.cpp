@@ -16,25 +16,29 @@ qint64 rowCount(Database& db, const QString& table) {
 
 int noArguments(const CliOptions& o) {
     const QString problem = CommandArgs(o.args).error();
-    if (problem.isEmpty()) return 0;
+    if (problem.isEmpty())
+        return 0;
     cliErr() << "quillctl: " << problem << Qt::endl;
     return 2;
 }
 
 int cmdInit(const CliOptions& o) {
-    if (const int bad = noArguments(o)) return bad;
+    if (const int bad = noArguments(o))
+        return bad;
     StartupResult r = startCli(o);
     PasswordInput passwords(o.passwordFile);
-    if (const int refused = admitCli(o, *r.session, passwords)) return refused;
+    if (const int refused = admitCli(o, *r.session, passwords))
+        return refused;
     // Only an admitted user records the installation's mode.
-    if (o.realEstate) writeRealEstateMode(r.session->state().dataDirectory, *o.realEstate);
+    if (o.realEstate)
+        writeRealEstateMode(r.session->state().dataDirectory, *o.realEstate);
     Database& db = r.session->db();
     cliOut() << "data directory: " << r.session->state().dataDirectory << Qt::endl;
     cliOut() << "created: " << r.created.size() << " tables" << Qt::endl;
-    cliOut() << "checked: " << r.check.checked.size() << " tables, repaired " << r.check.repaired.size()
-             << Qt::endl;
-    for (const char* t : {"mdaccess", "mnmodcod", "proptype", "srchfld", "prefer", "mnpsmain", "account",
-                          "billitem", "srchcmd", "nextnum"}) {
+    cliOut() << "checked: " << r.check.checked.size() << " tables, repaired "
+             << r.check.repaired.size() << Qt::endl;
+    for (const char* t : {"mdaccess", "mnmodcod", "proptype", "srchfld", "prefer", "mnpsmain",
+                          "account", "billitem", "srchcmd", "nextnum"}) {
         cliOut() << "rows: " << t << '\t' << rowCount(db, QString::fromLatin1(t)) << Qt::endl;
     }
     cliOut() << "mode: " << r.session->state().modeName() << Qt::endl;
@@ -50,21 +54,27 @@ int cmdCheck(const CliOptions& o) {
     }
     StartupResult r = startCli(o, force ? QStringList{QStringLiteral("/fr")} : QStringList{});
     PasswordInput passwords(o.passwordFile);
-    if (const int refused = admitCli(o, *r.session, passwords)) return refused;
+    if (const int refused = admitCli(o, *r.session, passwords))
+        return refused;
     table_maintenance::CheckReport report = r.check;
-    if (!r.checked) report = table_maintenance::checkTables(r.session->db(), false, terminalFeedback());
-    cliOut() << "checked: " << report.checked.size() << " tables, repaired " << report.repaired.size()
-             << Qt::endl;
-    for (const QString& t : report.repaired) cliOut() << "repaired: " << t << Qt::endl;
-    for (const QString& t : report.failed) cliErr() << "failed: " << t << Qt::endl;
+    if (!r.checked)
+        report = table_maintenance::checkTables(r.session->db(), false, terminalFeedback());
+    cliOut() << "checked: " << report.checked.size() << " tables, repaired "
+             << report.repaired.size() << Qt::endl;
+    for (const QString& t : report.repaired)
+        cliOut() << "repaired: " << t << Qt::endl;
+    for (const QString& t : report.failed)
+        cliErr() << "failed: " << t << Qt::endl;
     return report.failed.isEmpty() ? 0 : 1;
 }
 
 int cmdInfo(const CliOptions& o) {
-    if (const int bad = noArguments(o)) return bad;
+    if (const int bad = noArguments(o))
+        return bad;
     int code = 0;
     std::optional<CliSession> s = openCliSession(o, 0, code);
-    if (!s) return code;
+    if (!s)
+        return code;
     for (const TableDef& t : allTables()) {
         cliOut() << t.qname() << '\t' << rowCount(s->session().db(), t.qname()) << Qt::endl;
     }
@@ -72,10 +82,12 @@ int cmdInfo(const CliOptions& o) {
 }
 
 int cmdUsers(const CliOptions& o) {
-    if (const int bad = noArguments(o)) return bad;
+    if (const int bad = noArguments(o))
+        return bad;
     int code = 0;
     std::optional<CliSession> s = openCliSession(o, kUsersModule, code);
-    if (!s) return code;
+    if (!s)
+        return code;
     for (const UserLevel& user : userLevels(s->session().db())) {
         cliOut() << user.name << '\t' << user.access << Qt::endl;
     }
@@ -84,14 +96,16 @@ int cmdUsers(const CliOptions& o) {
 
 // A user changes only their own password, so the login says whose it is.
 int cmdPasswd(const CliOptions& o) {
-    if (const int bad = noArguments(o)) return bad;
+    if (const int bad = noArguments(o))
+        return bad;
     if (o.user.isNull()) {
         cliErr() << "quillctl: passwd needs --user NAME" << Qt::endl;
         return 2;
     }
     StartupResult r = startCli(o);
     PasswordInput passwords(o.passwordFile);
-    if (const int refused = admitCli(o, *r.session, passwords)) return refused;
+    if (const int refused = admitCli(o, *r.session, passwords))
+        return refused;
     const std::optional<QString> typed = passwords.next(QStringLiteral("New password: "));
     const std::optional<QString> retyped =
         typed ? passwords.next(QStringLiteral("Retype new password: ")) : std::nullopt;
@@ -113,15 +127,21 @@ int cmdPasswd(const CliOptions& o) {
 
 std::vector<CliCommand> systemCommands() {
     return {
-        {QStringLiteral("init"), QStringLiteral("init                   create, check and seed the data directory"),
+        {QStringLiteral("init"),
+         QStringLiteral("init                   create, check and seed the data directory"),
          cmdInit},
         {QStringLiteral("check"),
-         QStringLiteral("check [--force-repair] check the tables, repairing damaged ones"), cmdCheck},
+         QStringLiteral("check [--force-repair] check the tables, repairing damaged ones"),
+         cmdCheck},
         {QStringLiteral("info"),
-         QStringLiteral("info                   one line per table: its name, a tab, its row count"), cmdInfo},
+         QStringLiteral(
+             "info                   one line per table: its name, a tab, its row count"),
+         cmdInfo},
         {QStringLiteral("users"),
-         QStringLiteral("users                  one line per user: the name, a tab, the access level"), cmdUsers},
-        {QStringLiteral("passwd"), QStringLiteral("passwd                 change the password of the --user"),
-         cmdPasswd},
+         QStringLiteral(
+             "users                  one line per user: the name, a tab, the access level"),
+         cmdUsers},
+        {QStringLiteral("passwd"),
+         QStringLiteral("passwd                 change the password of the --user"), cmdPasswd},
     };
 }

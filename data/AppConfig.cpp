@@ -16,7 +16,8 @@ AppConfig AppConfig::load() {
             .toString()
             .trimmed()
             .toLower();
-    if (letter.size() == 1 && letter.at(0).isLetter()) config.defaultUserLetter = letter;
+    if (letter.size() == 1 && letter.at(0).isLetter())
+        config.defaultUserLetter = letter;
     return config;
 }
 
@@ -28,8 +29,9 @@ QString iniPath(const QString& dataDirectory) {
 
 bool readRealEstateMode(const QString& dataDirectory) {
     QSettings ini(iniPath(dataDirectory), QSettings::IniFormat);
-    return ini.value(QStringLiteral("Installation/Mode")).toString().compare(
-               QStringLiteral("RealEstate"), Qt::CaseInsensitive) == 0;
+    return ini.value(QStringLiteral("Installation/Mode"))
+               .toString()
+               .compare(QStringLiteral("RealEstate"), Qt::CaseInsensitive) == 0;
 }
 
 void writeRealEstateMode(const QString& dataDirectory, bool realEstate) {

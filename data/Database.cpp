@@ -2,15 +2,17 @@
 
 #include "data/DbError.h"
 
-#include <QDate>
 #include <sqlite3.h>
+#include <QDate>
 
 namespace {
 
 constexpr int kBusyTimeoutMs = 15000;
 constexpr std::size_t kMaxCachedStatements = 256;
 
-QByteArray utf8(const QString& s) { return s.toUtf8(); }
+QByteArray utf8(const QString& s) {
+    return s.toUtf8();
+}
 
 }  // namespace
 
@@ -18,7 +20,8 @@ Database::Database(const QString& mainFile, const QString& systemFile)
     : mainFile_(mainFile), systemFile_(systemFile) {
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(utf8(mainFile).constData(), &db_, flags, nullptr) != SQLITE_OK) {
-        const QString msg = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QStringLiteral("out of memory");
+        const QString msg =
+            db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QStringLiteral("out of memory");
         sqlite3_close(db_);
         db_ = nullptr;
         throw DbError(QStringLiteral("Cannot open %1: %2").arg(mainFile, msg));
@@ -28,11 +31,13 @@ Database::Database(const QString& mainFile, const QString& systemFile)
     // A rollback journal stays safe when several hosts share the directory.
     runRaw("PRAGMA journal_mode=DELETE");
     runRaw("PRAGMA temp_store=FILE");
-    execute(QStringLiteral("ATTACH DATABASE :file AS sys"), {{QStringLiteral(":file"), systemFile}});
+    execute(QStringLiteral("ATTACH DATABASE :file AS sys"),
+            {{QStringLiteral(":file"), systemFile}});
 }
 
 Database::~Database() {
-    for (auto& [sql, stmt] : cache_) sqlite3_finalize(stmt);
+    for (auto& [sql, stmt] : cache_)
+        sqlite3_finalize(stmt);
     sqlite3_close_v2(db_);
 }
 
@@ -63,7 +68,8 @@ sqlite3_stmt* Database::acquire(const QString& sql) {
         SQLITE_OK) {
         fail(QStringLiteral("Cannot prepare statement"), sql);
     }
-    if (!stmt) throw DbError(QStringLiteral("Empty statement: %1").arg(sql));
+    if (!stmt)
+        throw DbError(QStringLiteral("Empty statement: %1").arg(sql));
     return stmt;
 }
 
@@ -166,8 +172,9 @@ std::vector<bool> Database::bind(sqlite3_stmt* stmt, const SqlParams& params, co
     }
     for (int index = 1; index <= count; ++index) {
         if (!bound[static_cast<std::size_t>(index)]) {
-            throw DbError(QStringLiteral("Parameter %1 is not bound").arg(parameterName(stmt, index)),
-                          sql.simplified());
+            throw DbError(
+                QStringLiteral("Parameter %1 is not bound").arg(parameterName(stmt, index)),
+                sql.simplified());
         }
     }
     return used;
@@ -179,7 +186,8 @@ Query Database::query(const QString& sql, const SqlParams& params) {
         const std::vector<bool> used = bind(stmt, params, sql);
         for (std::size_t i = 0; i < used.size(); ++i) {
             if (!used[i]) {
-                throw DbError(QStringLiteral("Unknown parameter %1").arg(params[i].first), sql.simplified());
+                throw DbError(QStringLiteral("Unknown parameter %1").arg(params[i].first),
+                              sql.simplified());
             }
         }
     } catch (...) {
@@ -189,14 +197,17 @@ Query Database::query(const QString& sql, const SqlParams& params) {
     return Query(*this, stmt, sql);
 }
 
-int Database::step(sqlite3_stmt* stmt, const SqlParams& params, const QString& sql, std::vector<bool>& usedByAny) {
+int Database::step(sqlite3_stmt* stmt, const SqlParams& params, const QString& sql,
+                   std::vector<bool>& usedByAny) {
     const int before = sqlite3_total_changes(db_);
     const std::vector<bool> used = bind(stmt, params, sql);
-    for (std::size_t i = 0; i < used.size(); ++i) usedByAny[i] = usedByAny[i] || used[i];
+    for (std::size_t i = 0; i < used.size(); ++i)
+        usedByAny[i] = usedByAny[i] || used[i];
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
     }
-    if (rc != SQLITE_DONE) fail(QStringLiteral("Statement failed"), sql);
+    if (rc != SQLITE_DONE)
+        fail(QStringLiteral("Statement failed"), sql);
     return sqlite3_total_changes(db_) - before;
 }
 
@@ -224,13 +235,16 @@ int Database::execute(const QString& sql, const SqlParams& params) {
         while (tail < end) {
             sqlite3_stmt* stmt = nullptr;
             const char* next = nullptr;
-            if (sqlite3_prepare_v2(db_, tail, static_cast<int>(end - tail), &stmt, &next) != SQLITE_OK) {
+            if (sqlite3_prepare_v2(db_, tail, static_cast<int>(end - tail), &stmt, &next) !=
+                SQLITE_OK) {
                 fail(QStringLiteral("Cannot prepare statement"), QString::fromUtf8(tail));
             }
             const QString part = QString::fromUtf8(tail, static_cast<int>(next - tail));
             tail = next;
-            if (!stmt) continue;  // blank text or a lone ";"
-            const bool only = first && QByteArray(next, static_cast<int>(end - next)).trimmed().isEmpty();
+            if (!stmt)
+                continue;  // blank text or a lone ";"
+            const bool only =
+                first && QByteArray(next, static_cast<int>(end - next)).trimmed().isEmpty();
             first = false;
             try {
                 changed += step(stmt, params, part, usedByAny);
@@ -246,7 +260,9 @@ int Database::execute(const QString& sql, const SqlParams& params) {
         }
     }
     for (std::size_t i = 0; i < usedByAny.size(); ++i) {
-        if (!usedByAny[i]) throw DbError(QStringLiteral("Unknown parameter %1").arg(params[i].first), sql.simplified());
+        if (!usedByAny[i])
+            throw DbError(QStringLiteral("Unknown parameter %1").arg(params[i].first),
+                          sql.simplified());
     }
     return changed;
 }
@@ -256,30 +272,39 @@ QVariant Database::scalar(const QString& sql, const SqlParams& params) {
     return q.next() ? q.value(0) : QVariant();
 }
 
-qint64 Database::lastInsertId() const { return sqlite3_last_insert_rowid(db_); }
+qint64 Database::lastInsertId() const {
+    return sqlite3_last_insert_rowid(db_);
+}
 
-bool Database::inTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
+bool Database::inTransaction() const {
+    return sqlite3_get_autocommit(db_) == 0;
+}
 
 QString Database::schemaOf(const QString& name) const {
     auto* self = const_cast<Database*>(this);
     for (const char* schema : {"main", "sys"}) {
         const QVariant found = self->scalar(
-            QStringLiteral("SELECT 1 FROM %1.sqlite_master WHERE type='table' AND lower(name)=lower(:n)")
+            QStringLiteral(
+                "SELECT 1 FROM %1.sqlite_master WHERE type='table' AND lower(name)=lower(:n)")
                 .arg(QLatin1String(schema)),
             {{QStringLiteral(":n"), name}});
-        if (found.isValid()) return QString::fromLatin1(schema);
+        if (found.isValid())
+            return QString::fromLatin1(schema);
     }
     return {};
 }
 
-bool Database::tableExists(const QString& name) const { return !schemaOf(name).isEmpty(); }
+bool Database::tableExists(const QString& name) const {
+    return !schemaOf(name).isEmpty();
+}
 
 QStringList Database::columnsOf(const QString& table) const {
     auto* self = const_cast<Database*>(this);
     QStringList names;
     Query q = self->query(QStringLiteral("SELECT name FROM pragma_table_info(:t, :s)"),
                           {{QStringLiteral(":t"), table}, {QStringLiteral(":s"), schemaOf(table)}});
-    while (q.next()) names << q.text(0);
+    while (q.next())
+        names << q.text(0);
     return names;
 }
 

@@ -16,7 +16,7 @@ struct sqlite3_stmt;
 // The one owner of SQLite. The main file holds the business tables; the system
 // file is attached as "sys" so that statements see both as one database.
 class Database {
-public:
+  public:
     Database(const QString& mainFile, const QString& systemFile);
     ~Database();
     Database(const Database&) = delete;
@@ -53,7 +53,7 @@ public:
     void release(const QString& sql, sqlite3_stmt* stmt);
     [[noreturn]] void fail(const QString& what, const QString& sql) const;
 
-private:
+  private:
     friend class Transaction;
     sqlite3_stmt* acquire(const QString& sql);
     // Binds the parameters the statement names and refuses one it leaves
@@ -61,7 +61,8 @@ private:
     std::vector<bool> bind(sqlite3_stmt* stmt, const SqlParams& params, const QString& sql);
     void refuseUnknown(const SqlParams& params, const QString& sql) const;
     void runRaw(const char* sql);
-    int step(sqlite3_stmt* stmt, const SqlParams& params, const QString& sql, std::vector<bool>& usedByAny);
+    int step(sqlite3_stmt* stmt, const SqlParams& params, const QString& sql,
+             std::vector<bool>& usedByAny);
     static int progressTrampoline(void* self);
 
     sqlite3* db_ = nullptr;

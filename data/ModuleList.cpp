@@ -202,4 +202,6 @@ constexpr std::array<ModuleRow, 191> kModules = {{
 
 }  // namespace
 
-std::span<const ModuleRow> shippedModules() { return kModules; }
+std::span<const ModuleRow> shippedModules() {
+    return kModules;
+}

@@ -9,8 +9,10 @@ namespace {
 std::int64_t roundTenThousandthsToHundreds(std::int64_t v) {
     const std::int64_t r = v % 100;
     v -= r;
-    if (r >= 50) v += 100;
-    if (r <= -50) v -= 100;
+    if (r >= 50)
+        v += 100;
+    if (r <= -50)
+        v -= 100;
     return v;
 }
 
@@ -20,7 +22,8 @@ QString formatCents(std::int64_t cents, bool grouped) {
         negative ? static_cast<std::uint64_t>(-(cents + 1)) + 1 : static_cast<std::uint64_t>(cents);
     QString whole = QString::number(magnitude / 100);
     if (grouped) {
-        for (int pos = whole.size() - 3; pos > 0; pos -= 3) whole.insert(pos, QLatin1Char(','));
+        for (int pos = whole.size() - 3; pos > 0; pos -= 3)
+            whole.insert(pos, QLatin1Char(','));
     }
     const QString frac = QStringLiteral("%1").arg(magnitude % 100, 2, 10, QLatin1Char('0'));
     return (negative ? QStringLiteral("-") : QString()) + whole + QLatin1Char('.') + frac;
@@ -65,7 +68,8 @@ Money Money::fromTenThousandths(std::int64_t value) {
 std::optional<Money> Money::parse(const QString& text) {
     QString t = text.trimmed();
     t.remove(QLatin1Char(','));
-    if (t.isEmpty()) return std::nullopt;
+    if (t.isEmpty())
+        return std::nullopt;
     bool negative = false;
     if (t.startsWith(QLatin1Char('-')) || t.startsWith(QLatin1Char('+'))) {
         negative = t.startsWith(QLatin1Char('-'));
@@ -74,16 +78,24 @@ std::optional<Money> Money::parse(const QString& text) {
     const qsizetype dot = t.indexOf(QLatin1Char('.'));
     const QString whole = dot < 0 ? t : t.left(dot);
     QString frac = dot < 0 ? QString() : t.mid(dot + 1);
-    if (whole.isEmpty() && frac.isEmpty()) return std::nullopt;
-    if (frac.size() > 2 || whole.size() > 15) return std::nullopt;
+    if (whole.isEmpty() && frac.isEmpty())
+        return std::nullopt;
+    if (frac.size() > 2 || whole.size() > 15)
+        return std::nullopt;
     for (QChar c : whole + frac) {
-        if (!c.isDigit() || c.unicode() > 127) return std::nullopt;
+        if (!c.isDigit() || c.unicode() > 127)
+            return std::nullopt;
     }
-    while (frac.size() < 2) frac += QLatin1Char('0');
+    while (frac.size() < 2)
+        frac += QLatin1Char('0');
     const std::int64_t cents = (whole.isEmpty() ? 0 : whole.toLongLong()) * 100 + frac.toLongLong();
     return Money(negative ? -cents : cents);
 }
 
-QString Money::toDisplay() const { return formatCents(cents_, true); }
+QString Money::toDisplay() const {
+    return formatCents(cents_, true);
+}
 
-QString Money::toEdit() const { return formatCents(cents_, false); }
+QString Money::toEdit() const {
+    return formatCents(cents_, false);
+}

@@ -13,7 +13,7 @@ double Dec2(double value);
 
 // An exact amount in cents. Stored money is always integer cents.
 class Money {
-public:
+  public:
     constexpr Money() = default;
     static constexpr Money fromCents(std::int64_t cents) { return Money(cents); }
     // Rounds through Dec2, so a computed floating value lands on whole cents;
@@ -53,7 +53,7 @@ public:
     }
     constexpr auto operator<=>(const Money&) const = default;
 
-private:
+  private:
     constexpr explicit Money(std::int64_t cents) : cents_(cents) {}
     std::int64_t cents_ = 0;
 };

@@ -29,6 +29,7 @@ struct ProgramState {
 
     // "Real Estate" or "Property Accounting", as the captions show the mode.
     QString modeName() const {
-        return realEstateMode ? QStringLiteral("Real Estate") : QStringLiteral("Property Accounting");
+        return realEstateMode ? QStringLiteral("Real Estate")
+                              : QStringLiteral("Property Accounting");
     }
 };

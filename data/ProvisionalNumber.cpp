@@ -11,7 +11,8 @@ constexpr qint64 kRandomBound = 190000000;
 
 QString firstAddress() {
     for (const QHostAddress& a : QNetworkInterface::allAddresses()) {
-        if (a.protocol() == QAbstractSocket::IPv4Protocol && !a.isLoopback()) return a.toString();
+        if (a.protocol() == QAbstractSocket::IPv4Protocol && !a.isLoopback())
+            return a.toString();
     }
     return {};
 }
@@ -20,11 +21,13 @@ QString firstAddress() {
 
 qint64 provisionalNumberFrom(const QString& hostName, const QString& address,
                              const std::function<qint64(qint64)>& random) {
-    if (hostName.isEmpty() || address.isEmpty()) return -1;
+    if (hostName.isEmpty() || address.isEmpty())
+        return -1;
     QString digits = address;
     digits.remove(QLatin1Char('.'));
     QString limit = QStringLiteral("2147483647");
-    if (digits.size() > limit.size()) limit = limit.rightJustified(digits.size(), QLatin1Char('0'));
+    if (digits.size() > limit.size())
+        limit = limit.rightJustified(digits.size(), QLatin1Char('0'));
     const bool fits = !digits.isEmpty() && digits <= limit;
     const qint64 value = fits ? digits.toLongLong() : random(kRandomBound);
     return -value;

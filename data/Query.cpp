@@ -14,17 +14,22 @@ Query::Query(Query&& other) noexcept
 }
 
 Query::~Query() {
-    if (stmt_) db_->release(sql_, stmt_);
+    if (stmt_)
+        db_->release(sql_, stmt_);
 }
 
 bool Query::next() {
     const int rc = sqlite3_step(stmt_);
-    if (rc == SQLITE_ROW) return true;
-    if (rc == SQLITE_DONE) return false;
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
     db_->fail(QStringLiteral("Query failed"), sql_);
 }
 
-int Query::columnCount() const { return sqlite3_column_count(stmt_); }
+int Query::columnCount() const {
+    return sqlite3_column_count(stmt_);
+}
 
 QString Query::columnName(int column) const {
     return QString::fromUtf8(sqlite3_column_name(stmt_, column));
@@ -33,7 +38,8 @@ QString Query::columnName(int column) const {
 int Query::columnIndex(const QString& name) const {
     const int n = columnCount();
     for (int i = 0; i < n; ++i) {
-        if (columnName(i).compare(name, Qt::CaseInsensitive) == 0) return i;
+        if (columnName(i).compare(name, Qt::CaseInsensitive) == 0)
+            return i;
     }
     throw DbError(QStringLiteral("No column %1").arg(name), sql_.simplified());
 }
@@ -54,15 +60,23 @@ QVariant Query::value(int column) const {
     }
 }
 
-bool Query::isNull(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
+bool Query::isNull(int column) const {
+    return sqlite3_column_type(stmt_, column) == SQLITE_NULL;
+}
 
 QString Query::text(int column) const {
     const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
     return p ? QString::fromUtf8(p, sqlite3_column_bytes(stmt_, column)) : QString();
 }
 
-qint64 Query::integer(int column) const { return sqlite3_column_int64(stmt_, column); }
+qint64 Query::integer(int column) const {
+    return sqlite3_column_int64(stmt_, column);
+}
 
-double Query::real(int column) const { return sqlite3_column_double(stmt_, column); }
+double Query::real(int column) const {
+    return sqlite3_column_double(stmt_, column);
+}
 
-QDate Query::date(int column) const { return QDate::fromString(text(column), Qt::ISODate); }
+QDate Query::date(int column) const {
+    return QDate::fromString(text(column), Qt::ISODate);
+}

@@ -13,7 +13,7 @@ class Database;
 // A running select: step with next(), read the current row by index or name.
 // The statement goes back to the connection's cache when the query ends.
 class Query {
-public:
+  public:
     Query(Database& db, sqlite3_stmt* stmt, QString sql);
     Query(Query&& other) noexcept;
     Query& operator=(Query&&) = delete;
@@ -42,7 +42,7 @@ public:
     QDate date(int column) const;
     QDate date(const QString& name) const { return date(columnIndex(name)); }
 
-private:
+  private:
     Database* db_;
     sqlite3_stmt* stmt_;
     QString sql_;

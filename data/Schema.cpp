@@ -4,7 +4,9 @@
 
 namespace {
 
-QString qs(std::string_view s) { return QString::fromLatin1(s.data(), qsizetype(s.size())); }
+QString qs(std::string_view s) {
+    return QString::fromLatin1(s.data(), qsizetype(s.size()));
+}
 
 QString storageType(ColumnType type) {
     switch (type) {
@@ -27,7 +29,8 @@ QString storageType(ColumnType type) {
 QString columnSql(const ColumnDef& c) {
     QString sql = schema_sql::quoted(c.name) + QLatin1Char(' ') + storageType(c.type);
     const QString literal = schema_sql::defaultLiteral(c);
-    if (!literal.isEmpty()) sql += QStringLiteral(" DEFAULT ") + literal;
+    if (!literal.isEmpty())
+        sql += QStringLiteral(" DEFAULT ") + literal;
     return sql;
 }
 
@@ -35,18 +38,21 @@ QString widthTrigger(const TableDef& t, const char* event) {
     QStringList conditions;
     QStringList cuts;
     for (const ColumnDef& c : t.columns) {
-        if (c.type != ColumnType::Text) continue;
+        if (c.type != ColumnType::Text)
+            continue;
         const QString col = schema_sql::quoted(c.name);
         conditions << QStringLiteral("length(NEW.%1) > %2").arg(col).arg(c.width);
         cuts << QStringLiteral("%1 = substr(%1, 1, %2)").arg(col).arg(c.width);
     }
-    if (cuts.isEmpty()) return {};
+    if (cuts.isEmpty())
+        return {};
     const QString table = schema_sql::quoted(t.name);
     return QStringLiteral(
                "CREATE TRIGGER IF NOT EXISTS %1.\"%2_width_%3\" AFTER %4 ON %5 WHEN %6 BEGIN "
                "UPDATE %5 SET %7 WHERE rowid = NEW.rowid; END")
-        .arg(t.schema(), qs(t.name), QString::fromLatin1(event).toLower(), QString::fromLatin1(event),
-             table, conditions.join(QStringLiteral(" OR ")), cuts.join(QStringLiteral(", ")));
+        .arg(t.schema(), qs(t.name), QString::fromLatin1(event).toLower(),
+             QString::fromLatin1(event), table, conditions.join(QStringLiteral(" OR ")),
+             cuts.join(QStringLiteral(", ")));
 }
 
 }  // namespace
@@ -57,7 +63,8 @@ QString TableDef::schema() const {
 
 const ColumnDef* TableDef::column(std::string_view columnName) const {
     for (const ColumnDef& c : columns) {
-        if (c.name == columnName) return &c;
+        if (c.name == columnName)
+            return &c;
     }
     return nullptr;
 }
@@ -65,41 +72,49 @@ const ColumnDef* TableDef::column(std::string_view columnName) const {
 const TableDef* findTable(const QString& name) {
     const QString lower = name.toLower();
     for (const TableDef& t : allTables()) {
-        if (t.qname() == lower) return &t;
+        if (t.qname() == lower)
+            return &t;
     }
     return nullptr;
 }
 
 namespace schema_sql {
 
-QString quoted(std::string_view identifier) { return QLatin1Char('"') + qs(identifier) + QLatin1Char('"'); }
+QString quoted(std::string_view identifier) {
+    return QLatin1Char('"') + qs(identifier) + QLatin1Char('"');
+}
 
 QString defaultLiteral(const ColumnDef& c) {
-    if (!c.defaultText) return {};
+    if (!c.defaultText)
+        return {};
     const QString text = QString::fromLatin1(c.defaultText);
     switch (c.type) {
         case ColumnType::Boolean:
-            return text.compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0 ? QStringLiteral("1")
-                                                                                 : QStringLiteral("0");
+            return text.compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0
+                       ? QStringLiteral("1")
+                       : QStringLiteral("0");
         case ColumnType::Integer:
             return QString::number(text.toLongLong());
         case ColumnType::Decimal2: {
             const QStringList parts = text.split(QLatin1Char('.'));
             const qint64 whole = parts.value(0).toLongLong();
-            const qint64 frac = parts.value(1).leftJustified(2, QLatin1Char('0')).left(2).toLongLong();
+            const qint64 frac =
+                parts.value(1).leftJustified(2, QLatin1Char('0')).left(2).toLongLong();
             return QString::number(whole * 100 + (whole < 0 ? -frac : frac));
         }
         case ColumnType::Float:
             return QString::number(text.toDouble());
         default:
-            return QLatin1Char('\'') + QString(text).replace(QLatin1Char('\''), QStringLiteral("''")) +
+            return QLatin1Char('\'') +
+                   QString(text).replace(QLatin1Char('\''), QStringLiteral("''")) +
                    QLatin1Char('\'');
     }
 }
 
 QString createTable(const TableDef& t, const QString& physicalName) {
     QStringList cols;
-    for (const ColumnDef& c : t.columns) cols << columnSql(c);
+    for (const ColumnDef& c : t.columns)
+        cols << columnSql(c);
     // STRICT: a value of the wrong type is refused instead of stored, so a
     // fraction can never sit in a money, rate or area column.
     return QStringLiteral("CREATE TABLE %1.\"%2\" (%3) STRICT")
@@ -141,21 +156,26 @@ QStringList createIndexesAndTriggers(const TableDef& t) {
     QStringList sql;
     for (const IndexDef& index : t.indexes) {
         // The row number index is the table's primary key itself.
-        if (index.columns.size() == 1 && index.columns.front() == "record") continue;
+        if (index.columns.size() == 1 && index.columns.front() == "record")
+            continue;
         QStringList cols;
-        for (std::string_view c : index.columns) cols << quoted(c);
+        for (std::string_view c : index.columns)
+            cols << quoted(c);
         sql << QStringLiteral("CREATE INDEX IF NOT EXISTS %1.\"%2\" ON %3 (%4)")
-                   .arg(t.schema(), indexName(t, index), quoted(t.name), cols.join(QStringLiteral(", ")));
+                   .arg(t.schema(), indexName(t, index), quoted(t.name),
+                        cols.join(QStringLiteral(", ")));
     }
     for (const char* event : {"INSERT", "UPDATE"}) {
         const QString trigger = widthTrigger(t, event);
-        if (!trigger.isEmpty()) sql << trigger;
+        if (!trigger.isEmpty())
+            sql << trigger;
     }
     return sql;
 }
 
 QString addColumn(const TableDef& t, const ColumnDef& c) {
-    return QStringLiteral("ALTER TABLE %1.%2 ADD COLUMN %3").arg(t.schema(), quoted(t.name), columnSql(c));
+    return QStringLiteral("ALTER TABLE %1.%2 ADD COLUMN %3")
+        .arg(t.schema(), quoted(t.name), columnSql(c));
 }
 
 }  // namespace schema_sql

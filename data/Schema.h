@@ -15,8 +15,8 @@ enum class Store { Main, System };
 struct ColumnDef {
     std::string_view name;
     ColumnType type;
-    int width;                 // declared width of text columns, else 0
-    const char* defaultText;   // as declared ("True", "10.00", "SQ FT"); nullptr = none
+    int width;                // declared width of text columns, else 0
+    const char* defaultText;  // as declared ("True", "10.00", "SQ FT"); nullptr = none
 };
 
 struct IndexDef {

@@ -15,33 +15,42 @@ using P = SqlParams;
 void seedModules(Database& db) {
     for (const ModuleRow& m : shippedModules()) {
         const QString module = QString::fromLatin1(m.module);
-        db.execute(QStringLiteral(
-                       "INSERT INTO mdaccess (record, modcode, modcodesub, moddesc, modaccess, module, "
-                       "modtype, proc, restate, pm) VALUES (:r, :code, :sub, :desc, 9, :module, :type, "
-                       ":proc, :restate, :pm)"),
-                   {{":r", m.record},
-                    {":code", module.left(5)},
-                    {":sub", module.mid(5)},
-                    {":desc", QString::fromLatin1(m.description)},
-                    {":module", module},
-                    {":type", QString::fromLatin1(m.type)},
-                    {":proc", m.proc},
-                    {":restate", m.restate},
-                    {":pm", m.pm}});
+        db.execute(
+            QStringLiteral(
+                "INSERT INTO mdaccess (record, modcode, modcodesub, moddesc, modaccess, module, "
+                "modtype, proc, restate, pm) VALUES (:r, :code, :sub, :desc, 9, :module, :type, "
+                ":proc, :restate, :pm)"),
+            {{":r", m.record},
+             {":code", module.left(5)},
+             {":sub", module.mid(5)},
+             {":desc", QString::fromLatin1(m.description)},
+             {":module", module},
+             {":type", QString::fromLatin1(m.type)},
+             {":proc", m.proc},
+             {":restate", m.restate},
+             {":pm", m.pm}});
     }
 }
 
 void seedPropertyTypes(Database& db) {
-    static const std::array<const char*, 13> names = {
-        "Terrace (single storey)",       "Terrace (double storey)", "Bungalow (single storey) ss",
-        "Semi-detached (single storey)", "Townhouse",               "Bungalow (double storey)",
-        "Link (single storey)",          "Link (double storey)",    "Land (commercial)",
-        "Land (agricultural)",           "Factory (single storey)", "Factory (double storey)",
-        "Bungalow (3 storey)"};
+    static const std::array<const char*, 13> names = {"Terrace (single storey)",
+                                                      "Terrace (double storey)",
+                                                      "Bungalow (single storey) ss",
+                                                      "Semi-detached (single storey)",
+                                                      "Townhouse",
+                                                      "Bungalow (double storey)",
+                                                      "Link (single storey)",
+                                                      "Link (double storey)",
+                                                      "Land (commercial)",
+                                                      "Land (agricultural)",
+                                                      "Factory (single storey)",
+                                                      "Factory (double storey)",
+                                                      "Bungalow (3 storey)"};
     int record = 1;
     for (const char* name : names) {
-        db.execute(QStringLiteral("INSERT INTO proptype (record, name, changed) VALUES (:r, :n, 0)"),
-                   {{":r", record++}, {":n", QString::fromLatin1(name)}});
+        db.execute(
+            QStringLiteral("INSERT INTO proptype (record, name, changed) VALUES (:r, :n, 0)"),
+            {{":r", record++}, {":n", QString::fromLatin1(name)}});
     }
 }
 
@@ -111,28 +120,34 @@ bool isEmpty(Database& db, const QString& table) {
 }
 
 void atCreation(Database& db, const QString& table) {
-    if (table == QLatin1String("mdaccess")) seedModules(db);
-    if (table == QLatin1String("proptype")) seedPropertyTypes(db);
-    if (table == QLatin1String("srchfld")) seedSearchFields(db);
+    if (table == QLatin1String("mdaccess"))
+        seedModules(db);
+    if (table == QLatin1String("proptype"))
+        seedPropertyTypes(db);
+    if (table == QLatin1String("srchfld"))
+        seedSearchFields(db);
 }
 
 void preferencesIfEmpty(Database& db) {
-    if (!isEmpty(db, QStringLiteral("prefer"))) return;
+    if (!isEmpty(db, QStringLiteral("prefer")))
+        return;
     Transaction tx(db);
-    db.execute(QStringLiteral(
-                   "INSERT INTO prefer (coname, conumber, coadd1, coadd2, coadd3, cotel1, cotel2, cofax, "
-                   "cocontact, codesig, coemail, cowebsite, date1, date2) VALUES (:name, '12345-X', "
-                   "'Address line 1', 'Address line 2', 'Address line 3', '03-0000 0000', "
-                   "'03-0000 0001', '03-0000 0002', 'Contact person', 'Manager', "
-                   "'office@example.com', 'www.example.com', :d1, :d2)"),
-               {{":name", QStringLiteral("YOUR COMPANY NAME")},
-                {":d1", QDate(2012, 1, 1)},
-                {":d2", QDate(2012, 12, 31)}});
+    db.execute(
+        QStringLiteral(
+            "INSERT INTO prefer (coname, conumber, coadd1, coadd2, coadd3, cotel1, cotel2, cofax, "
+            "cocontact, codesig, coemail, cowebsite, date1, date2) VALUES (:name, '12345-X', "
+            "'Address line 1', 'Address line 2', 'Address line 3', '03-0000 0000', "
+            "'03-0000 0001', '03-0000 0002', 'Contact person', 'Manager', "
+            "'office@example.com', 'www.example.com', :d1, :d2)"),
+        {{":name", QStringLiteral("YOUR COMPANY NAME")},
+         {":d1", QDate(2012, 1, 1)},
+         {":d2", QDate(2012, 12, 31)}});
     tx.commit();
 }
 
 void defaultUserIfEmpty(Database& db, const AppConfig& config, const PasswordHasher& hasher) {
-    if (!isEmpty(db, QStringLiteral("mnpsmain"))) return;
+    if (!isEmpty(db, QStringLiteral("mnpsmain")))
+        return;
     if (!hasher)
         throw DbError(QStringLiteral("No password hasher to seed the first user with"));
     Transaction tx(db);
@@ -143,7 +158,8 @@ void defaultUserIfEmpty(Database& db, const AppConfig& config, const PasswordHas
 }
 
 void accountsIfEmpty(Database& db) {
-    if (!isEmpty(db, QStringLiteral("account"))) return;
+    if (!isEmpty(db, QStringLiteral("account")))
+        return;
     static const std::array<AccountSeed, 16> accounts = {{
         {"DR", "Debtors' Control", false, "DR", true},
         {"CR", "Creditors' Control", false, "CR", true},
@@ -186,7 +202,8 @@ void accountsIfEmpty(Database& db) {
 }
 
 void billItemsIfEmpty(Database& db) {
-    if (!isEmpty(db, QStringLiteral("billitem"))) return;
+    if (!isEmpty(db, QStringLiteral("billitem")))
+        return;
     static const std::array<std::pair<const char*, const char*>, 8> items = {{
         {"RENT", "Rental Charge"},
         {"SERV", "Service Charge"},
@@ -199,16 +216,18 @@ void billItemsIfEmpty(Database& db) {
     }};
     Transaction tx(db);
     for (const auto& [code, name] : items) {
-        db.execute(QStringLiteral(
-                       "INSERT INTO billitem (code, name, acrecno) VALUES (:code, :name, "
-                       "coalesce((SELECT record FROM account WHERE code=:code ORDER BY record LIMIT 1), -1))"),
-                   {{":code", QString::fromLatin1(code)}, {":name", QString::fromLatin1(name)}});
+        db.execute(
+            QStringLiteral("INSERT INTO billitem (code, name, acrecno) VALUES (:code, :name, "
+                           "coalesce((SELECT record FROM account WHERE code=:code ORDER BY record "
+                           "LIMIT 1), -1))"),
+            {{":code", QString::fromLatin1(code)}, {":name", QString::fromLatin1(name)}});
     }
     tx.commit();
 }
 
 void storedSearchesIfEmpty(Database& db) {
-    if (!isEmpty(db, QStringLiteral("srchcmd"))) return;
+    if (!isEmpty(db, QStringLiteral("srchcmd")))
+        return;
     static const std::array<std::pair<const char*, const char*>, 6> searches = {{
         {"Where there is 1 level", "levels=1"},
         {"Where there are 5 rooms", "rooms=5"},
@@ -229,8 +248,10 @@ void storedSearchesIfEmpty(Database& db) {
 int copyNewModules(Database& db) {
     Transaction tx(db);
     const int added = db.execute(QStringLiteral(
-        "INSERT INTO mnmodcod (modcode, modcodesub, moddesc, modaccess, module, modtype, restate, pm) "
-        "SELECT modcode, modcodesub, moddesc, modaccess, module, modtype, restate, pm FROM mdaccess "
+        "INSERT INTO mnmodcod (modcode, modcodesub, moddesc, modaccess, module, modtype, restate, "
+        "pm) "
+        "SELECT modcode, modcodesub, moddesc, modaccess, module, modtype, restate, pm FROM "
+        "mdaccess "
         "WHERE proc AND NOT module IN (SELECT module FROM mnmodcod WHERE module IS NOT NULL) "
         "ORDER BY record"));
     tx.commit();
@@ -239,8 +260,9 @@ int copyNewModules(Database& db) {
 
 void resetNextNumber(Database& db) {
     Transaction tx(db);
-    if (db.execute(QStringLiteral("UPDATE nextnum SET lastno=0 WHERE record=(SELECT min(record) FROM "
-                                  "nextnum WHERE tablename='cltran')")) == 0) {
+    if (db.execute(
+            QStringLiteral("UPDATE nextnum SET lastno=0 WHERE record=(SELECT min(record) FROM "
+                           "nextnum WHERE tablename='cltran')")) == 0) {
         db.execute(QStringLiteral("INSERT INTO nextnum (tablename, lastno) VALUES ('cltran', 0)"));
     }
     tx.commit();

@@ -17,9 +17,12 @@ QString Session::systemFile(const QString& dataDirectory) {
     return QDir(dataDirectory).filePath(QStringLiteral("quillsys.db"));
 }
 
-void Session::closeDatabase() { db_.reset(); }
+void Session::closeDatabase() {
+    db_.reset();
+}
 
 void Session::reopenDatabase() {
-    db_ = std::make_unique<Database>(mainFile(state_.dataDirectory), systemFile(state_.dataDirectory));
+    db_ = std::make_unique<Database>(mainFile(state_.dataDirectory),
+                                     systemFile(state_.dataDirectory));
     tables_->useDatabase(*db_);
 }

@@ -10,14 +10,14 @@
 // Everything one running program works with: its state, its settings, its
 // connection to the data directory and the table services over it.
 class Session {
-public:
-  Session(ProgramState state, AppConfig config, PasswordHasher hasher);
+  public:
+    Session(ProgramState state, AppConfig config, PasswordHasher hasher);
 
-  ProgramState& state() { return state_; }
-  const ProgramState& state() const { return state_; }
-  const AppConfig& config() const { return config_; }
-  Database& db() { return *db_; }
-  TableServices& tables() { return *tables_; }
+    ProgramState& state() { return state_; }
+    const ProgramState& state() const { return state_; }
+    const AppConfig& config() const { return config_; }
+    Database& db() { return *db_; }
+    TableServices& tables() { return *tables_; }
 
     // A restore replaces the database files: the connection is closed for the
     // swap and opened again on the files found afterwards. db() and tables()
@@ -28,7 +28,7 @@ public:
     static QString mainFile(const QString& dataDirectory);
     static QString systemFile(const QString& dataDirectory);
 
-private:
+  private:
     ProgramState state_;
     AppConfig config_;
     std::unique_ptr<Database> db_;

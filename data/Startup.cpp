@@ -7,7 +7,8 @@
 
 bool hasSwitch(const QStringList& arguments, const QString& name) {
     for (const QString& a : arguments) {
-        if (a.toLower() == name) return true;
+        if (a.toLower() == name)
+            return true;
     }
     return false;
 }
@@ -22,7 +23,8 @@ namespace {
 void preparePrivateDirectory(ProgramState& state, const StartupFeedback& feedback) {
     state.privateDirectory = privateDirectoryPath();
     if (!QDir().mkpath(state.privateDirectory)) {
-        feedback.showError(QStringLiteral("Unable to create temporary directory ") + state.privateDirectory);
+        feedback.showError(QStringLiteral("Unable to create temporary directory ") +
+                           state.privateDirectory);
         return;
     }
     // SQLite puts its temporary files there.
@@ -31,8 +33,9 @@ void preparePrivateDirectory(ProgramState& state, const StartupFeedback& feedbac
 
 ProgramState initialState(const StartupOptions& options) {
     ProgramState state;
-    state.dataDirectory = QDir(options.dataDirectory.isEmpty() ? QDir::currentPath() : options.dataDirectory)
-                              .absolutePath();
+    state.dataDirectory =
+        QDir(options.dataDirectory.isEmpty() ? QDir::currentPath() : options.dataDirectory)
+            .absolutePath();
     state.programDirectory = options.programDirectory;
     state.realEstateMode = options.realEstate.value_or(readRealEstateMode(state.dataDirectory));
     state.extendedBorders = !hasSwitch(options.arguments, QStringLiteral("/noeb"));
@@ -44,7 +47,8 @@ void openAllOnce(StartupResult& result, const StartupFeedback& feedback) {
     TableServices& tables = session.tables();
     feedback.say(QStringLiteral("Opening Data Files ..."));
     bool ok = tables.openOrCloseTables(QStringLiteral("all"), true, true);
-    if (ok) ok = version_file::write(session.state().dataDirectory, session.state().version);
+    if (ok)
+        ok = version_file::write(session.state().dataDirectory, session.state().version);
     tables.openOrCloseTables(QStringLiteral("all"), false);
     if (!ok) {
         result.mustEnd = true;
@@ -73,7 +77,8 @@ StartupResult runStartup(const StartupOptions& options, const StartupFeedback& f
 
     feedback.say(QStringLiteral("Creating Common Data Module ..."));
     if (result.checked) {
-        if (result.forcedRepair) version_file::remove(dataDir);
+        if (result.forcedRepair)
+            version_file::remove(dataDir);
         result.check = table_maintenance::checkTables(session.db(), result.forcedRepair, feedback);
     }
     feedback.say(QStringLiteral("Closing Queries ..."));

@@ -10,10 +10,10 @@
 #include <optional>
 
 struct StartupOptions {
-    QString dataDirectory;          // the current directory when empty
+    QString dataDirectory;  // the current directory when empty
     QString programDirectory;
-    QStringList arguments;          // every argument after the program path
-    std::optional<bool> realEstate; // overrides the installation's setting
+    QStringList arguments;           // every argument after the program path
+    std::optional<bool> realEstate;  // overrides the installation's setting
     AppConfig config;
     // Seeds the first user's password; the program passes its own hashing.
     PasswordHasher passwordHasher;

@@ -7,21 +7,25 @@
 // start-up window, the main window's status bar, or a line on the terminal.
 // Every member may be left empty.
 struct StartupFeedback {
-    std::function<void(const QString&)> message;        // progress line
-    std::function<void(int percent)> repairProgress;     // -1 hides the bar
-    std::function<void(const QString&)> error;           // shown as an error box
-    std::function<void(const QString&)> warning;         // shown as a warning box
+    std::function<void(const QString&)> message;      // progress line
+    std::function<void(int percent)> repairProgress;  // -1 hides the bar
+    std::function<void(const QString&)> error;        // shown as an error box
+    std::function<void(const QString&)> warning;      // shown as a warning box
 
     void say(const QString& text) const {
-        if (message) message(text);
+        if (message)
+            message(text);
     }
     void showError(const QString& text) const {
-        if (error) error(text);
+        if (error)
+            error(text);
     }
     void showWarning(const QString& text) const {
-        if (warning) warning(text);
+        if (warning)
+            warning(text);
     }
     void bar(int percent) const {
-        if (repairProgress) repairProgress(percent);
+        if (repairProgress)
+            repairProgress(percent);
     }
 };

@@ -11,13 +11,15 @@ namespace table_maintenance {
 namespace {
 
 qint64 sequenceOf(Database& db, const TableDef& t) {
-    return db.scalar(QStringLiteral("SELECT seq FROM %1.sqlite_sequence WHERE name=:n").arg(t.schema()),
-                     {{":n", t.qname()}})
+    return db
+        .scalar(QStringLiteral("SELECT seq FROM %1.sqlite_sequence WHERE name=:n").arg(t.schema()),
+                {{":n", t.qname()}})
         .toLongLong();
 }
 
 void raiseSequence(Database& db, const TableDef& t, qint64 value) {
-    if (value <= 0 || sequenceOf(db, t) >= value) return;
+    if (value <= 0 || sequenceOf(db, t) >= value)
+        return;
     const QString table = t.schema() + QStringLiteral(".sqlite_sequence");
     if (db.execute(QStringLiteral("UPDATE %1 SET seq=:v WHERE name=:n").arg(table),
                    {{":v", value}, {":n", t.qname()}}) == 0) {
@@ -28,27 +30,34 @@ void raiseSequence(Database& db, const TableDef& t, qint64 value) {
 
 void createTable(Database& db, const TableDef& t) {
     db.execute(schema_sql::createTable(t, t.qname()));
-    for (const QString& sql : schema_sql::createIndexesAndTriggers(t)) db.execute(sql);
+    for (const QString& sql : schema_sql::createIndexesAndTriggers(t))
+        db.execute(sql);
     seeds::atCreation(db, t.qname());
     raiseSequence(db, t, t.lastAutoInc);
 }
 
 bool hasAllIndexes(Database& db, const TableDef& t) {
     for (const IndexDef& index : t.indexes) {
-        if (index.columns.size() == 1 && index.columns.front() == "record") continue;
+        if (index.columns.size() == 1 && index.columns.front() == "record")
+            continue;
         const QVariant found = db.scalar(
-            QStringLiteral("SELECT 1 FROM %1.sqlite_master WHERE type='index' AND name=:n").arg(t.schema()),
+            QStringLiteral("SELECT 1 FROM %1.sqlite_master WHERE type='index' AND name=:n")
+                .arg(t.schema()),
             {{":n", schema_sql::indexName(t, index)}});
-        if (!found.isValid()) return false;
+        if (!found.isValid())
+            return false;
     }
     return true;
 }
 
 void verifyTable(Database& db, const TableDef& t) {
-    db.scalar(QStringLiteral("SELECT 1 FROM %1.%2 LIMIT 1").arg(t.schema(), schema_sql::quoted(t.name)));
+    db.scalar(
+        QStringLiteral("SELECT 1 FROM %1.%2 LIMIT 1").arg(t.schema(), schema_sql::quoted(t.name)));
     const QString verdict =
-        db.scalar(QStringLiteral("PRAGMA %1.integrity_check(%2)").arg(t.schema(), t.qname())).toString();
-    if (verdict != QLatin1String("ok")) throw DbError(verdict);
+        db.scalar(QStringLiteral("PRAGMA %1.integrity_check(%2)").arg(t.schema(), t.qname()))
+            .toString();
+    if (verdict != QLatin1String("ok"))
+        throw DbError(verdict);
 }
 
 bool repair(Database& db, const QString& name, int i, int n, const StartupFeedback& feedback) {
@@ -72,7 +81,8 @@ QStringList createMissingTables(Database& db) {
     QStringList created;
     Transaction tx(db);
     for (const TableDef& t : allTables()) {
-        if (db.tableExists(t.qname())) continue;
+        if (db.tableExists(t.qname()))
+            continue;
         createTable(db, t);
         created << t.qname();
     }
@@ -82,14 +92,14 @@ QStringList createMissingTables(Database& db) {
 
 const QStringList& integrityList() {
     static const QStringList names = {
-        QStringLiteral("ACCOUNT"), QStringLiteral("ACLEDGER"), QStringLiteral("ADJTYPE"),
-        QStringLiteral("ARDATA"),  QStringLiteral("ARLEDGER"), QStringLiteral("ARTOBILL"),
-        QStringLiteral("BILL"),    QStringLiteral("BILLDET"),  QStringLiteral("BILLITEM"),
-        QStringLiteral("CLEDGER"), QStringLiteral("CLIENT"),   QStringLiteral("CLTRAN"),
-        QStringLiteral("CN"),      QStringLiteral("CNDET"),    QStringLiteral("DN"),
-        QStringLiteral("DNDET"),   QStringLiteral("MDACCESS"), QStringLiteral("MNMODCOD"),
-        QStringLiteral("MNPSMAIN"), QStringLiteral("NEXTNUM"), QStringLiteral("PREFER"),
-        QStringLiteral("RCT"),     QStringLiteral("RCTDET"),   QStringLiteral("REPCTRL"),
+        QStringLiteral("ACCOUNT"),  QStringLiteral("ACLEDGER"), QStringLiteral("ADJTYPE"),
+        QStringLiteral("ARDATA"),   QStringLiteral("ARLEDGER"), QStringLiteral("ARTOBILL"),
+        QStringLiteral("BILL"),     QStringLiteral("BILLDET"),  QStringLiteral("BILLITEM"),
+        QStringLiteral("CLEDGER"),  QStringLiteral("CLIENT"),   QStringLiteral("CLTRAN"),
+        QStringLiteral("CN"),       QStringLiteral("CNDET"),    QStringLiteral("DN"),
+        QStringLiteral("DNDET"),    QStringLiteral("MDACCESS"), QStringLiteral("MNMODCOD"),
+        QStringLiteral("MNPSMAIN"), QStringLiteral("NEXTNUM"),  QStringLiteral("PREFER"),
+        QStringLiteral("RCT"),      QStringLiteral("RCTDET"),   QStringLiteral("REPCTRL"),
         QStringLiteral("TODOLIST")};
     return names;
 }
@@ -102,21 +112,25 @@ CheckReport checkTables(Database& db, bool forceRepair, const StartupFeedback& f
     for (int i = 1; i <= n; ++i) {
         const QString& name = names.at(i - 1);
         const TableDef* t = findTable(name);
-        if (!t || !db.tableExists(t->qname())) continue;
+        if (!t || !db.tableExists(t->qname()))
+            continue;
         feedback.say(QStringLiteral("Checking Table Integrity for %1.DAT ...").arg(name));
         report.checked << t->qname();
         bool repaired = false;
         try {
             if (forceRepair || !hasAllIndexes(db, *t)) {
                 repaired = true;
-                if (!repair(db, name, i, n, feedback)) report.failed << t->qname();
+                if (!repair(db, name, i, n, feedback))
+                    report.failed << t->qname();
             }
             verifyTable(db, *t);
         } catch (const DbError&) {
             repaired = true;
-            if (!repair(db, name, i, n, feedback)) report.failed << t->qname();
+            if (!repair(db, name, i, n, feedback))
+                report.failed << t->qname();
         }
-        if (repaired) report.repaired << t->qname();
+        if (repaired)
+            report.repaired << t->qname();
     }
     upgradeStructure(db, feedback);
     return report;
@@ -124,7 +138,8 @@ CheckReport checkTables(Database& db, bool forceRepair, const StartupFeedback& f
 
 void rebuildTable(Database& db, const QString& table) {
     const TableDef* t = findTable(table);
-    if (!t) throw DbError(QStringLiteral("Unknown table %1").arg(table));
+    if (!t)
+        throw DbError(QStringLiteral("Unknown table %1").arg(table));
     const QStringList existing = db.columnsOf(t->qname());
     QStringList common;
     QStringList values;
@@ -147,7 +162,8 @@ void rebuildTable(Database& db, const QString& table) {
     db.execute(QStringLiteral("DROP TABLE %1.%2").arg(t->schema(), schema_sql::quoted(t->name)));
     db.execute(QStringLiteral("ALTER TABLE %1.\"%2\" RENAME TO %3")
                    .arg(t->schema(), fresh, schema_sql::quoted(t->name)));
-    for (const QString& sql : schema_sql::createIndexesAndTriggers(*t)) db.execute(sql);
+    for (const QString& sql : schema_sql::createIndexesAndTriggers(*t))
+        db.execute(sql);
     raiseSequence(db, *t, std::max<qint64>(sequence, t->lastAutoInc));
     tx.commit();
 }
@@ -178,14 +194,17 @@ void upgradeStructure(Database& db, const StartupFeedback& feedback) {
                                                   {"prefer", {"conameset"}}};
     for (const Upgrade& u : upgrades) {
         const QString name = QString::fromLatin1(u.table);
-        feedback.say(QStringLiteral("Checking Table Structure for %1.DAT ....").arg(name.toUpper()));
+        feedback.say(
+            QStringLiteral("Checking Table Structure for %1.DAT ....").arg(name.toUpper()));
         const TableDef* t = findTable(name);
-        if (!db.tableExists(name)) continue;
+        if (!db.tableExists(name))
+            continue;
         const QStringList existing = db.columnsOf(name);
         Transaction tx(db);
         for (std::string_view column : u.columns) {
             const QString c = QString::fromLatin1(column.data(), qsizetype(column.size()));
-            if (!existing.contains(c, Qt::CaseInsensitive)) db.execute(schema_sql::addColumn(*t, *t->column(column)));
+            if (!existing.contains(c, Qt::CaseInsensitive))
+                db.execute(schema_sql::addColumn(*t, *t->column(column)));
         }
         tx.commit();
     }

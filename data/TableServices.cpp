@@ -13,7 +13,8 @@ void TableServices::useDatabase(Database& db) {
     open_.clear();
 }
 
-void TableServices::setStatusPanel(std::function<QString()> get, std::function<void(const QString&)> set) {
+void TableServices::setStatusPanel(std::function<QString()> get,
+                                   std::function<void(const QString&)> set) {
     getStatus_ = std::move(get);
     setStatus_ = std::move(set);
 }
@@ -39,9 +40,11 @@ const QStringList& TableServices::openingOrder() {
 }
 
 void TableServices::openView(const QString& table, bool showProgress) {
-    if (open_.contains(table)) return;
+    if (open_.contains(table))
+        return;
     const QString view = viewName(table);
-    if (showProgress && setStatus_) setStatus_(QStringLiteral("Opening ") + view + QStringLiteral("..."));
+    if (showProgress && setStatus_)
+        setStatus_(QStringLiteral("Opening ") + view + QStringLiteral("..."));
     bool opened = false;
     if (findTable(table) && db_->tableExists(table)) {
         try {
@@ -58,22 +61,32 @@ void TableServices::openView(const QString& table, bool showProgress) {
     }
 }
 
-void TableServices::handle(const QString& table, const QString& requested, bool open, bool showProgress) {
-    if (requested != table && requested != QLatin1String("all")) return;
+void TableServices::handle(const QString& table, const QString& requested, bool open,
+                           bool showProgress) {
+    if (requested != table && requested != QLatin1String("all"))
+        return;
     if (!open) {
         open_.remove(table);
         return;
     }
     openView(table, showProgress);
-    if (!open_.contains(table)) return;
+    if (!open_.contains(table))
+        return;
     const bool all = requested == QLatin1String("all");
-    if (table == QLatin1String("prefer")) seeds::preferencesIfEmpty(*db_);
-    if (table == QLatin1String("mnmodcod") && all) seeds::copyNewModules(*db_);
-    if (table == QLatin1String("mnpsmain")) seeds::defaultUserIfEmpty(*db_, config_, hasher_);
-    if (table == QLatin1String("account")) seeds::accountsIfEmpty(*db_);
-    if (table == QLatin1String("srchcmd")) seeds::storedSearchesIfEmpty(*db_);
-    if (table == QLatin1String("billitem")) seeds::billItemsIfEmpty(*db_);
-    if (table == QLatin1String("nextnum") && all) seeds::resetNextNumber(*db_);
+    if (table == QLatin1String("prefer"))
+        seeds::preferencesIfEmpty(*db_);
+    if (table == QLatin1String("mnmodcod") && all)
+        seeds::copyNewModules(*db_);
+    if (table == QLatin1String("mnpsmain"))
+        seeds::defaultUserIfEmpty(*db_, config_, hasher_);
+    if (table == QLatin1String("account"))
+        seeds::accountsIfEmpty(*db_);
+    if (table == QLatin1String("srchcmd"))
+        seeds::storedSearchesIfEmpty(*db_);
+    if (table == QLatin1String("billitem"))
+        seeds::billItemsIfEmpty(*db_);
+    if (table == QLatin1String("nextnum") && all)
+        seeds::resetNextNumber(*db_);
 }
 
 bool TableServices::openOrCloseTables(const QString& name, bool open, bool showProgress) {
@@ -82,26 +95,31 @@ bool TableServices::openOrCloseTables(const QString& name, bool open, bool showP
     bool ok = true;
     lastError_.clear();
     try {
-        for (const QString& table : openingOrder()) handle(table, requested, open, showProgress);
+        for (const QString& table : openingOrder())
+            handle(table, requested, open, showProgress);
     } catch (const std::exception& e) {
         lastError_ = QString::fromUtf8(e.what());
         ok = false;
     }
-    if (setStatus_ && getStatus_) setStatus_(previous);
+    if (setStatus_ && getStatus_)
+        setStatus_(previous);
     return ok;
 }
 
 void TableServices::openOrCloseTableList(const QStringList& names, bool open) {
     for (const QString& name : names) {
-        if (!name.trimmed().isEmpty()) openOrCloseTables(name, open, false);
+        if (!name.trimmed().isEmpty())
+            openOrCloseTables(name, open, false);
     }
 }
 
 TableUse::TableUse(TableServices& services, const QString& table)
     : services_(services), table_(table), openedHere_(!services.isOpen(table)) {
-    if (openedHere_) services_.openOrCloseTables(table_, true);
+    if (openedHere_)
+        services_.openOrCloseTables(table_, true);
 }
 
 TableUse::~TableUse() {
-    if (openedHere_) services_.openOrCloseTables(table_, false);
+    if (openedHere_)
+        services_.openOrCloseTables(table_, false);
 }

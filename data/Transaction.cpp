@@ -13,7 +13,8 @@ Transaction::Transaction(Database& db) : db_(db), level_(++db.transactionDepth_)
 }
 
 Transaction::~Transaction() {
-    if (done_) return;
+    if (done_)
+        return;
     try {
         if (level_ == 1) {
             db_.execute(QStringLiteral("ROLLBACK"));
@@ -28,7 +29,8 @@ Transaction::~Transaction() {
 }
 
 void Transaction::commit() {
-    db_.execute(level_ == 1 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE sp%1").arg(level_));
+    db_.execute(level_ == 1 ? QStringLiteral("COMMIT")
+                            : QStringLiteral("RELEASE sp%1").arg(level_));
     done_ = true;
     --db_.transactionDepth_;
 }

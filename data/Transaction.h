@@ -5,7 +5,7 @@ class Database;
 // Scope guard: commits on commit(), rolls back when left without it. Nested
 // guards become savepoints, so a caller's transaction covers the callee's work.
 class Transaction {
-public:
+  public:
     explicit Transaction(Database& db);
     ~Transaction();
     Transaction(const Transaction&) = delete;
@@ -13,7 +13,7 @@ public:
 
     void commit();
 
-private:
+  private:
     Database& db_;
     int level_;
     bool done_ = false;

@@ -33,7 +33,8 @@ bool needsCheck(const QString& dataDirectory, const QString& version) {
 
 bool write(const QString& dataDirectory, const QString& version) {
     QFile file(path(dataDirectory));
-    if (!file.open(QIODevice::ReadWrite)) return false;
+    if (!file.open(QIODevice::ReadWrite))
+        return false;
     return file.write(programField(version)) == kFieldSize;
 }
 

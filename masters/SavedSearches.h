@@ -24,9 +24,12 @@ struct Field {
 
 // The opening of the search help, above the list of fields.
 inline const QString kHelpIntro = QStringLiteral(
-    "You can perform searches based on one or more fields from the property table. Fields are either text or "
-    "numeric. Text values are written in apostrophes (name='Villa Kasturi'), numbers bare (rooms>5); "
-    "amounts are written as decimals (price<=200000). Conditions can be joined with and, or and not.");
+    "You can perform searches based on one or more fields from the property table. Fields are "
+    "either text or "
+    "numeric. Text values are written in apostrophes (name='Villa Kasturi'), numbers bare "
+    "(rooms>5); "
+    "amounts are written as decimals (price<=200000). Conditions can be joined with and, or and "
+    "not.");
 
 // The first fields of a search form with no saved searches.
 inline const QString kNewName = QStringLiteral("New Name");

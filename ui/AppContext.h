@@ -15,10 +15,10 @@ struct AppContext {
     MessageService& messages;
     // The module check of a guarded action; may ask another user to approve it.
     std::function<bool(qint64 module)> checkAccess;
-    std::function<void(const QString&)> setStatusText;   // first status panel
-    std::function<void()> refreshUserStatus;              // after a login
-    std::function<void()> refreshProgramDate;             // second status panel
-    std::function<void(int percent)> showProgress;         // status bar progress; -1 hides it
+    std::function<void(const QString&)> setStatusText;  // first status panel
+    std::function<void()> refreshUserStatus;            // after a login
+    std::function<void()> refreshProgramDate;           // second status panel
+    std::function<void(int percent)> showProgress;      // status bar progress; -1 hides it
     // The error report of errors a form handled: the operator's message and the
     // technical detail (the failed statement) that the message box leaves out.
     std::function<void(const QString& message, const QString& detail)> reportError;

@@ -12,17 +12,21 @@
 namespace {
 
 class EnterFilter : public QObject {
-public:
+  public:
     using QObject::QObject;
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::KeyPress) return false;
+        if (event->type() != QEvent::KeyPress)
+            return false;
         const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) return false;
-        if (key->modifiers() & ~Qt::KeypadModifier) return false;
+        if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+            return false;
+        if (key->modifiers() & ~Qt::KeypadModifier)
+            return false;
         QWidget* focus = QApplication::focusWidget();
-        if (!focus || focus != watched) return false;
+        if (!focus || focus != watched)
+            return false;
         if (qobject_cast<QPlainTextEdit*>(focus) || qobject_cast<QTextEdit*>(focus) ||
             qobject_cast<QAbstractItemView*>(focus)) {
             return false;
@@ -46,6 +50,7 @@ void installEnterNavigation(QWidget* form) {
     auto* filter = new EnterFilter(form);
     const auto children = form->findChildren<QWidget*>();
     for (QWidget* child : children) {
-        if (child->focusPolicy() != Qt::NoFocus) child->installEventFilter(filter);
+        if (child->focusPolicy() != Qt::NoFocus)
+            child->installEventFilter(filter);
     }
 }

@@ -7,43 +7,47 @@
 namespace {
 
 class LeaveFilter : public QObject {
-public:
+  public:
     LeaveFilter(QObject* parent, std::function<void()> handler)
         : QObject(parent), handler_(std::move(handler)) {}
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::FocusOut) return false;
+        if (event->type() != QEvent::FocusOut)
+            return false;
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return false;
+        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+            return false;
         // A form that is closing or being destroyed takes the focus from its
         // fields too; that is no operator leaving a field, and the form's
         // checks must not run on a half-destroyed form.
         const auto* field = static_cast<QWidget*>(watched);
-        if (!field->isVisible()) return false;
+        if (!field->isVisible())
+            return false;
         handler_();
         return false;
     }
 
-private:
+  private:
     std::function<void()> handler_;
 };
 
 class F2Filter : public QObject {
-public:
+  public:
     F2Filter(QObject* parent, std::function<void()> handler)
         : QObject(parent), handler_(std::move(handler)) {}
 
-protected:
+  protected:
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F2) {
+        if (event->type() == QEvent::KeyPress &&
+            static_cast<QKeyEvent*>(event)->key() == Qt::Key_F2) {
             handler_();
             return true;
         }
         return false;
     }
 
-private:
+  private:
     std::function<void()> handler_;
 };
 

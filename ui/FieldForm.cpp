@@ -93,7 +93,8 @@ QWidget* FieldForm::createWidget(const FieldSpec& spec) {
             break;
     }
     auto* line = new OverwriteLineEdit(this);
-    if (spec.width > 0) line->setMaxLength(spec.width);
+    if (spec.width > 0)
+        line->setMaxLength(spec.width);
     line->setUpperCase(spec.upperCase);
     setShownWidth(line, spec.width, spec.upperCase);
     return line;
@@ -121,13 +122,15 @@ void FieldForm::layOut(const QStringList& pages) {
     }
     QWidget* previous = nullptr;
     for (const Field& f : fields_) {
-        QFormLayout* form = pageLayouts_.at(static_cast<std::size_t>(qBound(0, f.spec.page, pageCount - 1)));
+        QFormLayout* form =
+            pageLayouts_.at(static_cast<std::size_t>(qBound(0, f.spec.page, pageCount - 1)));
         if (f.spec.kind == FieldKind::Check) {
             form->addRow(QString(), f.widget);
         } else {
             form->addRow(QString::fromUtf8(f.spec.label), f.widget);
         }
-        if (previous) setTabOrder(previous, f.widget);
+        if (previous)
+            setTabOrder(previous, f.widget);
         previous = f.widget;
     }
     buttons_ = new QHBoxLayout;
@@ -135,13 +138,15 @@ void FieldForm::layOut(const QStringList& pages) {
     buttons_->addWidget(save_);
     buttons_->addWidget(cancel_);
     outer->addLayout(buttons_);
-    if (previous) setTabOrder(previous, save_);
+    if (previous)
+        setTabOrder(previous, save_);
     setTabOrder(save_, cancel_);
 }
 
 FieldForm::Field* FieldForm::find(const char* name) {
     for (Field& f : fields_) {
-        if (qstrcmp(f.spec.name, name) == 0) return &f;
+        if (qstrcmp(f.spec.name, name) == 0)
+            return &f;
     }
     return nullptr;
 }
@@ -152,18 +157,25 @@ const FieldForm::Field* FieldForm::find(const char* name) const {
 
 FieldForm::Field& FieldForm::require(const char* name) const {
     Field* f = const_cast<FieldForm*>(this)->find(name);
-    if (!f) throw std::logic_error(std::string("The form has no field ") + name);
+    if (!f)
+        throw std::logic_error(std::string("The form has no field ") + name);
     return *f;
 }
 
-QWidget* FieldForm::widget(const char* name) const { return require(name).widget; }
+QWidget* FieldForm::widget(const char* name) const {
+    return require(name).widget;
+}
 
 QString FieldForm::text(const char* name) const {
     QWidget* w = widget(name);
-    if (auto* line = qobject_cast<QLineEdit*>(w)) return line->text();
-    if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) return memo->toPlainText();
-    if (auto* combo = qobject_cast<QComboBox*>(w)) return combo->currentText();
-    if (auto* spin = qobject_cast<QSpinBox*>(w)) return spin->cleanText();
+    if (auto* line = qobject_cast<QLineEdit*>(w))
+        return line->text();
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(w))
+        return memo->toPlainText();
+    if (auto* combo = qobject_cast<QComboBox*>(w))
+        return combo->currentText();
+    if (auto* spin = qobject_cast<QSpinBox*>(w))
+        return spin->cleanText();
     return {};
 }
 
@@ -179,9 +191,13 @@ void FieldForm::setText(const char* name, const QString& text) {
     }
 }
 
-std::optional<Money> FieldForm::money(const char* name) const { return Money::parse(text(name)); }
+std::optional<Money> FieldForm::money(const char* name) const {
+    return Money::parse(text(name));
+}
 
-void FieldForm::setMoney(const char* name, Money amount) { setText(name, amount.toEdit()); }
+void FieldForm::setMoney(const char* name, Money amount) {
+    setText(name, amount.toEdit());
+}
 
 QDate FieldForm::date(const char* name) const {
     auto* field = qobject_cast<DateField*>(widget(name));
@@ -189,7 +205,8 @@ QDate FieldForm::date(const char* name) const {
 }
 
 void FieldForm::setDate(const char* name, QDate date) {
-    if (auto* field = qobject_cast<DateField*>(widget(name))) field->setDate(date);
+    if (auto* field = qobject_cast<DateField*>(widget(name)))
+        field->setDate(date);
 }
 
 bool FieldForm::checked(const char* name) const {
@@ -198,7 +215,8 @@ bool FieldForm::checked(const char* name) const {
 }
 
 void FieldForm::setChecked(const char* name, bool on) {
-    if (auto* box = qobject_cast<QCheckBox*>(widget(name))) box->setChecked(on);
+    if (auto* box = qobject_cast<QCheckBox*>(widget(name)))
+        box->setChecked(on);
 }
 
 int FieldForm::number(const char* name) const {
@@ -207,7 +225,8 @@ int FieldForm::number(const char* name) const {
 }
 
 void FieldForm::setNumber(const char* name, int value) {
-    if (auto* spin = qobject_cast<QSpinBox*>(widget(name))) spin->setValue(value);
+    if (auto* spin = qobject_cast<QSpinBox*>(widget(name)))
+        spin->setValue(value);
 }
 
 int FieldForm::choice(const char* name) const {
@@ -216,7 +235,8 @@ int FieldForm::choice(const char* name) const {
 }
 
 void FieldForm::setChoice(const char* name, int index) {
-    if (auto* combo = qobject_cast<QComboBox*>(widget(name))) combo->setCurrentIndex(index);
+    if (auto* combo = qobject_cast<QComboBox*>(widget(name)))
+        combo->setCurrentIndex(index);
 }
 
 void FieldForm::setChoices(const char* name, const QStringList& choices) {
@@ -231,25 +251,30 @@ void FieldForm::setCheck(const char* name, std::function<QString()> check) {
 }
 
 bool FieldForm::isEditable(const Field& f) const {
-    if (mode_ == FormMode::Display || f.spec.editable == Editable::Never) return false;
-    if (f.spec.editable == Editable::AddOnly && mode_ != FormMode::Add) return false;
+    if (mode_ == FormMode::Display || f.spec.editable == Editable::Never)
+        return false;
+    if (f.spec.editable == Editable::AddOnly && mode_ != FormMode::Add)
+        return false;
     return true;
 }
 
 bool FieldForm::checkField(const char* name) {
     Field* f = find(name);
-    if (!f || !f->check || !isEditable(*f)) return true;
+    if (!f || !f->check || !isEditable(*f))
+        return true;
     QString problem;
     // A check that fails to run marks its field rather than letting the error
     // escape; the operator learns why from the message.
-    if (!run([&] { problem = f->check(); })) problem = QStringLiteral("Value could not be checked");
+    if (!run([&] { problem = f->check(); }))
+        problem = QStringLiteral("Value could not be checked");
     marker_->set(f->widget, problem);
     return problem.isEmpty();
 }
 
 bool FieldForm::checkAll() {
     ++suspended_;
-    for (const Field& f : fields_) checkField(f.spec.name);
+    for (const Field& f : fields_)
+        checkField(f.spec.name);
     --suspended_;
     for (const Field& f : fields_) {
         if (marker_->isMarked(f.widget)) {
@@ -261,11 +286,13 @@ bool FieldForm::checkAll() {
 }
 
 void FieldForm::moveFocus(QWidget* target) {
-    if (!target) return;
+    if (!target)
+        return;
     ++suspended_;
     if (tabs_) {
         for (int i = 0; i < tabs_->count(); ++i) {
-            if (tabs_->widget(i)->isAncestorOf(target)) tabs_->setCurrentIndex(i);
+            if (tabs_->widget(i)->isAncestorOf(target))
+                tabs_->setCurrentIndex(i);
         }
     }
     target->setFocus(Qt::OtherFocusReason);
@@ -304,38 +331,49 @@ QFormLayout* FieldForm::pageLayout(int page) const {
     return pageLayouts_.at(static_cast<std::size_t>(qBound(0, page, int(pageLayouts_.size()) - 1)));
 }
 
-bool FieldForm::run(const std::function<void()>& work) { return runGuarded(ctx_, work); }
+bool FieldForm::run(const std::function<void()>& work) {
+    return runGuarded(ctx_, work);
+}
 
 void FieldForm::pickCode(Field& f) {
-    if (!f.spec.lookup || !ctx_.pickCode || !isEditable(f)) return;
+    if (!f.spec.lookup || !ctx_.pickCode || !isEditable(f))
+        return;
     std::optional<QString> chosen;
-    if (!run([&] { chosen = ctx_.pickCode(f.spec.lookup, text(f.spec.name), this); })) return;
-    if (!chosen) return;
+    if (!run([&] { chosen = ctx_.pickCode(f.spec.lookup, text(f.spec.name), this); }))
+        return;
+    if (!chosen)
+        return;
     setText(f.spec.name, *chosen);
     checkField(f.spec.name);
 }
 
 void FieldForm::pressSave() {
-    if (!checkAll()) return;
+    if (!checkAll())
+        return;
     run([this] { save(); });
 }
 
 bool FieldForm::eventFilter(QObject* watched, QEvent* event) {
     const auto it = byWidget_.constFind(static_cast<QWidget*>(watched));
-    if (it == byWidget_.constEnd()) return QDialog::eventFilter(watched, event);
+    if (it == byWidget_.constEnd())
+        return QDialog::eventFilter(watched, event);
     Field& f = fields_[*it];
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F2 &&
         f.spec.lookup) {
         pickCode(f);
         return true;
     }
-    if (event->type() != QEvent::FocusOut || suspended_ > 0) return false;
+    if (event->type() != QEvent::FocusOut || suspended_ > 0)
+        return false;
     const auto reason = static_cast<QFocusEvent*>(event)->reason();
     // A message box or pop-up taking the focus is no leaving; neither is the
     // form closing, nor the operator reaching for Cancel.
-    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return false;
-    if (!f.widget->isVisible()) return false;
-    if (reason == Qt::MouseFocusReason && QApplication::focusWidget() == cancel_) return false;
+    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+        return false;
+    if (!f.widget->isVisible())
+        return false;
+    if (reason == Qt::MouseFocusReason && QApplication::focusWidget() == cancel_)
+        return false;
     checkField(f.spec.name);
     return false;
 }

@@ -27,7 +27,7 @@ class QTabWidget;
 // inside the form's messages.
 class FieldForm : public QDialog {
     Q_OBJECT
-public:
+  public:
     FieldForm(AppContext& ctx, std::span<const FieldSpec> fields, const QStringList& pages = {},
               QWidget* parent = nullptr);
 
@@ -80,12 +80,12 @@ public:
     // Runs work so that an error becomes the form's message; true when it finished.
     bool run(const std::function<void()>& work);
 
-protected:
+  protected:
     // Save was pressed and every field is right.
     virtual void save() = 0;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     struct Field {
         FieldSpec spec;
         QWidget* widget = nullptr;

@@ -13,7 +13,8 @@ void FieldMarker::addButton(QAbstractButton* button) {
 void FieldMarker::set(QWidget* field, const QString& reason) {
     auto it = marks_.find(field);
     if (reason.isEmpty()) {
-        if (it == marks_.end()) return;
+        if (it == marks_.end())
+            return;
         field->setPalette(it->palette);
         field->setToolTip(it->toolTip);
         marks_.erase(it);
@@ -35,11 +36,13 @@ void FieldMarker::set(QWidget* field, const QString& reason) {
 
 void FieldMarker::clearAll() {
     const QList<QWidget*> fields = marks_.keys();
-    for (QWidget* field : fields) clear(field);
+    for (QWidget* field : fields)
+        clear(field);
 }
 
 void FieldMarker::updateButtons() {
     for (const QPointer<QAbstractButton>& b : buttons_) {
-        if (b) b->setEnabled(marks_.isEmpty());
+        if (b)
+            b->setEnabled(marks_.isEmpty());
     }
 }

@@ -13,7 +13,7 @@ class QWidget;
 // form's Save/Start/Print buttons disabled while any field is marked.
 class FieldMarker : public QObject {
     Q_OBJECT
-public:
+  public:
     explicit FieldMarker(QObject* parent = nullptr);
 
     void addButton(QAbstractButton* button);
@@ -27,10 +27,10 @@ public:
     QString reason(QWidget* field) const { return marks_.value(field).reason; }
     int count() const { return static_cast<int>(marks_.size()); }
 
-signals:
+  signals:
     void countChanged(int count);
 
-private:
+  private:
     struct Mark {
         QString reason;
         QPalette palette;

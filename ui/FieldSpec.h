@@ -9,14 +9,14 @@ enum class Editable { Always, AddOnly, Never };
 // One field of a form, declared as data: the form creates, names, lays out
 // and orders its widget from this.
 struct FieldSpec {
-    const char* name;      // object name: the handle of the form's code and tests
-    const char* label;     // caption with its accelerator; a check box's own text
+    const char* name;   // object name: the handle of the form's code and tests
+    const char* label;  // caption with its accelerator; a check box's own text
     FieldKind kind = FieldKind::Text;
-    int width = 0;         // characters: the most a text takes, and the width shown
+    int width = 0;  // characters: the most a text takes, and the width shown
     bool upperCase = false;
     Editable editable = Editable::Always;
-    int page = 0;          // index into the form's page titles
-    int minimum = 0;       // range of a number field
+    int page = 0;     // index into the form's page titles
+    int minimum = 0;  // range of a number field
     int maximum = 0;
-    int lookup = 0;        // the pick list F2 opens in the field; 0 for none
+    int lookup = 0;  // the pick list F2 opens in the field; 0 for none
 };

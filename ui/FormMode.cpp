@@ -14,6 +14,7 @@ QString modeWord(FormMode mode) {
 
 QString modeCaption(FormMode mode, const QString& noun, int count) {
     QString caption = modeWord(mode) + QLatin1Char(' ') + noun;
-    if (mode == FormMode::Add) caption += QStringLiteral(" (Count: ") + QString::number(count) + QLatin1Char(')');
+    if (mode == FormMode::Add)
+        caption += QStringLiteral(" (Count: ") + QString::number(count) + QLatin1Char(')');
     return caption;
 }

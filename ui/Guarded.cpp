@@ -20,7 +20,8 @@ bool runGuarded(const AppContext& ctx, const std::function<void()>& work) {
     } catch (...) {
         message = QStringLiteral("An unexpected error stopped the work");
     }
-    if (ctx.reportError) ctx.reportError(message, detail);
+    if (ctx.reportError)
+        ctx.reportError(message, detail);
     ctx.messages.error(message);
     return false;
 }

@@ -3,6 +3,10 @@
 #include <QCursor>
 #include <QGuiApplication>
 
-Hourglass::Hourglass() { QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
+Hourglass::Hourglass() {
+    QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+}
 
-Hourglass::~Hourglass() { QGuiApplication::restoreOverrideCursor(); }
+Hourglass::~Hourglass() {
+    QGuiApplication::restoreOverrideCursor();
+}

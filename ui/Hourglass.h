@@ -2,7 +2,7 @@
 
 // Shows the busy cursor for the length of a scope and puts back the one before.
 class Hourglass {
-public:
+  public:
     Hourglass();
     ~Hourglass();
     Hourglass(const Hourglass&) = delete;

@@ -5,7 +5,9 @@
 
 namespace {
 
-QString title() { return QApplication::applicationName(); }
+QString title() {
+    return QApplication::applicationName();
+}
 
 }  // namespace
 
@@ -26,14 +28,17 @@ void DialogMessageService::show(MessageKind kind, const QString& text) {
 
 bool DialogMessageService::confirm(const QString& text, const QString& caption) {
     return QMessageBox::question(QApplication::activeWindow(), caption, text,
-                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+                                 QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::No) == QMessageBox::Yes;
 }
 
 Answer DialogMessageService::ask(const QString& text, const QString& caption) {
-    const auto button =
-        QMessageBox::question(QApplication::activeWindow(), caption, text,
-                              QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Cancel);
-    if (button == QMessageBox::Yes) return Answer::Yes;
-    if (button == QMessageBox::No) return Answer::No;
+    const auto button = QMessageBox::question(
+        QApplication::activeWindow(), caption, text,
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Cancel);
+    if (button == QMessageBox::Yes)
+        return Answer::Yes;
+    if (button == QMessageBox::No)
+        return Answer::No;
     return Answer::Cancel;
 }

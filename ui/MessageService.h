@@ -10,7 +10,7 @@ enum class Answer { Yes, No, Cancel };
 // Every message box of the program goes through here, so tests can read what
 // was said and answer the questions.
 class MessageService {
-public:
+  public:
     virtual ~MessageService() = default;
 
     virtual void show(MessageKind kind, const QString& text) = 0;
@@ -26,7 +26,7 @@ public:
 
 // Real message boxes, parented to the active window.
 class DialogMessageService : public MessageService {
-public:
+  public:
     void show(MessageKind kind, const QString& text) override;
     bool confirm(const QString& text, const QString& title) override;
     Answer ask(const QString& text, const QString& title) override;

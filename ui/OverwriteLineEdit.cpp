@@ -15,29 +15,35 @@ OverwriteLineEdit::OverwriteLineEdit(QWidget* parent) : QLineEdit(parent) {
     // or pasted with the middle button; text the program set stays as it is.
     connect(this, &QLineEdit::textChanged, this, [this] { before_ = text(); });
     connect(this, &QLineEdit::textEdited, this, [this](const QString& edited) {
-        if (upperCase_) upperCaseWhatChanged(edited);
+        if (upperCase_)
+            upperCaseWhatChanged(edited);
     });
 }
 
 void OverwriteLineEdit::upperCaseWhatChanged(const QString& edited) {
     qsizetype head = 0;
-    while (head < edited.size() && head < before_.size() && edited[head] == before_[head]) ++head;
+    while (head < edited.size() && head < before_.size() && edited[head] == before_[head])
+        ++head;
     qsizetype tail = 0;
     while (tail < edited.size() - head && tail < before_.size() - head &&
            edited[edited.size() - 1 - tail] == before_[before_.size() - 1 - tail]) {
         ++tail;
     }
     const QString added = edited.mid(head, edited.size() - head - tail);
-    if (added == added.toUpper()) return;
+    if (added == added.toUpper())
+        return;
     const int cursor = cursorPosition();
     setText(edited.left(head) + added.toUpper() + edited.right(tail));
     setCursorPosition(cursor);
 }
 
-bool OverwriteLineEdit::insertMode() { return qApp && qApp->property(kInsertProperty).toBool(); }
+bool OverwriteLineEdit::insertMode() {
+    return qApp && qApp->property(kInsertProperty).toBool();
+}
 
 void OverwriteLineEdit::setInsertMode(bool on) {
-    if (qApp) qApp->setProperty(kInsertProperty, on);
+    if (qApp)
+        qApp->setProperty(kInsertProperty, on);
 }
 
 void OverwriteLineEdit::keyPressEvent(QKeyEvent* event) {
@@ -52,7 +58,8 @@ void OverwriteLineEdit::keyPressEvent(QKeyEvent* event) {
         QLineEdit::keyPressEvent(event);
         return;
     }
-    if (upperCase_) text = text.toUpper();
+    if (upperCase_)
+        text = text.toUpper();
     if (!insertMode() && !hasSelectedText() && cursorPosition() < this->text().size()) {
         setSelection(cursorPosition(), 1);
     }
@@ -61,5 +68,6 @@ void OverwriteLineEdit::keyPressEvent(QKeyEvent* event) {
 
 void OverwriteLineEdit::focusInEvent(QFocusEvent* event) {
     QLineEdit::focusInEvent(event);
-    if (selectAllOnEntry_) QTimer::singleShot(0, this, &QLineEdit::selectAll);
+    if (selectAllOnEntry_)
+        QTimer::singleShot(0, this, &QLineEdit::selectAll);
 }

@@ -6,7 +6,7 @@
 // been toggled on, as the office's older forms did.
 class OverwriteLineEdit : public QLineEdit {
     Q_OBJECT
-public:
+  public:
     explicit OverwriteLineEdit(QWidget* parent = nullptr);
 
     void setUpperCase(bool on) { upperCase_ = on; }
@@ -17,11 +17,11 @@ public:
     static bool insertMode();
     static void setInsertMode(bool on);
 
-protected:
+  protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
 
-private:
+  private:
     void upperCaseWhatChanged(const QString& edited);
 
     QString before_;

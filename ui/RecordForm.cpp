@@ -31,7 +31,8 @@ void RecordForm::setNavigation(std::vector<qint64> records) {
     navigation_ = std::move(records);
     const auto at = std::find(navigation_.begin(), navigation_.end(), record_);
     position_ = at == navigation_.end() ? 0 : static_cast<std::size_t>(at - navigation_.begin());
-    if (navigator_) navigator_->setPosition(static_cast<int>(position_), static_cast<int>(navigation_.size()));
+    if (navigator_)
+        navigator_->setPosition(static_cast<int>(position_), static_cast<int>(navigation_.size()));
 }
 
 void RecordForm::start(qint64 record) {
@@ -54,11 +55,13 @@ void RecordForm::display(qint64 record) {
     marker().clearAll();
     record_ = record;
     run([this, record] { showRecord(record); });
-    if (navigator_) setNavigation(std::move(navigation_));
+    if (navigator_)
+        setNavigation(std::move(navigation_));
 }
 
 void RecordForm::moveTo(std::size_t position) {
-    if (navigation_.empty()) return;
+    if (navigation_.empty())
+        return;
     position = std::min(position, navigation_.size() - 1);
     display(navigation_[position]);
 }
@@ -77,8 +80,11 @@ void RecordForm::save() {
 }
 
 void RecordForm::reject() {
-    if (mode_ != FormMode::Display) run([this] { cancelPending(); });
+    if (mode_ != FormMode::Display)
+        run([this] { cancelPending(); });
     FieldForm::reject();
 }
 
-void RecordForm::updateCaption() { setWindowTitle(modeCaption(mode_, noun_, count_)); }
+void RecordForm::updateCaption() {
+    setWindowTitle(modeCaption(mode_, noun_, count_));
+}

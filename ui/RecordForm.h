@@ -13,9 +13,10 @@ class RecordNavigator;
 // Closing the form by any way drops what was not saved.
 class RecordForm : public FieldForm {
     Q_OBJECT
-public:
-    RecordForm(AppContext& ctx, FormMode mode, const QString& noun, std::span<const FieldSpec> fields,
-               const QStringList& pages = {}, QWidget* parent = nullptr);
+  public:
+    RecordForm(AppContext& ctx, FormMode mode, const QString& noun,
+               std::span<const FieldSpec> fields, const QStringList& pages = {},
+               QWidget* parent = nullptr);
 
     FormMode mode() const { return mode_; }
     int count() const { return count_; }
@@ -27,7 +28,7 @@ public:
 
     void reject() override;
 
-protected:
+  protected:
     // Shows the record to change or display, or a fresh one in add mode.
     // Called by the subclass once its fields are wired.
     void start(qint64 record);
@@ -40,7 +41,7 @@ protected:
     virtual void cancelPending() {}
     qint64 current() const { return record_; }
 
-private:
+  private:
     void save() override;
     void startNew();
     void display(qint64 record);

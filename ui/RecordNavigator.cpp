@@ -24,7 +24,8 @@ RecordNavigator::RecordNavigator(QWidget* parent)
       last_(button(this, "go-last", tr("Last"))) {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    for (QToolButton* b : {first_, prior_, next_, last_}) layout->addWidget(b);
+    for (QToolButton* b : {first_, prior_, next_, last_})
+        layout->addWidget(b);
     connect(first_, &QToolButton::clicked, this, &RecordNavigator::first);
     connect(prior_, &QToolButton::clicked, this, &RecordNavigator::prior);
     connect(next_, &QToolButton::clicked, this, &RecordNavigator::next);

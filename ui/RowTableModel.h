@@ -3,6 +3,7 @@
 #include <QAbstractTableModel>
 #include <QBrush>
 #include <QString>
+#include <algorithm>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -21,7 +22,7 @@ struct GridColumn {
 // whole rows by the row's state.
 template <typename Row>
 class RowTableModel : public QAbstractTableModel {
-public:
+  public:
     explicit RowTableModel(std::vector<GridColumn<Row>> columns, QObject* parent = nullptr)
         : QAbstractTableModel(parent), columns_(std::move(columns)) {}
 
@@ -45,7 +46,8 @@ public:
         return at;
     }
     void removeLastRow() {
-        if (rows_.empty()) return;
+        if (rows_.empty())
+            return;
         const int at = rowCount() - 1;
         beginRemoveRows({}, at, at);
         rows_.pop_back();
@@ -57,7 +59,8 @@ public:
     // The first row that matches, or -1.
     int find(const std::function<bool(const Row&)>& match) const {
         for (std::size_t i = 0; i < rows_.size(); ++i) {
-            if (match(rows_[i])) return static_cast<int>(i);
+            if (match(rows_[i]))
+                return static_cast<int>(i);
         }
         return -1;
     }
@@ -76,6 +79,7 @@ public:
         const GridColumn<Row>& c = columns_.at(static_cast<std::size_t>(index.column()));
         switch (role) {
             case Qt::DisplayRole:
+            case Qt::EditRole:
                 return c.display ? c.display(r) : QVariant();
             case Qt::TextAlignmentRole:
                 return QVariant::fromValue(c.alignment);
@@ -90,12 +94,53 @@ public:
         }
     }
 
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override {
-        if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
-            section >= columnCount()) {
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override {
+        if (role != Qt::DisplayRole)
             return {};
-        }
+        if (orientation == Qt::Vertical)
+            return numbered_ ? QVariant(section + 1) : QVariant();
+        if (section < 0 || section >= columnCount())
+            return {};
         return columns_.at(static_cast<std::size_t>(section)).caption;
+    }
+
+    // Rows numbered from 1 in the vertical header.
+    void setNumberedRows(bool on) { numbered_ = on; }
+    // The text a row shows in a column.
+    QString cellText(int r, int column) const {
+        const GridColumn<Row>& c = columns_.at(static_cast<std::size_t>(column));
+        return c.display ? c.display(row(r)).toString() : QString();
+    }
+    int sortColumn() const { return sortColumn_; }
+
+    // A stable sort on the shown text, keeping the views' selections on their rows.
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override {
+        if (column < 0 || column >= columnCount())
+            return;
+        emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+        const QModelIndexList before = persistentIndexList();
+        std::vector<int> ranks(rows_.size());
+        for (std::size_t i = 0; i < ranks.size(); ++i)
+            ranks[i] = static_cast<int>(i);
+        std::stable_sort(ranks.begin(), ranks.end(), [&](int a, int b) {
+            const int c = QString::compare(cellText(a, column), cellText(b, column));
+            return order == Qt::AscendingOrder ? c < 0 : c > 0;
+        });
+        std::vector<Row> sorted;
+        sorted.reserve(rows_.size());
+        std::vector<int> newRowOf(rows_.size());
+        for (std::size_t i = 0; i < ranks.size(); ++i) {
+            sorted.push_back(std::move(rows_[static_cast<std::size_t>(ranks[i])]));
+            newRowOf[static_cast<std::size_t>(ranks[i])] = static_cast<int>(i);
+        }
+        rows_ = std::move(sorted);
+        QModelIndexList after;
+        for (const QModelIndex& index : before)
+            after << this->index(newRowOf[static_cast<std::size_t>(index.row())], index.column());
+        changePersistentIndexList(before, after);
+        sortColumn_ = column;
+        emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
     }
 
     Qt::ItemFlags flags(const QModelIndex& index) const override {
@@ -103,9 +148,11 @@ public:
                                : Qt::NoItemFlags;
     }
 
-private:
+  private:
     std::vector<GridColumn<Row>> columns_;
     std::vector<Row> rows_;
+    bool numbered_ = false;
+    int sortColumn_ = 0;
     std::function<QVariant(const Row&)> background_;
     std::function<QVariant(const Row&)> foreground_;
 };

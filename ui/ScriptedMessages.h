@@ -8,7 +8,7 @@
 // A message service that answers from a script and remembers what was shown;
 // used where no one sits at the screen.
 class ScriptedMessages : public MessageService {
-public:
+  public:
     struct Shown {
         MessageKind kind;
         QString text;
@@ -27,7 +27,8 @@ public:
     void answer(Answer a) { answers.push_back(a); }
     QStringList texts() const {
         QStringList list;
-        for (const Shown& s : shown) list << s.text;
+        for (const Shown& s : shown)
+            list << s.text;
         return list;
     }
     QString last() const { return shown.empty() ? QString() : shown.back().text; }
@@ -36,10 +37,11 @@ public:
     QStringList questions;
     std::deque<Answer> answers;
 
-private:
+  private:
     // Unscripted questions get the safe default: No.
     Answer next() {
-        if (answers.empty()) return Answer::No;
+        if (answers.empty())
+            return Answer::No;
         const Answer a = answers.front();
         answers.pop_front();
         return a;

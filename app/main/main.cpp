@@ -23,15 +23,19 @@ CommandLine parse(const QStringList& args) {
     CommandLine c;
     for (int i = 1; i < args.size(); ++i) {
         const QString& a = args.at(i);
-        if ((a == QLatin1String("--data") || a == QLatin1String("--mode")) && i + 1 >= args.size()) {
+        if ((a == QLatin1String("--data") || a == QLatin1String("--mode")) &&
+            i + 1 >= args.size()) {
             c.error = a + QStringLiteral(" needs a value");
         } else if (a == QLatin1String("--data")) {
             c.dataDirectory = args.at(++i);
         } else if (a == QLatin1String("--mode")) {
             const QString mode = args.at(++i).toLower();
-            if (mode == QLatin1String("realestate")) c.realEstate = true;
-            else if (mode == QLatin1String("property")) c.realEstate = false;
-            else c.error = QStringLiteral("unknown mode ") + mode;
+            if (mode == QLatin1String("realestate"))
+                c.realEstate = true;
+            else if (mode == QLatin1String("property"))
+                c.realEstate = false;
+            else
+                c.error = QStringLiteral("unknown mode ") + mode;
         } else {
             c.switches << a;
         }
@@ -46,11 +50,13 @@ int main(int argc, char** argv) {
     QuillApplication::applyLook();
     const CommandLine line = parse(QCoreApplication::arguments());
     if (!line.error.isEmpty()) {
-        QTextStream(stderr) << "quill: " << line.error
-                            << "\nusage: quill [--data DIR] [--mode property|realestate] [/fr] [/noeb]\n";
+        QTextStream(stderr)
+            << "quill: " << line.error
+            << "\nusage: quill [--data DIR] [--mode property|realestate] [/fr] [/noeb]\n";
         return 2;
     }
-    if (!line.dataDirectory.isEmpty() && (!QDir().mkpath(line.dataDirectory) || !QDir::setCurrent(line.dataDirectory))) {
+    if (!line.dataDirectory.isEmpty() &&
+        (!QDir().mkpath(line.dataDirectory) || !QDir::setCurrent(line.dataDirectory))) {
         QTextStream(stderr) << "quill: cannot use data directory " << line.dataDirectory << '\n';
         return 1;
     }
@@ -58,7 +64,8 @@ int main(int argc, char** argv) {
     app.setMessageService(&messages);
     crash_report::install(QDir::currentPath(), QString::fromLatin1(kProgramVersion));
 
-    AboutWindow splash(AboutWindow::Use::StartUp, QString::fromLatin1(kProgramVersion), QStringLiteral("Software"));
+    AboutWindow splash(AboutWindow::Use::StartUp, QString::fromLatin1(kProgramVersion),
+                       QStringLiteral("Software"));
     splash.show();
     QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
     StartupFeedback feedback;
@@ -75,12 +82,14 @@ int main(int argc, char** argv) {
     options.passwordHasher = hashPassword;
     StartupResult started = runStartup(options, feedback);
     QGuiApplication::restoreOverrideCursor();
-    if (started.mustEnd) return 1;
+    if (started.mustEnd)
+        return 1;
 
     MainWindow window(*started.session, messages);
     window.setStartupWindow(&splash);
     QObject::connect(&window, &MainWindow::firstActivationFinished, &app, [](bool loggedIn) {
-        if (!loggedIn) QCoreApplication::exit(1);
+        if (!loggedIn)
+            QCoreApplication::exit(1);
     });
     window.show();
     return app.exec();

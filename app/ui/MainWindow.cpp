@@ -16,8 +16,8 @@
 #include "security/ui/ModuleAccessDialog.h"
 #include "security/ui/UsersDialog.h"
 #include "shell/CompanyName.h"
-#include "shell/ui/CompanyNameDialog.h"
 #include "shell/ui/BackupDialog.h"
+#include "shell/ui/CompanyNameDialog.h"
 #include "shell/ui/PreferencesDialog.h"
 #include "ui/MessageService.h"
 
@@ -40,7 +40,9 @@ namespace {
 
 const char* const kSkyBlue = "background-color: #87ceeb; color: black; padding: 1px 6px;";
 
-QString text(const char* s) { return QString::fromUtf8(s); }
+QString text(const char* s) {
+    return QString::fromUtf8(s);
+}
 
 bool shownInMode(const Command& c, bool realEstate) {
     return !(c.realEstate && !realEstate) && !(c.accounting && realEstate);
@@ -50,7 +52,8 @@ bool shownInMode(const Command& c, bool realEstate) {
 bool showMenuIfAnyItem(QAction* menuAction) {
     bool any = false;
     for (QAction* a : menuAction->menu()->actions()) {
-        if (a->menu()) showMenuIfAnyItem(a);
+        if (a->menu())
+            showMenuIfAnyItem(a);
         any = any || (a->isVisible() && !a->isSeparator());
     }
     menuAction->setVisible(any);
@@ -66,7 +69,9 @@ void runModal(Args&&... args) {
 }  // namespace
 
 MainWindow::MainWindow(Session& session, MessageService& messages, QWidget* parent)
-    : QMainWindow(parent), session_(session), messages_(messages), ctx_{session, messages, {}, {}, {}, {}, {}, {}, {}} {
+    : QMainWindow(parent), session_(session), messages_(messages), ctx_{session, messages, {},
+                                                                        {},      {},       {},
+                                                                        {},      {},       {}} {
     ctx_.checkAccess = [this](qint64 module) { return verifyAccess(ctx_, module); };
     ctx_.setStatusText = [this](const QString& t) { statusPanel_->setText(t); };
     ctx_.refreshUserStatus = [this] { refreshUserStatus(); };
@@ -94,13 +99,18 @@ MainWindow::MainWindow(Session& session, MessageService& messages, QWidget* pare
     applyMode();
 }
 
-MainWindow::~MainWindow() { session_.tables().setStatusPanel({}, {}); }
+MainWindow::~MainWindow() {
+    session_.tables().setStatusPanel({}, {});
+}
 
-void MainWindow::setStartupWindow(AboutWindow* window) { startupWindow_ = window; }
+void MainWindow::setStartupWindow(AboutWindow* window) {
+    startupWindow_ = window;
+}
 
 void MainWindow::buildMenus() {
     for (const Command& c : commandTable()) {
-        if (!*c.menu) continue;
+        if (!*c.menu)
+            continue;
         const QString title = text(c.menu);
         QMenu* parentMenu = menus_.value(title);
         if (!parentMenu) {
@@ -116,7 +126,8 @@ void MainWindow::buildMenus() {
                 menus_.insert(key, target);
             }
         }
-        if (c.separatorBefore) target->addSeparator();
+        if (c.separatorBefore)
+            target->addSeparator();
         QAction* action = target->addAction(text(c.caption));
         actions_.insert(&c, action);
         connect(action, &QAction::triggered, this, [this, &c] { runCommand(c); });
@@ -170,7 +181,8 @@ void MainWindow::buildStatusBar() {
     datePanel_ = new QLabel(this);
     datePanel_->setStyleSheet(text(kSkyBlue));
     datePanel_->setAlignment(Qt::AlignCenter);
-    datePanel_->setMinimumWidth(datePanel_->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")));
+    datePanel_->setMinimumWidth(
+        datePanel_->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")));
     keyboardPanel_ = new KeyboardStatus(this);
     progress_ = new QProgressBar(this);
     progress_->setRange(0, 100);
@@ -186,22 +198,30 @@ QToolButton* MainWindow::ribbonButton(const QString& group, const QString& capti
     return ribbonButtons_.value(group + QLatin1Char('/') + caption);
 }
 
-QString MainWindow::statusText() const { return statusPanel_->text(); }
+QString MainWindow::statusText() const {
+    return statusPanel_->text();
+}
 
-QString MainWindow::programDateText() const { return datePanel_->text(); }
+QString MainWindow::programDateText() const {
+    return datePanel_->text();
+}
 
-bool MainWindow::progressVisible() const { return progress_->isVisible(); }
+bool MainWindow::progressVisible() const {
+    return progress_->isVisible();
+}
 
 void MainWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
-    if (shown_) return;
+    if (shown_)
+        return;
     shown_ = true;
     firstShow();
     QTimer::singleShot(0, this, &MainWindow::firstActivation);
 }
 
 void MainWindow::firstShow() {
-    if (startupWindow_) startupWindow_->close();
+    if (startupWindow_)
+        startupWindow_->close();
     if (const QScreen* screen = this->screen()) {
         // Most of the screen: the ribbon and the to-do columns want the width.
         const QRect area = screen->availableGeometry();
@@ -209,11 +229,12 @@ void MainWindow::firstShow() {
         move(area.center() - rect().center());
     }
     session_.state().provisionalNumber = computeProvisionalNumber();
-    crash_report::setCaptions(QStringLiteral("QUILL ") + session_.state().modeName(),
-                              QStringLiteral("QUILL ") + session_.state().modeName() +
-                                  QStringLiteral(" - Error Report"));
+    crash_report::setCaptions(
+        QStringLiteral("QUILL ") + session_.state().modeName(),
+        QStringLiteral("QUILL ") + session_.state().modeName() + QStringLiteral(" - Error Report"));
     TableUse prefer(session_.tables(), QStringLiteral("prefer"));
-    if (!isCompanyNameSet(session_.db())) runModal<CompanyNameDialog>(ctx_, this);
+    if (!isCompanyNameSet(session_.db()))
+        runModal<CompanyNameDialog>(ctx_, this);
 }
 
 void MainWindow::firstActivation() {
@@ -223,7 +244,8 @@ void MainWindow::firstActivation() {
         prefs = ShellPreferences::read(session_.db());
     }
     ProgramState& state = session_.state();
-    if (state.companyName.isEmpty() || prefs.companyName != state.companyName) state.companyName = prefs.companyName;
+    if (state.companyName.isEmpty() || prefs.companyName != state.companyName)
+        state.companyName = prefs.companyName;
     todo_->setVisible(prefs.showTodo);
     setWindowTitle(mainWindowCaption(state.modeName(), state.version, state.companyName));
     refreshUserStatus();
@@ -245,7 +267,8 @@ void MainWindow::applyMode() {
     for (auto it = actions_.cbegin(); it != actions_.cend(); ++it) {
         it.value()->setVisible(shownInMode(*it.key(), realEstate));
     }
-    for (QAction* top : menuBar()->actions()) showMenuIfAnyItem(top);
+    for (QAction* top : menuBar()->actions())
+        showMenuIfAnyItem(top);
     for (const RibbonButton& b : ribbonButtons()) {
         const Command* c = findCommand(b.target);
         const bool accountingOnly = c && c->accounting;
@@ -261,8 +284,10 @@ void MainWindow::applyMode() {
 }
 
 void MainWindow::runRibbonButton(const RibbonButton& button) {
-    if (button.target == CommandTarget::Nothing) return;
-    if (const Command* c = findCommand(button.target, button.module)) runCommand(*c);
+    if (button.target == CommandTarget::Nothing)
+        return;
+    if (const Command* c = findCommand(button.target, button.module))
+        runCommand(*c);
 }
 
 void MainWindow::runCommand(const Command& c) {
@@ -282,7 +307,8 @@ void MainWindow::runCommand(const Command& c) {
         messages_.warning(missingControlAccountMessage(c.account));
         return;
     }
-    if (c.module != 0 && !ctx_.allowed(c.module)) return;
+    if (c.module != 0 && !ctx_.allowed(c.module))
+        return;
     open(c);
 }
 
@@ -291,10 +317,12 @@ void MainWindow::open(const Command& c) {
         case CommandTarget::Backup:
         case CommandTarget::Restore: {
             const bool restore = c.target == CommandTarget::Restore;
-            BackupDialog dialog(ctx_, restore ? backup::Direction::Restore : backup::Direction::Backup, this);
+            BackupDialog dialog(
+                ctx_, restore ? backup::Direction::Restore : backup::Direction::Backup, this);
             dialog.exec();
             // The to-do list shows what the restored files hold.
-            if (dialog.restored() && todo_->isVisible()) todo_->reload();
+            if (dialog.restored() && todo_->isVisible())
+                todo_->reload();
             break;
         }
         case CommandTarget::Preferences:
@@ -345,24 +373,28 @@ void MainWindow::showAbout() {
         TableUse prefer(session_.tables(), QStringLiteral("prefer"));
         name = ShellPreferences::read(session_.db()).companyName.trimmed();
     }
-    AboutWindow about(AboutWindow::Use::About, session_.state().version, session_.state().modeName(), this);
+    AboutWindow about(AboutWindow::Use::About, session_.state().version,
+                      session_.state().modeName(), this);
     about.setMessage(name);
     about.exec();
 }
 
 void MainWindow::refreshUserStatus() {
-    statusPanel_->setText(readyStatusText(session_.state().dataDirectory, session_.state().login.userName));
+    statusPanel_->setText(
+        readyStatusText(session_.state().dataDirectory, session_.state().login.userName));
 }
 
 void MainWindow::refreshProgramDate() {
     datePanel_->setText(displayDate(session_.state().programDate));
     // Days due and the row colours count from the program date.
-    if (todo_->isVisible()) todo_->reload();
+    if (todo_->isVisible())
+        todo_->reload();
 }
 
 void MainWindow::showProgress(int percent) {
     progress_->setVisible(percent >= 0);
-    if (percent >= 0) progress_->setValue(percent);
+    if (percent >= 0)
+        progress_->setValue(percent);
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 

@@ -8,7 +8,7 @@ class MessageService;
 // shown to the operator and written to the error report.
 class QuillApplication : public QApplication {
     Q_OBJECT
-public:
+  public:
     QuillApplication(int& argc, char** argv);
 
     void setMessageService(MessageService* messages) { messages_ = messages; }
@@ -17,7 +17,7 @@ public:
     // Fusion style and a freedesktop icon theme that has the icons we use.
     static void applyLook();
 
-private:
+  private:
     void report(const QString& message);
 
     MessageService* messages_ = nullptr;

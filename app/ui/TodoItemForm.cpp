@@ -9,7 +9,10 @@ namespace {
 const FieldSpec kFields[] = {
     {.name = "entryDate", .label = "&Entry Date:", .kind = FieldKind::Date},
     {.name = "description", .label = "&Description:", .width = 100},
-    {.name = "graceDays", .label = "&Grace Days:", .kind = FieldKind::Number, .maximum = kMaxGraceDays},
+    {.name = "graceDays",
+     .label = "&Grace Days:",
+     .kind = FieldKind::Number,
+     .maximum = kMaxGraceDays},
     {.name = "dueDate", .label = "D&ue Date:", .kind = FieldKind::Date},
     {.name = "raisedBy", .label = "&Raised By:", .width = 15},
     {.name = "toDoBy", .label = "&To Do By:", .width = 15},
@@ -50,7 +53,9 @@ void TodoItemForm::showItem(const TodoItem& item) {
     setChecked("archived", item.archived);
 }
 
-void TodoItemForm::clearForNew() { showItem(newTodoItem(context().session.state().programDate)); }
+void TodoItemForm::clearForNew() {
+    showItem(newTodoItem(context().session.state().programDate));
+}
 
 void TodoItemForm::showRecord(qint64 record) {
     showItem(store_.load(record).value_or(TodoItem{}));
@@ -72,7 +77,8 @@ TodoItem TodoItemForm::itemFromFields() const {
 
 qint64 TodoItemForm::store() {
     const TodoItem item = itemFromFields();
-    if (mode() == FormMode::Add) return store_.insert(item);
+    if (mode() == FormMode::Add)
+        return store_.insert(item);
     store_.update(shown_, item);
     return item.record;
 }

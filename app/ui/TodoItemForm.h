@@ -7,11 +7,11 @@
 // Adds to-do items one after another, or changes the one the grid points at.
 class TodoItemForm : public RecordForm {
     Q_OBJECT
-public:
+  public:
     // record names the item to change and is ignored in add mode.
     TodoItemForm(AppContext& ctx, FormMode mode, qint64 record, QWidget* parent = nullptr);
 
-private:
+  private:
     void clearForNew() override;
     void showRecord(qint64 record) override;
     qint64 store() override;

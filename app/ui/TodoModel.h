@@ -6,7 +6,7 @@
 // The to-do items as the main window's grid shows them, each row painted by
 // how near its due date is.
 class TodoModel : public RowTableModel<TodoRow> {
-public:
+  public:
     enum Column { EntryDate, Description, GraceDays, DueDate, DaysDue, RaisedBy, ToDoBy, Archived };
 
     explicit TodoModel(QObject* parent = nullptr);

@@ -6,9 +6,9 @@
 #include "data/ModuleCodes.h"
 #include "data/Session.h"
 #include "ui/AppContext.h"
+#include "ui/Guarded.h"
 #include "ui/Hourglass.h"
 #include "ui/MessageService.h"
-#include "ui/Guarded.h"
 
 #include <QAction>
 #include <QHeaderView>
@@ -38,7 +38,8 @@ void TodoPanel::buildGrid() {
     header->setSectionResizeMode(QHeaderView::ResizeToContents);
     header->setSectionResizeMode(TodoModel::Description, QHeaderView::Stretch);
     grid_->installEventFilter(this);
-    connect(grid_, &QTableView::doubleClicked, this, [this] { runGuarded(ctx_, [this] { changeItem(); }); });
+    connect(grid_, &QTableView::doubleClicked, this,
+            [this] { runGuarded(ctx_, [this] { changeItem(); }); });
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -60,7 +61,8 @@ QAction* TodoPanel::makeAction(const QString& text, const QKeySequence& key,
     auto* action = new QAction(text, grid_);
     action->setShortcut(key);
     action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    connect(action, &QAction::triggered, this, [this, slot] { runGuarded(ctx_, [this, slot] { (this->*slot)(); }); });
+    connect(action, &QAction::triggered, this,
+            [this, slot] { runGuarded(ctx_, [this, slot] { (this->*slot)(); }); });
     grid_->addAction(action);
     return action;
 }

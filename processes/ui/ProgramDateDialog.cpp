@@ -39,7 +39,8 @@ ProgramDateDialog::ProgramDateDialog(AppContext& ctx, bool atStartup, QWidget* p
     auto* buttons = new QDialogButtonBox(this);
     buttons->addButton(confirm_, QDialogButtonBox::AcceptRole);
     buttons->addButton(cancel, QDialogButtonBox::RejectRole);
-    connect(confirm_, &QPushButton::clicked, this, [this] { runGuarded(ctx_, [this] { confirm(); }); });
+    connect(confirm_, &QPushButton::clicked, this,
+            [this] { runGuarded(ctx_, [this] { confirm(); }); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* layout = new QVBoxLayout(this);

@@ -5,9 +5,9 @@
 #include "ui/EnterNavigation.h"
 #include "ui/FieldEvents.h"
 #include "ui/FieldMarker.h"
+#include "ui/Guarded.h"
 #include "ui/MessageService.h"
 #include "ui/OverwriteLineEdit.h"
-#include "ui/Guarded.h"
 
 #include <QFormLayout>
 #include <QGroupBox>

@@ -4,9 +4,9 @@
 #include "security/ui/AccessLevelDelegate.h"
 #include "security/ui/ModuleAccessModel.h"
 #include "ui/AppContext.h"
+#include "ui/Guarded.h"
 #include "ui/Hourglass.h"
 #include "ui/MessageService.h"
-#include "ui/Guarded.h"
 
 #include <QAction>
 #include <QHBoxLayout>

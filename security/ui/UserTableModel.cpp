@@ -19,7 +19,8 @@ int UserTableModel::appendPending() {
 }
 
 void UserTableModel::removePending() {
-    if (!pending_) return;
+    if (!pending_)
+        return;
     pending_ = false;
     removeLastRow();
 }

@@ -6,7 +6,7 @@
 // The read-only grid of users: name and access level, plus the row being
 // added while an add is pending.
 class UserTableModel : public RowTableModel<UserRow> {
-public:
+  public:
     enum Column { NameColumn, AccessColumn, ColumnCount };
 
     explicit UserTableModel(QObject* parent = nullptr);
@@ -21,6 +21,6 @@ public:
         return find([record](const UserRow& u) { return u.record == record; });
     }
 
-private:
+  private:
     bool pending_ = false;
 };

@@ -7,6 +7,7 @@
 #include "ui/EnterNavigation.h"
 #include "ui/FieldEvents.h"
 #include "ui/FieldMarker.h"
+#include "ui/Guarded.h"
 #include "ui/MessageService.h"
 #include "ui/OverwriteLineEdit.h"
 
@@ -76,7 +77,8 @@ QWidget* UsersDialog::buildGrid() {
     grid_->horizontalHeader()->setSectionResizeMode(UserTableModel::AccessColumn,
                                                     QHeaderView::ResizeToContents);
     grid_->installEventFilter(this);
-    connect(grid_, &QTableView::doubleClicked, this, [this] { startChange(); });
+    connect(grid_, &QTableView::doubleClicked, this,
+            [this] { runGuarded(ctx_, [this] { startChange(); }); });
     connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { showCurrent(); });
     return grid_;
@@ -141,7 +143,7 @@ QWidget* UsersDialog::buildButtons() {
     layout->addWidget(save_);
     layout->addWidget(cancel_);
     layout->addWidget(close_);
-    connect(save_, &QPushButton::clicked, this, [this] { save(); });
+    connect(save_, &QPushButton::clicked, this, [this] { runGuarded(ctx_, [this] { save(); }); });
     connect(cancel_, &QPushButton::clicked, this, [this] { cancelEdit(); });
     connect(close_, &QPushButton::clicked, this, [this] { closeDialog(); });
     return row;

@@ -18,9 +18,10 @@ const FieldSpec kFields[] = {
 
 QLabel* notice(QWidget* parent) {
     auto* label = new QLabel(
-        QStringLiteral("<span style=\"color:red; font-weight:bold\">IMPORTANT</span>: Please enter "
-                       "the correct name as it <b>appears in all reports</b> and you <b>will not be "
-                       "able</b> to change it later."),
+        QStringLiteral(
+            "<span style=\"color:red; font-weight:bold\">IMPORTANT</span>: Please enter "
+            "the correct name as it <b>appears in all reports</b> and you <b>will not be "
+            "able</b> to change it later."),
         parent);
     label->setTextFormat(Qt::RichText);
     label->setWordWrap(true);
@@ -30,7 +31,8 @@ QLabel* notice(QWidget* parent) {
 
 }  // namespace
 
-CompanyNameDialog::CompanyNameDialog(AppContext& ctx, QWidget* parent) : FieldForm(ctx, kFields, {}, parent) {
+CompanyNameDialog::CompanyNameDialog(AppContext& ctx, QWidget* parent)
+    : FieldForm(ctx, kFields, {}, parent) {
     setWindowTitle(QStringLiteral("Set Company Name"));
     pageLayout(0)->addRow(notice(this));
     setText("name", companyNamePreset(CompanyNameField::Name));
@@ -46,9 +48,13 @@ CompanyNameDialog::CompanyNameDialog(AppContext& ctx, QWidget* parent) : FieldFo
     focusFirstField();
 }
 
-OverwriteLineEdit* CompanyNameDialog::nameField() const { return widgetAs<OverwriteLineEdit>("name"); }
+OverwriteLineEdit* CompanyNameDialog::nameField() const {
+    return widgetAs<OverwriteLineEdit>("name");
+}
 
-OverwriteLineEdit* CompanyNameDialog::reconfirmField() const { return widgetAs<OverwriteLineEdit>("reconfirm"); }
+OverwriteLineEdit* CompanyNameDialog::reconfirmField() const {
+    return widgetAs<OverwriteLineEdit>("reconfirm");
+}
 
 void CompanyNameDialog::save() {
     const QString mismatch = compareCompanyNames(text("name"), text("reconfirm"));
@@ -56,11 +62,14 @@ void CompanyNameDialog::save() {
         context().messages.error(mismatch);
         return;
     }
-    if (!context().messages.confirm(QStringLiteral("Are you sure you want to use this company name?"))) return;
+    if (!context().messages.confirm(
+            QStringLiteral("Are you sure you want to use this company name?")))
+        return;
     ProgramState& state = context().session.state();
     if (!setCompanyName(context().session.db(), state, text("name"))) {
         context().messages.information(
-            QStringLiteral("The company name had already been set on another workstation: %1").arg(state.companyName));
+            QStringLiteral("The company name had already been set on another workstation: %1")
+                .arg(state.companyName));
     }
     accept();
 }

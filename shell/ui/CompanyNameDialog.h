@@ -7,12 +7,12 @@ class OverwriteLineEdit;
 // Fixes, once, the company name printed on every report.
 class CompanyNameDialog : public FieldForm {
     Q_OBJECT
-public:
+  public:
     explicit CompanyNameDialog(AppContext& ctx, QWidget* parent = nullptr);
 
     OverwriteLineEdit* nameField() const;
     OverwriteLineEdit* reconfirmField() const;
 
-private:
+  private:
     void save() override;
 };

@@ -10,6 +10,7 @@
 #include "ui/EnterNavigation.h"
 #include "ui/FieldEvents.h"
 #include "ui/FieldMarker.h"
+#include "ui/Guarded.h"
 #include "ui/OverwriteLineEdit.h"
 
 #include <QApplication>
@@ -199,7 +200,7 @@ void PreferencesDialog::buildButtons() {
     for (QPushButton* b : {nextTab_, save_, cancel})
         b->setAutoDefault(false);
     connect(nextTab_, &QPushButton::clicked, this, &PreferencesDialog::moveToNextTab);
-    connect(save_, &QPushButton::clicked, this, &PreferencesDialog::save);
+    connect(save_, &QPushButton::clicked, this, [this] { runGuarded(ctx_, [this] { save(); }); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     auto* row = new QHBoxLayout;
     row->addWidget(nextTab_);

@@ -128,13 +128,14 @@ TEST_F(CliAuthTest, CommandsLogInAsTheProgramDoes) {
 }
 
 TEST_F(CliAuthTest, InitRecordsTheModeOnlyForAnAdmittedUser) {
-    const QStringList init = {QStringLiteral("--mode"), QStringLiteral("realestate"), QStringLiteral("init")};
+    const QStringList init = {QStringLiteral("--mode"), QStringLiteral("realestate"),
+                              QStringLiteral("init")};
     EXPECT_EQ(run(init).code, 3);
     EXPECT_FALSE(readRealEstateMode(dataDir().path()));
-    const CliRun admitted = run(QStringList{QStringLiteral("--user"), QStringLiteral("clerk"),
-                                            QStringLiteral("--password-file"),
-                                            passwordFile(QStringLiteral("secret"))} +
-                                init);
+    const CliRun admitted =
+        run(QStringList{QStringLiteral("--user"), QStringLiteral("clerk"),
+                        QStringLiteral("--password-file"), passwordFile(QStringLiteral("secret"))} +
+            init);
     EXPECT_EQ(admitted.code, 0) << admitted.err;
     EXPECT_NE(admitted.out.find("mode: Real Estate"), std::string::npos) << admitted.out;
     EXPECT_TRUE(readRealEstateMode(dataDir().path()));

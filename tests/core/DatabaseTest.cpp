@@ -2,8 +2,8 @@
 #include "data/DbError.h"
 #include "data/Transaction.h"
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <QTemporaryDir>
 
 TEST(Database, TransactionRollsBackWhenLeftWithoutCommit) {
     QTemporaryDir dir;

@@ -4,10 +4,10 @@
 #include "data/VersionFile.h"
 #include "security/PasswordHash.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -18,7 +18,7 @@ struct Started {
 };
 
 class StartupTest : public ::testing::Test {
-protected:
+  protected:
     Started start(const QStringList& arguments = {}) {
         Started s;
         StartupFeedback feedback;
@@ -57,21 +57,22 @@ TEST_F(StartupTest, FreshDirectoryIsCreatedCheckedAndSeeded) {
     EXPECT_FALSE(s.result.mustEnd);
 
     const std::vector<std::pair<QString, qint64>> counts = {
-        {"mdaccess", 191}, {"mnmodcod", 139}, {"proptype", 13}, {"srchfld", 29}, {"prefer", 1},
-        {"mnpsmain", 1},   {"account", 16},   {"billitem", 8},  {"srchcmd", 6},  {"nextnum", 1},
-        {"client", 0},     {"todolist", 0}};
+        {"mdaccess", 191}, {"mnmodcod", 139}, {"proptype", 13}, {"srchfld", 29},
+        {"prefer", 1},     {"mnpsmain", 1},   {"account", 16},  {"billitem", 8},
+        {"srchcmd", 6},    {"nextnum", 1},    {"client", 0},    {"todolist", 0}};
     for (const auto& [table, expected] : counts) {
         SCOPED_TRACE(table.toStdString());
         EXPECT_EQ(count(db, table), expected);
     }
 
-    Query prefer = db.query(QStringLiteral(
-        "SELECT (SELECT code FROM account WHERE record=p.defintrecno), "
-        "(SELECT code FROM account WHERE record=p.defbankrecno), "
-        "(SELECT code FROM account WHERE record=p.defcnrecno), "
-        "(SELECT code FROM account WHERE record=p.defdnrecno), "
-        "(SELECT code FROM account WHERE record=p.defobrecno), p.billprefix, p.billnextno, p.billlpad, "
-        "p.showtodo, p.conameset, p.date1, p.date2 FROM prefer p"));
+    Query prefer =
+        db.query(QStringLiteral("SELECT (SELECT code FROM account WHERE record=p.defintrecno), "
+                                "(SELECT code FROM account WHERE record=p.defbankrecno), "
+                                "(SELECT code FROM account WHERE record=p.defcnrecno), "
+                                "(SELECT code FROM account WHERE record=p.defdnrecno), "
+                                "(SELECT code FROM account WHERE record=p.defobrecno), "
+                                "p.billprefix, p.billnextno, p.billlpad, "
+                                "p.showtodo, p.conameset, p.date1, p.date2 FROM prefer p"));
     ASSERT_TRUE(prefer.next());
     const QStringList defaults = {prefer.text(0), prefer.text(1), prefer.text(2), prefer.text(3),
                                   prefer.text(4)};
@@ -84,11 +85,14 @@ TEST_F(StartupTest, FreshDirectoryIsCreatedCheckedAndSeeded) {
     EXPECT_EQ(prefer.date(10), QDate(2012, 1, 1));
     EXPECT_EQ(prefer.date(11), QDate(2012, 12, 31));
 
-    EXPECT_EQ(count(db, "billitem") - db.scalar(QStringLiteral(
-                                            "SELECT count(*) FROM billitem b JOIN account a "
-                                            "ON a.record=b.acrecno AND a.code=b.code")).toLongLong(),
+    EXPECT_EQ(count(db, "billitem") -
+                  db.scalar(QStringLiteral("SELECT count(*) FROM billitem b JOIN account a "
+                                           "ON a.record=b.acrecno AND a.code=b.code"))
+                      .toLongLong(),
               0);
-    EXPECT_EQ(db.scalar(QStringLiteral("SELECT lastno FROM nextnum WHERE tablename='cltran'")).toInt(), 0);
+    EXPECT_EQ(
+        db.scalar(QStringLiteral("SELECT lastno FROM nextnum WHERE tablename='cltran'")).toInt(),
+        0);
 
     Query user = db.query(QStringLiteral("SELECT name, password, access, override FROM mnpsmain"));
     ASSERT_TRUE(user.next());
@@ -127,7 +131,9 @@ TEST_F(StartupTest, SecondStartSkipsTheCheckAndKeepsTheModuleList) {
     EXPECT_TRUE(again.result.created.isEmpty());
     EXPECT_FALSE(again.messages.contains(QStringLiteral("Checking Table Integrity ....")));
     EXPECT_EQ(count(db, "mnmodcod"), 140);
-    EXPECT_EQ(db.scalar(QStringLiteral("SELECT modaccess FROM mnmodcod WHERE module='1000200'")).toInt(), 2);
+    EXPECT_EQ(
+        db.scalar(QStringLiteral("SELECT modaccess FROM mnmodcod WHERE module='1000200'")).toInt(),
+        2);
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT lastno FROM nextnum")).toInt(), 0);
     EXPECT_EQ(count(start().db(), "mnmodcod"), 140);
 }
@@ -153,7 +159,8 @@ TEST_F(StartupTest, VersionFileDecidesTheCheck) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QFile::remove(version_file::path(dir.path()));
-        if (c.file) writeVersionFile(*c.file);
+        if (c.file)
+            writeVersionFile(*c.file);
         EXPECT_EQ(start().result.checked, c.checked);
         const QByteArray after = versionFileBytes();
         EXPECT_EQ(after.left(21), current);
@@ -170,7 +177,8 @@ TEST_F(StartupTest, ForcedRepairSwitchIsWholeArgumentInAnyCase) {
     EXPECT_TRUE(forced.result.forcedRepair);
     EXPECT_EQ(forced.result.check.repaired.size(), 25);
     EXPECT_TRUE(forced.messages.contains(QStringLiteral("Repairing Table ACCOUNT.DAT ... (1/25)")));
-    EXPECT_TRUE(forced.messages.contains(QStringLiteral("Repairing Table TODOLIST.DAT ... (25/25)")));
+    EXPECT_TRUE(
+        forced.messages.contains(QStringLiteral("Repairing Table TODOLIST.DAT ... (25/25)")));
     EXPECT_EQ(count(forced.db(), "mdaccess"), 191);
     EXPECT_EQ(versionFileBytes(), version_file::programField(QStringLiteral("2017.3.00")));
     forced.db().execute(QStringLiteral("INSERT INTO mdaccess (module) VALUES ('7777700')"));
@@ -183,8 +191,11 @@ TEST_F(StartupTest, MissingIndexIsRebuiltAfterAVersionChange) {
     writeVersionFile(version_file::programField(QStringLiteral("2016.1.00")));
     Started s = start();
     EXPECT_EQ(s.result.check.repaired, QStringList{QStringLiteral("account")});
-    EXPECT_TRUE(s.db().scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name='account_code'")).isValid());
-    EXPECT_EQ(s.db().scalar(QStringLiteral("SELECT name FROM account WHERE code='ZZ'")).toString(), "Kept");
+    EXPECT_TRUE(s.db()
+                    .scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name='account_code'"))
+                    .isValid());
+    EXPECT_EQ(s.db().scalar(QStringLiteral("SELECT name FROM account WHERE code='ZZ'")).toString(),
+              "Kept");
 }
 
 TEST_F(StartupTest, EmptiedTablesAreSeededAgainAtOpening) {
@@ -201,8 +212,9 @@ TEST_F(StartupTest, EmptiedTablesAreSeededAgainAtOpening) {
 TEST_F(StartupTest, OpeningOneTableNeverTouchesTheModuleListOrNumbering) {
     Started s = start();
     Database& db = s.db();
-    db.execute(QStringLiteral(
-        "DELETE FROM mnmodcod WHERE module='1000000'; UPDATE nextnum SET lastno=5; DELETE FROM srchcmd"));
+    db.execute(
+        QStringLiteral("DELETE FROM mnmodcod WHERE module='1000000'; UPDATE nextnum SET lastno=5; "
+                       "DELETE FROM srchcmd"));
     TableServices& tables = s.result.session->tables();
     EXPECT_TRUE(tables.openOrCloseTables(QStringLiteral("mnmodcod"), true));
     EXPECT_TRUE(tables.openOrCloseTables(QStringLiteral("nextnum"), true));
@@ -222,7 +234,8 @@ TEST_F(StartupTest, TextIsCutToItsDeclaredWidth) {
     const qint64 record = db.lastInsertId();
     db.execute(QStringLiteral("UPDATE account SET name=:n WHERE record=:r"),
                {{":n", QString(60, QLatin1Char('x'))}, {":r", record}});
-    Query q = db.query(QStringLiteral("SELECT code, length(name) FROM account WHERE record=:r"), {{":r", record}});
+    Query q = db.query(QStringLiteral("SELECT code, length(name) FROM account WHERE record=:r"),
+                       {{":r", record}});
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.text(0), "ABCDEFGHIJ");
     EXPECT_EQ(q.integer(1), 50);

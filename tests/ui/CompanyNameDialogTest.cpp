@@ -106,7 +106,8 @@ TEST_F(CompanyNameDialogTest, ANameSetElsewhereFirstIsSaidAndShown) {
     QTest::mouseClick(button(dialog, QStringLiteral("Sa&ve")), Qt::LeftButton);
     EXPECT_EQ(storedName(), "QUAYSIDE ESTATES");
     ASSERT_FALSE(messages().shown.empty());
-    EXPECT_TRUE(messages().last().contains(QStringLiteral("QUAYSIDE ESTATES"))) << messages().last().toStdString();
+    EXPECT_TRUE(messages().last().contains(QStringLiteral("QUAYSIDE ESTATES")))
+        << messages().last().toStdString();
     EXPECT_EQ(session().state().companyName, QStringLiteral("QUAYSIDE ESTATES"));
     EXPECT_FALSE(dialog.isVisible());
 }

@@ -1,8 +1,8 @@
 #include "ui/FieldMarker.h"
 
+#include <gtest/gtest.h>
 #include <QLineEdit>
 #include <QPushButton>
-#include <gtest/gtest.h>
 
 TEST(FieldMarker, SaveStaysDisabledUntilEveryMarkIsCleared) {
     QPushButton save;

@@ -3,6 +3,7 @@
 #include "ui/FormMode.h"
 #include "ui/OverwriteLineEdit.h"
 
+#include <gtest/gtest.h>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
@@ -12,7 +13,6 @@
 #include <QSpinBox>
 #include <QTest>
 #include <QVBoxLayout>
-#include <gtest/gtest.h>
 
 TEST(FormKit, TypingOverwritesUnlessInsertIsOn) {
     OverwriteLineEdit edit;
@@ -59,8 +59,10 @@ TEST(FormKit, EnterMovesOnAndRunsTheLeaveCheckButNotInMemos) {
 TEST(FormKit, ModeCaptions) {
     EXPECT_EQ(modeCaption(FormMode::Add, QStringLiteral("To-Do Items"), 3),
               QStringLiteral("Adding To-Do Items (Count: 3)"));
-    EXPECT_EQ(modeCaption(FormMode::Change, QStringLiteral("Clients")), QStringLiteral("Changing Clients"));
-    EXPECT_EQ(modeCaption(FormMode::Display, QStringLiteral("Clients")), QStringLiteral("Displaying Clients"));
+    EXPECT_EQ(modeCaption(FormMode::Change, QStringLiteral("Clients")),
+              QStringLiteral("Changing Clients"));
+    EXPECT_EQ(modeCaption(FormMode::Display, QStringLiteral("Clients")),
+              QStringLiteral("Displaying Clients"));
 }
 
 // Enter from each kind of widget: fields hand the focus on, a focused button
@@ -77,7 +79,8 @@ TEST(FormKit, EnterFromEveryKindOfField) {
     auto* save = new QPushButton(QStringLiteral("Sa&ve"), &form);
     int saves = 0;
     QObject::connect(save, &QPushButton::clicked, [&] { ++saves; });
-    for (QWidget* w : std::initializer_list<QWidget*>{line, check, spin, combo, last, save}) layout->addWidget(w);
+    for (QWidget* w : std::initializer_list<QWidget*>{line, check, spin, combo, last, save})
+        layout->addWidget(w);
     installEnterNavigation(&form);
     form.show();
     QApplication::setActiveWindow(&form);
@@ -89,8 +92,9 @@ TEST(FormKit, EnterFromEveryKindOfField) {
         int expectedSaves;
     };
     const Case cases[] = {
-        {"line edit", line, check, 0}, {"check box", check, spin, 0}, {"spin box", spin, combo, 0},
-        {"combo box", combo, last, 0}, {"last field", last, save, 0}, {"focused button", save, save, 1},
+        {"line edit", line, check, 0}, {"check box", check, spin, 0},
+        {"spin box", spin, combo, 0},  {"combo box", combo, last, 0},
+        {"last field", last, save, 0}, {"focused button", save, save, 1},
     };
     for (const Case& c : cases) {
         c.focused->setFocus();

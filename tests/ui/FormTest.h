@@ -20,8 +20,8 @@ template <typename T>
 T* field(const QWidget* form, const char* name) {
     T* widget = form ? form->findChild<T*>(QString::fromLatin1(name)) : nullptr;
     if (!widget) {
-        throw std::runtime_error(std::string("no ") + T::staticMetaObject.className() + " named '" + name +
-                                 "' in the form");
+        throw std::runtime_error(std::string("no ") + T::staticMetaObject.className() + " named '" +
+                                 name + "' in the form");
     }
     return widget;
 }
@@ -31,7 +31,8 @@ inline void retype(QWidget* widget, const QString& text) {
     widget->setFocus();
     QTest::keyClick(widget, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(widget, Qt::Key_Backspace);
-    if (!text.isEmpty()) QTest::keyClicks(widget, text);
+    if (!text.isEmpty())
+        QTest::keyClicks(widget, text);
     QTest::keyClick(widget, Qt::Key_Tab);
 }
 
@@ -49,19 +50,20 @@ inline void showForm(QWidget* form) {
 // dialog once. The last one is held weakly, so a new dialog built where a
 // closed one lived is still seen as new.
 class ModalAnswerer {
-public:
+  public:
     explicit ModalAnswerer(std::function<void(QDialog*)> handler) : handler_(std::move(handler)) {
         timer_.setInterval(10);
         QObject::connect(&timer_, &QTimer::timeout, [this] {
             auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (!dialog || dialog == last_) return;
+            if (!dialog || dialog == last_)
+                return;
             last_ = dialog;
             handler_(dialog);
         });
         timer_.start();
     }
 
-private:
+  private:
     std::function<void(QDialog*)> handler_;
     QTimer timer_;
     QPointer<QDialog> last_;

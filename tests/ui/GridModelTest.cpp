@@ -1,8 +1,8 @@
 #include "app/ui/TodoModel.h"
 #include "security/ui/UserTableModel.h"
 
-#include <QAbstractItemModelTester>
 #include <gtest/gtest.h>
+#include <QAbstractItemModelTester>
 
 namespace {
 
@@ -20,21 +20,28 @@ TodoRow todoRow(qint64 record, const char* description, std::optional<int> daysD
 // and removals, and read back what their column tables say.
 TEST(GridModels, KeepTheItemModelContract) {
     TodoModel todo;
-    QAbstractItemModelTester todoTester(&todo, QAbstractItemModelTester::FailureReportingMode::Fatal);
-    todo.setRows({todoRow(4, "Inspect roof", 2, false), todoRow(9, "Renew lease", std::nullopt, true)});
+    QAbstractItemModelTester todoTester(&todo,
+                                        QAbstractItemModelTester::FailureReportingMode::Fatal);
+    todo.setRows(
+        {todoRow(4, "Inspect roof", 2, false), todoRow(9, "Renew lease", std::nullopt, true)});
     EXPECT_EQ(todo.columnCount(), 8);
-    EXPECT_EQ(todo.headerData(TodoModel::DaysDue, Qt::Horizontal).toString(), QStringLiteral("Days Due"));
-    EXPECT_EQ(todo.index(0, TodoModel::Description).data().toString(), QStringLiteral("Inspect roof"));
-    EXPECT_EQ(todo.index(1, TodoModel::Archived).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+    EXPECT_EQ(todo.headerData(TodoModel::DaysDue, Qt::Horizontal).toString(),
+              QStringLiteral("Days Due"));
+    EXPECT_EQ(todo.index(0, TodoModel::Description).data().toString(),
+              QStringLiteral("Inspect roof"));
+    EXPECT_EQ(todo.index(1, TodoModel::Archived).data(Qt::CheckStateRole).toInt(),
+              int(Qt::Checked));
     EXPECT_EQ(todo.rowOf(9), 1);
     EXPECT_EQ(todo.recordAt(5), 0);
 
     UserTableModel users;
-    QAbstractItemModelTester usersTester(&users, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QAbstractItemModelTester usersTester(&users,
+                                         QAbstractItemModelTester::FailureReportingMode::Fatal);
     users.setUsers({UserRow{1, QStringLiteral("Q"), 0, false}});
     const int pending = users.appendPending();
     EXPECT_EQ(pending, 1);
-    EXPECT_EQ(users.index(1, UserTableModel::NameColumn).data().toString(), QStringLiteral("<New>"));
+    EXPECT_EQ(users.index(1, UserTableModel::NameColumn).data().toString(),
+              QStringLiteral("<New>"));
     users.removePending();
     users.removePending();
     EXPECT_EQ(users.rowCount(), 1);

@@ -1,10 +1,10 @@
 #include "app/ui/KeyboardStatus.h"
 #include "ui/OverwriteLineEdit.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QTest>
 #include <QVBoxLayout>
-#include <gtest/gtest.h>
 
 namespace {
 

@@ -15,14 +15,16 @@
 namespace {
 
 class MainWindowTest : public UiFixture {
-protected:
+  protected:
     // Shows the window and walks its first activation: the company name is
     // left for later and the program date is selected as offered.
     void start(MainWindow& window) {
         ModalDriver driver([this](QDialog* dialog) {
             seen << dialog->windowTitle();
-            if (qobject_cast<CompanyNameDialog*>(dialog)) dialog->reject();
-            if (auto* date = qobject_cast<ProgramDateDialog*>(dialog)) date->confirmButton()->click();
+            if (qobject_cast<CompanyNameDialog*>(dialog))
+                dialog->reject();
+            if (auto* date = qobject_cast<ProgramDateDialog*>(dialog))
+                date->confirmButton()->click();
         });
         QSignalSpy finished(&window, &MainWindow::firstActivationFinished);
         window.show();
@@ -63,7 +65,8 @@ TEST_F(MainWindowTest, EveryGuardedCommandRunsItsModuleCheck) {
         return false;
     };
     for (const Command& c : commandTable()) {
-        if (c.module == 0 || c.target == CommandTarget::ToggleTodo) continue;
+        if (c.module == 0 || c.target == CommandTarget::ToggleTodo)
+            continue;
         SCOPED_TRACE(c.caption);
         modules.clear();
         window.runCommand(c);
@@ -79,7 +82,8 @@ TEST_F(MainWindowTest, ACommandWithoutItsFormSaysSoInTheStatusBar) {
     const Command* c = findCommand(CommandTarget::BringForward);
     ASSERT_NE(c, nullptr);
     window.runCommand(*c);
-    EXPECT_TRUE(window.statusText().endsWith(QStringLiteral("is not available yet"))) << window.statusText().toStdString();
+    EXPECT_TRUE(window.statusText().endsWith(QStringLiteral("is not available yet")))
+        << window.statusText().toStdString();
     EXPECT_TRUE(messages().shown.empty());
 }
 
@@ -150,8 +154,10 @@ TEST_F(MainWindowTest, FailedStartUpLoginEndsTheProgram) {
     db().execute("UPDATE mnmodcod SET modaccess=0 WHERE module='9999900'");
     MainWindow window(session(), messages());
     ModalDriver driver([](QDialog* dialog) {
-        if (qobject_cast<CompanyNameDialog*>(dialog)) dialog->reject();
-        if (dialog->windowTitle() == "Module Access Verification") dialog->reject();
+        if (qobject_cast<CompanyNameDialog*>(dialog))
+            dialog->reject();
+        if (dialog->windowTitle() == "Module Access Verification")
+            dialog->reject();
     });
     QSignalSpy finished(&window, &MainWindow::firstActivationFinished);
     window.show();

@@ -14,42 +14,57 @@ using form_test::field;
 // A code-and-name form over the adjustment types, the smallest real use of
 // the skeleton: an upper-case key fixed after adding, a name that must be filled.
 class CodeNameForm : public RecordForm {
-public:
+  public:
     static constexpr FieldSpec kFields[] = {
-        {.name = "code", .label = "&Code:", .width = 10, .upperCase = true, .editable = Editable::AddOnly,
+        {.name = "code",
+         .label = "&Code:",
+         .width = 10,
+         .upperCase = true,
+         .editable = Editable::AddOnly,
          .lookup = 9800025},
         {.name = "name", .label = "&Name:", .width = 30},
     };
 
     CodeNameForm(AppContext& ctx, FormMode mode, qint64 record)
-        : RecordForm(ctx, mode, QStringLiteral("Adjustment Types"), kFields), db_(ctx.session.db()) {
-        setCheck("code", [this] { return text("code").trimmed().isEmpty() ? QStringLiteral("Code cannot be blank") : QString(); });
-        setCheck("name", [this] { return text("name").trimmed().isEmpty() ? QStringLiteral("Name cannot be blank") : QString(); });
+        : RecordForm(ctx, mode, QStringLiteral("Adjustment Types"), kFields),
+          db_(ctx.session.db()) {
+        setCheck("code", [this] {
+            return text("code").trimmed().isEmpty() ? QStringLiteral("Code cannot be blank")
+                                                    : QString();
+        });
+        setCheck("name", [this] {
+            return text("name").trimmed().isEmpty() ? QStringLiteral("Name cannot be blank")
+                                                    : QString();
+        });
         start(record);
     }
 
     int pendingCancelled = 0;
     bool failNextStore = false;
 
-private:
+  private:
     void clearForNew() override {
         setText("code", QString());
         setText("name", QStringLiteral("*Change Me*"));
     }
     void showRecord(qint64 record) override {
-        Query q = db_.query(QStringLiteral("SELECT code, name FROM adjtype WHERE record=:r"), {{":r", record}});
-        if (!q.next()) return;
+        Query q = db_.query(QStringLiteral("SELECT code, name FROM adjtype WHERE record=:r"),
+                            {{":r", record}});
+        if (!q.next())
+            return;
         setText("code", q.text(0));
         setText("name", q.text(1));
     }
     qint64 store() override {
-        if (failNextStore) db_.execute(QStringLiteral("INSERT INTO no_such_table VALUES (1)"));
+        if (failNextStore)
+            db_.execute(QStringLiteral("INSERT INTO no_such_table VALUES (1)"));
         if (mode() == FormMode::Add) {
             db_.execute(QStringLiteral("INSERT INTO adjtype (code, name) VALUES (:c, :n)"),
                         {{":c", text("code")}, {":n", text("name")}});
             return db_.lastInsertId();
         }
-        db_.execute(QStringLiteral("UPDATE adjtype SET name=:n WHERE record=:r"), {{":n", text("name")}, {":r", current()}});
+        db_.execute(QStringLiteral("UPDATE adjtype SET name=:n WHERE record=:r"),
+                    {{":n", text("name")}, {":r", current()}});
         return current();
     }
     void cancelPending() override { ++pendingCancelled; }
@@ -58,20 +73,25 @@ private:
 };
 
 class RecordFormTest : public UiFixture {
-protected:
+  protected:
     void open(FormMode mode, qint64 record = 0) {
         form_ = std::make_unique<CodeNameForm>(context(), mode, record);
         form_test::showForm(form_.get());
         form_->focusFirstField();
     }
-    void retype(const char* name, const QString& text) { form_test::retype(form_.get(), name, text); }
+    void retype(const char* name, const QString& text) {
+        form_test::retype(form_.get(), name, text);
+    }
     void save() { QTest::mouseClick(field<QPushButton>(form_.get(), "save"), Qt::LeftButton); }
     qint64 addRow(const QString& code, const QString& name) {
-        db().execute(QStringLiteral("INSERT INTO adjtype (code, name) VALUES (:c, :n)"), {{":c", code}, {":n", name}});
+        db().execute(QStringLiteral("INSERT INTO adjtype (code, name) VALUES (:c, :n)"),
+                     {{":c", code}, {":n", name}});
         return db().lastInsertId();
     }
     QString storedName(const QString& code) {
-        return db().scalar(QStringLiteral("SELECT name FROM adjtype WHERE code=:c"), {{":c", code}}).toString();
+        return db()
+            .scalar(QStringLiteral("SELECT name FROM adjtype WHERE code=:c"), {{":c", code}})
+            .toString();
     }
 
     std::unique_ptr<CodeNameForm> form_;
@@ -168,7 +188,9 @@ TEST_F(RecordFormTest, ClosingDropsWhatWasNotSaved) {
 
 TEST_F(RecordFormTest, StoreErrorBecomesAPlainMessageAndTheStatementGoesToTheReport) {
     QStringList reported;
-    context().reportError = [&](const QString& message, const QString& detail) { reported << message << detail; };
+    context().reportError = [&](const QString& message, const QString& detail) {
+        reported << message << detail;
+    };
     open(FormMode::Add);
     form_->failNextStore = true;
     retype("code", QStringLiteral("X"));
@@ -176,7 +198,8 @@ TEST_F(RecordFormTest, StoreErrorBecomesAPlainMessageAndTheStatementGoesToTheRep
     save();
     ASSERT_EQ(messages().shown.size(), 1u);
     EXPECT_EQ(messages().shown[0].kind, MessageKind::Error);
-    EXPECT_FALSE(messages().last().contains(QStringLiteral("INSERT"))) << messages().last().toStdString();
+    EXPECT_FALSE(messages().last().contains(QStringLiteral("INSERT")))
+        << messages().last().toStdString();
     ASSERT_EQ(reported.size(), 2);
     EXPECT_TRUE(reported[1].contains(QStringLiteral("no_such_table"))) << reported[1].toStdString();
     EXPECT_TRUE(form_->isVisible());

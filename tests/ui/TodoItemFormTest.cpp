@@ -1,6 +1,6 @@
 #include "UiFixture.h"
-#include "tests/ui/FormTest.h"
 #include "app/ui/TodoItemForm.h"
+#include "tests/ui/FormTest.h"
 #include "ui/DateField.h"
 #include "ui/FormMode.h"
 
@@ -8,7 +8,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
-
 
 namespace {
 
@@ -31,7 +30,9 @@ class TodoItemFormTest : public UiFixture {
         return form_test::field<T>(form_.get(), name);
     }
 
-    void retype(const char* name, const QString& text) { form_test::retype(form_.get(), name, text); }
+    void retype(const char* name, const QString& text) {
+        form_test::retype(form_.get(), name, text);
+    }
 
     QString text(const char* name) const { return field<QLineEdit>(name)->text(); }
     QString hint(const char* name) const { return field<QWidget>(name)->toolTip(); }

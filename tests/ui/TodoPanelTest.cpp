@@ -12,7 +12,6 @@
 #include <QTableView>
 #include <QTimer>
 
-
 namespace {
 
 const QDate kToday(2012, 3, 10);

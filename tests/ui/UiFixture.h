@@ -8,16 +8,16 @@
 #include "ui/AppContext.h"
 #include "ui/ScriptedMessages.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QTemporaryDir>
 #include <QTest>
-#include <gtest/gtest.h>
 #include <memory>
 
 // A seeded data directory of its own with a started session and a message
 // service that tests answer.
 class UiFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(dir_.isValid());
         ASSERT_EQ(seeded_data_dir::copyInto(dir_.path()), QString());
@@ -26,7 +26,8 @@ protected:
         options.passwordHasher = hashPassword;
         StartupResult result = runStartup(options, StartupFeedback{});
         session_ = std::move(result.session);
-        context_ = std::make_unique<AppContext>(AppContext{*session_, messages_, {}, {}, {}, {}, {}, {}, {}});
+        context_ = std::make_unique<AppContext>(
+            AppContext{*session_, messages_, {}, {}, {}, {}, {}, {}, {}});
         context_->checkAccess = [](qint64) { return true; };
     }
 
@@ -36,7 +37,7 @@ protected:
     ScriptedMessages& messages() { return messages_; }
     QString dataDir() const { return dir_.path(); }
 
-private:
+  private:
     QTemporaryDir dir_;
     ScriptedMessages messages_;
     std::unique_ptr<Session> session_;
