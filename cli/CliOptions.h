@@ -17,7 +17,6 @@ struct CliOptions {
     QString callerDirectory;  // where the command was typed; files it names are relative to it
     QDate programDate;        // today when not given
     QString error;            // set when the command line cannot be used
-    QString callerDirectory;  // where the command was typed, before --data applies
 
     static CliOptions parse(const QStringList& arguments);
 };

@@ -14,7 +14,7 @@ namespace {
 constexpr int kUsage = 2;
 constexpr int kFailed = 1;
 // Verification ran to the end and found errors.
-constexpr int kErrorsFound = 3;
+constexpr int kErrorsFound = 4;
 
 // The arguments of a run: parsed by the command, then checked once for
 // leftovers and for the confirmation a terminal cannot ask for.
@@ -164,8 +164,9 @@ int cmdVerify(const CliOptions& o) {
     CommandArgs args(o.args);
     LedgerCheckOptions options;
     options.rebuild = args.flag(QStringLiteral("--rebuild"));
-    const bool yes = args.flag(QStringLiteral("--yes"));
-    if (const int bad = argumentProblem(args, yes))
+    // The form asks for no YES here: its check boxes are the confirmation.
+    args.flag(QStringLiteral("--yes"));
+    if (const int bad = argumentProblem(args, true))
         return bad;
     int code = 0;
     std::optional<CliSession> s = openCliSession(o, module::kVerifyRebuildLedgers, code);
@@ -202,7 +203,7 @@ std::vector<CliCommand> processCommands() {
                         "bring forward balances"),
          cmdBringForward},
         {QStringLiteral("verify"),
-         QStringLiteral("verify [--rebuild] --yes   verify (and rebuild) the ledgers; exit 3 when "
+         QStringLiteral("verify [--rebuild]         verify (and rebuild) the ledgers; exit 4 when "
                         "errors are found"),
          cmdVerify},
     };

@@ -9,10 +9,6 @@
 
 namespace {
 
-QVariant optionalText(const QString& text) {
-    return text.isEmpty() ? QVariant() : QVariant(text);
-}
-
 QString field(const char* name, const QString& problem) {
     return problem.isEmpty() ? problem : QString::fromLatin1(name) + QStringLiteral(": ") + problem;
 }

@@ -158,10 +158,6 @@ QString controlAmountProblem(Money amount) {
     return amount > Money() ? QString() : message::kControlAmount;
 }
 
-bool isControlAccountType(const QString& actype) {
-    return !actype.isEmpty() && QStringLiteral("DR_CR_CL_OB").contains(actype);
-}
-
 CodeCheck checkAccountCode(Database& db, const QString& code) {
     if (code.trimmed().isEmpty())
         return {.problem = message::kBlank};

@@ -2,6 +2,7 @@
 
 #include "data/Money.h"
 #include "debtors/DebtorDocument.h"
+#include "masters/AccountRules.h"
 
 #include <QDate>
 #include <QString>
@@ -64,7 +65,6 @@ QString controlAmountProblem(Money amount);
 // Account codes of lines and client transactions: required, existing, and not
 // one of the control types "DR", "CR", "CL", "OB".
 CodeCheck checkAccountCode(Database& db, const QString& code);
-bool isControlAccountType(const QString& actype);
 
 // Bill item codes of charge lines; an unknown code shows "Invalid code" as its name.
 CodeCheck checkBillItemCode(Database& db, const QString& code);

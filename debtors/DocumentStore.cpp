@@ -9,10 +9,6 @@
 
 namespace {
 
-QVariant optionalText(const QString& text) {
-    return text.isEmpty() ? QVariant() : QVariant(text);
-}
-
 QVariant money(Money m) {
     return QVariant::fromValue(m);
 }

@@ -1,6 +1,7 @@
 #include "cli/CliCommands.h"
 #include "data/AppConfig.h"
 #include "security/PasswordHash.h"
+#include "tests/core/CliRun.h"
 #include "tests/core/StartedDataDir.h"
 
 #include <gtest/gtest.h>
@@ -12,12 +13,6 @@
 #include <vector>
 
 namespace {
-
-struct CliRun {
-    int code;
-    std::string out;
-    std::string err;
-};
 
 // A started data directory where "Access program" is restricted to level 5,
 // the users list to level 2, and a level-3 clerk and a level-2 boss exist.
@@ -57,11 +52,7 @@ class CliAuthTest : public StartedDataDir {
     CliRun run(QStringList arguments) {
         arguments.prepend(dataDir().path());
         arguments.prepend(QStringLiteral("--data"));
-        testing::internal::CaptureStdout();
-        testing::internal::CaptureStderr();
-        const int code = runCli(arguments);
-        std::string out = testing::internal::GetCapturedStdout();
-        return CliRun{code, std::move(out), testing::internal::GetCapturedStderr()};
+        return runCaptured(arguments);
     }
 
     QString storedHash(const QString& name) {

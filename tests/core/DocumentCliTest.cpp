@@ -1,3 +1,4 @@
+#include "tests/core/CliRun.h"
 #include "tests/core/DocumentFixture.h"
 
 #include "cli/CliCommands.h"
@@ -7,12 +8,6 @@
 #include <QFile>
 
 namespace {
-
-struct CliRun {
-    int code;
-    std::string out;
-    std::string err;
-};
 
 class DocumentCliTest : public DocumentFixture {
   protected:
@@ -40,11 +35,7 @@ class DocumentCliTest : public DocumentFixture {
                         "boss",           "--password-file", write("pw.txt", "chief\n"),
                         "--program-date", "30/06/2024"} +
             command;
-        testing::internal::CaptureStdout();
-        testing::internal::CaptureStderr();
-        const int code = runCli(arguments);
-        std::string out = testing::internal::GetCapturedStdout();
-        return CliRun{code, std::move(out), testing::internal::GetCapturedStderr()};
+        return runCaptured(arguments);
     }
 
   private:

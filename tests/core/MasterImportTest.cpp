@@ -1,4 +1,5 @@
 #include "DataDirFixture.h"
+#include "tests/core/CliRun.h"
 
 #include "cli/CliCommands.h"
 #include "masters/MasterImport.h"
@@ -8,12 +9,6 @@
 #include <QJsonDocument>
 
 namespace {
-
-struct CliRun {
-    int code;
-    std::string out;
-    std::string err;
-};
 
 class MasterImportTest : public DataDirFixture {
   protected:
@@ -30,11 +25,7 @@ class MasterImportTest : public DataDirFixture {
     CliRun run(QStringList arguments) {
         arguments.prepend(dataDir().path());
         arguments.prepend(QStringLiteral("--data"));
-        testing::internal::CaptureStdout();
-        testing::internal::CaptureStderr();
-        const int code = runCli(arguments);
-        std::string out = testing::internal::GetCapturedStdout();
-        return CliRun{code, std::move(out), testing::internal::GetCapturedStderr()};
+        return runCaptured(arguments);
     }
 
   private:

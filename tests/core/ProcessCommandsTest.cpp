@@ -1,15 +1,10 @@
 #include "ProcessFixture.h"
 #include "cli/CliCommands.h"
+#include "tests/core/CliRun.h"
 
 #include <QDir>
 
 namespace {
-
-struct CliRun {
-    int code;
-    std::string out;
-    std::string err;
-};
 
 // A month of work from the command line: bills raised, numbered, a receipt,
 // interest computed and numbered, and the ledgers verified.
@@ -20,11 +15,7 @@ class ProcessCommandsTest : public ProcessFixture {
     CliRun run(QStringList arguments) {
         arguments.prepend(dataDir().path());
         arguments.prepend(QStringLiteral("--data"));
-        testing::internal::CaptureStdout();
-        testing::internal::CaptureStderr();
-        const int code = runCli(arguments);
-        std::string out = testing::internal::GetCapturedStdout();
-        return CliRun{code, std::move(out), testing::internal::GetCapturedStderr()};
+        return runCaptured(arguments);
     }
 
   private:
@@ -73,7 +64,7 @@ TEST_F(ProcessCommandsTest, AMonthOfWorkEndsWithBalancedLedgers) {
     EXPECT_EQ(integer("SELECT sum(debit)-sum(credit) FROM acledger"), 0);
     db().execute(QStringLiteral(
         "INSERT INTO bill (arprecno, ref, date, amt) VALUES (1, 'X', '2024-05-01', 1)"));
-    EXPECT_EQ(run({"verify", "--yes"}).code, 3);
+    EXPECT_EQ(run({"verify", "--yes"}).code, 4);
 }
 
 }  // namespace
