@@ -44,7 +44,8 @@ QString usageText() {
         "the first line of --password-file FILE, or is asked for at the terminal.\n"
         "passwd reads the new password twice: the file's second and third lines, or\n"
         "the terminal. Only init creates a data directory.\n"
-        "exit codes: 0 done, 1 failed, 2 bad command line, 3 access refused, 4 verify found errors\n");
+        "exit codes: 0 done, 1 failed, 2 bad command line, 3 access refused, 4 verify found "
+        "errors\n");
     return text;
 }
 
