@@ -160,9 +160,9 @@ QString postDocumentEntry(const PostContext& c, DebtorDocKind kind, const QJsonO
 QString postClientTransactionEntry(const PostContext& c, const QJsonObject& o) {
     requireControlAccount(c.db, AccountCheck::ClientsControl);
     requireModules(c, {module::kManageClientTransactions, module::kAddClientTransactions});
-    const ClientCodeCheck client = checkTransactionClient(c.db, text(o, "client"));
+    const TransactionCodeCheck client = checkTransactionClient(c.db, text(o, "client"));
     refuseIf(client.problem, "client");
-    const ClientCodeCheck acc = checkTransactionAccount(c.db, text(o, "account"));
+    const TransactionCodeCheck acc = checkTransactionAccount(c.db, text(o, "account"));
     refuseIf(acc.problem, "account");
     ClientTransaction t = newClientTransaction(c.programDate, client.record, acc.record);
     t.date = date(o, "date");

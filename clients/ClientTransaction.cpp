@@ -55,7 +55,7 @@ qint64 writeRow(Database& db, const ClientTransaction& t) {
 
 }  // namespace
 
-ClientCodeCheck checkTransactionClient(Database& db, const QString& code) {
+TransactionCodeCheck checkTransactionClient(Database& db, const QString& code) {
     if (code.trimmed().isEmpty())
         return {.problem = message::kBlank};
     Query q = db.query(QStringLiteral("SELECT record, name FROM client WHERE code=:code "
@@ -66,7 +66,7 @@ ClientCodeCheck checkTransactionClient(Database& db, const QString& code) {
     return {.record = q.integer(0), .name = q.text(1)};
 }
 
-ClientCodeCheck checkTransactionAccount(Database& db, const QString& code) {
+TransactionCodeCheck checkTransactionAccount(Database& db, const QString& code) {
     const CodeCheck check = checkAccountCode(db, code);
     return {.record = check.record, .name = check.name, .problem = check.problem};
 }

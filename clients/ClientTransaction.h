@@ -29,7 +29,7 @@ namespace message {
 inline const QString kFieldNegative = QStringLiteral("Field cannot be negative");
 }  // namespace message
 
-struct ClientCodeCheck {
+struct TransactionCodeCheck {
     qint64 record = -1;
     QString name{};
     QString problem{};
@@ -37,8 +37,8 @@ struct ClientCodeCheck {
 
 // A client code must be given and exist; an account code must be given,
 // exist, and not be a control account.
-ClientCodeCheck checkTransactionClient(Database& db, const QString& code);
-ClientCodeCheck checkTransactionAccount(Database& db, const QString& code);
+TransactionCodeCheck checkTransactionClient(Database& db, const QString& code);
+TransactionCodeCheck checkTransactionAccount(Database& db, const QString& code);
 // Required and within the preferences' allowed dates.
 QString transactionDateProblem(Database& db, const QDate& date);
 // Reference and description are required.

@@ -2,7 +2,7 @@
 
 #include "data/Database.h"
 
-std::vector<BrowserRow> listDocuments(Database& db, DebtorDocKind kind) {
+std::vector<DocumentRow> listDocuments(Database& db, DebtorDocKind kind) {
     QString which;
     if (kind == DebtorDocKind::DebitNote)
         which = QStringLiteral("WHERE NOT a.\"int\" ");
@@ -12,13 +12,13 @@ std::vector<BrowserRow> listDocuments(Database& db, DebtorDocKind kind) {
                                       "LEFT JOIN ardata b ON a.arprecno=b.record %2"
                                       "ORDER BY a.date, a.record")
                            .arg(headerTable(kind), which));
-    std::vector<BrowserRow> rows;
+    std::vector<DocumentRow> rows;
     while (q.next())
         rows.push_back({q.integer(0), q.date(1), q.text(2), q.money(3), q.text(4)});
     return rows;
 }
 
-int browserPosition(const std::vector<BrowserRow>& rows, qint64 wanted, qint64 current) {
+int browserPosition(const std::vector<DocumentRow>& rows, qint64 wanted, qint64 current) {
     if (rows.empty())
         return -1;
     for (qint64 record : {wanted, current}) {

@@ -10,7 +10,7 @@
 class Database;
 
 // One row of the document browser; unassigned documents show "?" as number.
-struct BrowserRow {
+struct DocumentRow {
     qint64 record = 0;
     QDate date{};
     QString number{};
@@ -20,11 +20,11 @@ struct BrowserRow {
 
 // The documents of one kind, numbered and unassigned, by date. Debit notes
 // and interest charges share their table and never show in each other's list.
-std::vector<BrowserRow> listDocuments(Database& db, DebtorDocKind kind);
+std::vector<DocumentRow> listDocuments(Database& db, DebtorDocKind kind);
 
 // Where the list stands after it is read again: on `wanted` when it is there,
 // else on `current`, else on the first row; -1 for an empty list.
-int browserPosition(const std::vector<BrowserRow>& rows, qint64 wanted, qint64 current = 0);
+int browserPosition(const std::vector<DocumentRow>& rows, qint64 wanted, qint64 current = 0);
 
 // After the entry form of Add or Change closes, the list is read again and
 // positioned on the document the form handed back when it differs from the

@@ -361,7 +361,7 @@ TEST_F(DebtorDocumentTest, BrowserListsByDateAndRepositions) {
     const qint64 later = addDocument("bill", debtor, "?", {});
     db().execute("UPDATE bill SET date='2024-04-01' WHERE record=:r", {{":r", later}});
     const qint64 earlier = addDocument("bill", debtor, "BL1", {});
-    const std::vector<BrowserRow> rows = listDocuments(db(), DebtorDocKind::Bill);
+    const std::vector<DocumentRow> rows = listDocuments(db(), DebtorDocKind::Bill);
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].record, earlier);
     EXPECT_EQ(rows[1].number, "?");

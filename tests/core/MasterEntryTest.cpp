@@ -1,8 +1,8 @@
 #include "DataDirFixture.h"
 
-#include "masters/ClientEntry.h"
+#include "masters/ClientEditor.h"
 #include "masters/ClientStore.h"
-#include "masters/DebtorEntry.h"
+#include "masters/DebtorEditor.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ class MasterEntryTest : public DataDirFixture {
         client_ = ClientStore(db()).insert(client);
     }
 
-    void addItem(DebtorEntry& entry, const QString& code) {
+    void addItem(DebtorEditor& entry, const QString& code) {
         StandingItem item = newStandingItem(entry.itemOwner());
         item.itemCode = code;
         StandingItemStore(db()).save(item);
@@ -31,7 +31,7 @@ class MasterEntryTest : public DataDirFixture {
 };
 
 TEST_F(MasterEntryTest, TwoDebtorsAddedInOneOpeningKeepTheirOwnItems) {
-    DebtorEntry entry(db(), EditMode::Add, kProvisional);
+    DebtorEditor entry(db(), EditMode::Add, kProvisional);
     entry.start(0, QStringLiteral("OWN"));
     EXPECT_EQ(entry.itemOwner(), kProvisional);
     EXPECT_EQ(entry.enter(kDebtorClientField, QStringLiteral("OWN")), QString());
@@ -72,14 +72,14 @@ TEST_F(MasterEntryTest, TwoDebtorsAddedInOneOpeningKeepTheirOwnItems) {
 
 TEST_F(MasterEntryTest, ChangingADebtorKeepsItsItemsUnderItsRecord) {
     const qint64 record = addDebtor(client_, QStringLiteral("D1"), QStringLiteral("One"));
-    DebtorEntry entry(db(), EditMode::Change, kProvisional);
+    DebtorEditor entry(db(), EditMode::Change, kProvisional);
     ASSERT_TRUE(entry.start(record));
     EXPECT_EQ(entry.itemOwner(), record);
     addItem(entry, QStringLiteral("RENT"));
     entry.close();  // items are written on their own save, whatever becomes of the debtor
     EXPECT_EQ(StandingItemStore(db()).count(record), 1);
     EXPECT_EQ(entry.enter(QStringLiteral("code"), QStringLiteral("D1")), QString());
-    EXPECT_FALSE(DebtorEntry(db(), EditMode::Change, kProvisional).start(record + 100));
+    EXPECT_FALSE(DebtorEditor(db(), EditMode::Change, kProvisional).start(record + 100));
 }
 
 TEST_F(MasterEntryTest, StopFlagQuestionAndItsAnswers) {
@@ -103,13 +103,13 @@ TEST_F(MasterEntryTest, StopFlagQuestionAndItsAnswers) {
         SCOPED_TRACE(c.what);
         db().execute(QStringLiteral("update ardata set stopbill=0, stopint=0"));
         db().execute(QStringLiteral("update client set stopbill=0, stopint=0"));
-        ClientEntry entry(db(), EditMode::Change);
+        ClientEditor entry(db(), EditMode::Change);
         ASSERT_TRUE(entry.start(client_));
         for (int click = 0; click < c.stopBillClicks; ++click)
             entry.clickStopBill(click % 2 == 0);
         if (c.stopInterestClicked)
             entry.clickStopInterest(true);
-        const std::optional<ClientEntry::Saved> saved = entry.save();
+        const std::optional<ClientEditor::Saved> saved = entry.save();
         ASSERT_TRUE(saved.has_value());
         EXPECT_EQ(!saved->question.isEmpty(), c.asked);
         if (c.answerYes)
@@ -121,7 +121,7 @@ TEST_F(MasterEntryTest, StopFlagQuestionAndItsAnswers) {
 }
 
 TEST_F(MasterEntryTest, AddingClientsCountsAndRefusesAnInvalidOne) {
-    ClientEntry entry(db(), EditMode::Add);
+    ClientEditor entry(db(), EditMode::Add);
     entry.start();
     EXPECT_EQ(entry.enter(QStringLiteral("code"), QStringLiteral("OWN")),
               master_msg::kDuplicateCode);

@@ -1,10 +1,10 @@
-#include "masters/ClientEntry.h"
+#include "masters/ClientEditor.h"
 
 #include "masters/ClientStore.h"
 
-ClientEntry::ClientEntry(Database& db, EditMode mode) : db_(db), mode_(mode) {}
+ClientEditor::ClientEditor(Database& db, EditMode mode) : db_(db), mode_(mode) {}
 
-bool ClientEntry::start(qint64 record) {
+bool ClientEditor::start(qint64 record) {
     stopBillClicked_ = stopInterestClicked_ = false;
     if (mode_ == EditMode::Add) {
         row_ = ClientRow();
@@ -17,17 +17,17 @@ bool ClientEntry::start(qint64 record) {
     return true;
 }
 
-void ClientEntry::clickStopBill(bool checked) {
+void ClientEditor::clickStopBill(bool checked) {
     row_.stopbill = checked;
     stopBillClicked_ = true;
 }
 
-void ClientEntry::clickStopInterest(bool checked) {
+void ClientEditor::clickStopInterest(bool checked) {
     row_.stopint = checked;
     stopInterestClicked_ = true;
 }
 
-QString ClientEntry::enter(const QString& column, const QString& text) {
+QString ClientEditor::enter(const QString& column, const QString& text) {
     if (column == QLatin1String("stopbill") || column == QLatin1String("stopint")) {
         const std::optional<bool> flag = readFlag(text);
         if (!flag)
@@ -38,11 +38,11 @@ QString ClientEntry::enter(const QString& column, const QString& text) {
     return enterClientField(db_, mode_, row_, column, text);
 }
 
-std::vector<FieldProblem> ClientEntry::problems() const {
+std::vector<FieldProblem> ClientEditor::problems() const {
     return clientProblems(db_, mode_, row_);
 }
 
-std::optional<ClientEntry::Saved> ClientEntry::save(std::vector<FieldProblem>* problems) {
+std::optional<ClientEditor::Saved> ClientEditor::save(std::vector<FieldProblem>* problems) {
     const std::vector<FieldProblem> found = this->problems();
     if (problems)
         *problems = found;
@@ -62,7 +62,7 @@ std::optional<ClientEntry::Saved> ClientEntry::save(std::vector<FieldProblem>* p
     return saved;
 }
 
-int ClientEntry::copyStopFlags(const Saved& saved) {
+int ClientEditor::copyStopFlags(const Saved& saved) {
     return ClientStore(db_).copyStopFlagsToDebtors(saved.record, saved.stopBillClicked,
                                                    saved.stopInterestClicked);
 }

@@ -11,10 +11,10 @@ class Database;
 // One opening of the Debtor's Data form: the row being edited, where its
 // standing items are kept, the add-mode count and whether an item is being
 // entered. The form shows this and hands typed text to it.
-class DebtorEntry {
+class DebtorEditor {
   public:
     // The provisional number is the session's (ProgramState::provisionalNumber).
-    DebtorEntry(Database& db, EditMode mode, qint64 provisionalNumber);
+    DebtorEditor(Database& db, EditMode mode, qint64 provisionalNumber);
 
     // Add mode: a new debtor of the client. Otherwise the stored debtor;
     // false when it no longer exists.

@@ -1,11 +1,11 @@
-#include "masters/DebtorEntry.h"
+#include "masters/DebtorEditor.h"
 
 #include "masters/DebtorStore.h"
 
-DebtorEntry::DebtorEntry(Database& db, EditMode mode, qint64 provisionalNumber)
+DebtorEditor::DebtorEditor(Database& db, EditMode mode, qint64 provisionalNumber)
     : db_(db), mode_(mode), provisional_(provisionalNumber) {}
 
-bool DebtorEntry::start(qint64 record, const QString& clientCode) {
+bool DebtorEditor::start(qint64 record, const QString& clientCode) {
     itemState_ = ItemEditState::None;
     if (mode_ == EditMode::Add) {
         row_ = newDebtorRow(clientCode);
@@ -18,19 +18,19 @@ bool DebtorEntry::start(qint64 record, const QString& clientCode) {
     return true;
 }
 
-std::vector<StandingItem> DebtorEntry::items() const {
+std::vector<StandingItem> DebtorEditor::items() const {
     return StandingItemStore(db_).list(itemOwner());
 }
 
-QString DebtorEntry::enter(const QString& column, const QString& text) {
+QString DebtorEditor::enter(const QString& column, const QString& text) {
     return enterDebtorField(db_, mode_, row_, column, text);
 }
 
-std::vector<FieldProblem> DebtorEntry::problems() const {
+std::vector<FieldProblem> DebtorEditor::problems() const {
     return debtorProblems(db_, mode_, row_);
 }
 
-std::optional<qint64> DebtorEntry::save(std::vector<FieldProblem>* problems) {
+std::optional<qint64> DebtorEditor::save(std::vector<FieldProblem>* problems) {
     std::vector<FieldProblem> found = this->problems();
     if (itemState_ != ItemEditState::None)
         found.push_back({QStringLiteral("items"), master_msg::kItemHalfEntered});
@@ -46,7 +46,7 @@ std::optional<qint64> DebtorEntry::save(std::vector<FieldProblem>* problems) {
     return record;
 }
 
-void DebtorEntry::close() {
+void DebtorEditor::close() {
     itemState_ = ItemEditState::None;
     DebtorStore(db_).discard(mode_, itemOwner());
 }

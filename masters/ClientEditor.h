@@ -9,9 +9,9 @@ class Database;
 
 // One opening of the Clients form: the row being edited, the add-mode count
 // and which stop flags were clicked since the last save.
-class ClientEntry {
+class ClientEditor {
   public:
-    ClientEntry(Database& db, EditMode mode);
+    ClientEditor(Database& db, EditMode mode);
 
     // Add mode: a new client. Otherwise the stored client; false when it no
     // longer exists.
