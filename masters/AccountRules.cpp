@@ -28,10 +28,10 @@ bool singleTypeIsFree(Database& db, const QString& type, qint64 record) {
 }
 
 template <typename Row>
-std::vector<FieldProblem> problemsOf(const std::vector<RowField<Row>>& specs,
+std::vector<FieldProblem> problemsOf(const std::vector<RowField<Row>>& fields,
                                      const std::function<QString(const QString&)>& problem) {
     std::vector<FieldProblem> problems;
-    for (const QString& column : columnsOf(specs)) {
+    for (const QString& column : columnsOf(fields)) {
         const QString message = problem(column);
         if (!message.isEmpty())
             problems.push_back({column, message});

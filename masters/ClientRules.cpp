@@ -4,12 +4,12 @@ namespace {
 
 const QString kTable = QStringLiteral("client");
 
-using Spec = RowField<ClientRow>;
+using Field = RowField<ClientRow>;
 
 }  // namespace
 
 const std::vector<RowField<ClientRow>>& clientFields() {
-    static const std::vector<Spec> fields = {
+    static const std::vector<Field> fields = {
         {"code", &ClientRow::code, kRequiredField},
         {"stopbill", &ClientRow::stopbill},
         {"name", &ClientRow::name, kRequiredField},
@@ -81,8 +81,8 @@ QString clientFieldProblem(Database& db, EditMode mode, const ClientRow& row,
 
 std::vector<FieldProblem> clientProblems(Database& db, EditMode mode, const ClientRow& row) {
     std::vector<FieldProblem> problems;
-    for (const Spec& spec : clientFields()) {
-        const QString column = QLatin1String(spec.column);
+    for (const Field& def : clientFields()) {
+        const QString column = QLatin1String(def.column);
         const QString problem = clientFieldProblem(db, mode, row, column);
         if (!problem.isEmpty())
             problems.push_back({column, problem});

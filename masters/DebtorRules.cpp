@@ -7,12 +7,12 @@ namespace {
 
 const QString kTable = QStringLiteral("ardata");
 
-using Spec = RowField<DebtorRow>;
+using Field = RowField<DebtorRow>;
 
 }  // namespace
 
 const std::vector<RowField<DebtorRow>>& debtorFields() {
-    static const std::vector<Spec> fields = {
+    static const std::vector<Field> fields = {
         {"code", &DebtorRow::code, kRequiredField},
         {"stopbill", &DebtorRow::stopbill},
         {"name", &DebtorRow::name, kRequiredField},

@@ -74,8 +74,8 @@ QString insertStatement(const QString& table, const QStringList& columns);
 QString updateStatement(const QString& table, const QStringList& columns);
 
 template <typename Row>
-const RowField<Row>* findField(const std::vector<RowField<Row>>& specs, const QString& column) {
-    for (const RowField<Row>& s : specs) {
+const RowField<Row>* findField(const std::vector<RowField<Row>>& fields, const QString& column) {
+    for (const RowField<Row>& s : fields) {
         if (column == QLatin1String(s.column))
             return &s;
     }
@@ -83,16 +83,16 @@ const RowField<Row>* findField(const std::vector<RowField<Row>>& specs, const QS
 }
 
 template <typename Row>
-const RowField<Row>& fieldOf(const std::vector<RowField<Row>>& specs, const QString& column) {
-    if (const RowField<Row>* s = findField(specs, column))
+const RowField<Row>& fieldOf(const std::vector<RowField<Row>>& fields, const QString& column) {
+    if (const RowField<Row>* s = findField(fields, column))
         return *s;
     throw std::invalid_argument("unknown field " + column.toStdString());
 }
 
 template <typename Row>
-QStringList columnsOf(const std::vector<RowField<Row>>& specs) {
+QStringList columnsOf(const std::vector<RowField<Row>>& fields) {
     QStringList columns;
-    for (const RowField<Row>& s : specs)
+    for (const RowField<Row>& s : fields)
         columns << QLatin1String(s.column);
     return columns;
 }
@@ -102,29 +102,29 @@ QStringList columnsOf(const std::vector<RowField<Row>>& specs) {
 // answer is a problem only when the text is no readable value; the value's
 // own rules are checked by fieldValueProblem.
 template <typename Row>
-QString enterFieldText(Row& row, const RowField<Row>& spec, const QString& typed, int width) {
-    const QString blank = spec.blankText ? QString::fromLatin1(spec.blankText) : QString();
-    const bool silent = spec.flags & kSilentDefault;
+QString enterFieldText(Row& row, const RowField<Row>& def, const QString& typed, int width) {
+    const QString blank = def.blankText ? QString::fromLatin1(def.blankText) : QString();
+    const bool silent = def.flags & kSilentDefault;
     const bool isBlank = typed.trimmed().isEmpty();
-    if (auto text = std::get_if<QString Row::*>(&spec.member)) {
+    if (auto text = std::get_if<QString Row::*>(&def.member)) {
         QString value = width > 0 ? typed.left(width) : typed;
-        if (spec.flags & kUpperField)
+        if (def.flags & kUpperField)
             value = value.toUpper();
-        row.*(*text) = isBlank && spec.blankText ? blank : value;
+        row.*(*text) = isBlank && def.blankText ? blank : value;
         return {};
     }
-    if (auto whole = std::get_if<int Row::*>(&spec.member)) {
+    if (auto whole = std::get_if<int Row::*>(&def.member)) {
         std::optional<qint64> value = readWholeNumber(isBlank ? blank : typed);
         if (!value && !silent)
             return master_msg::kNotNumber;
         if (!value || (silent && *value < 0))
             value = readWholeNumber(blank).value_or(0);
-        if (spec.low < spec.high)
-            *value = std::clamp<qint64>(*value, spec.low, spec.high);
+        if (def.low < def.high)
+            *value = std::clamp<qint64>(*value, def.low, def.high);
         row.*(*whole) = static_cast<int>(std::clamp<qint64>(*value, INT_MIN, INT_MAX));
         return {};
     }
-    if (auto amount = std::get_if<Money Row::*>(&spec.member)) {
+    if (auto amount = std::get_if<Money Row::*>(&def.member)) {
         std::optional<Money> value = readAmount(isBlank ? blank : typed);
         if (!value && !silent)
             return master_msg::kNotNumber;
@@ -136,13 +136,13 @@ QString enterFieldText(Row& row, const RowField<Row>& spec, const QString& typed
     const std::optional<bool> flag = readFlag(typed);
     if (!flag)
         return master_msg::kNotFlag;
-    row.*std::get<bool Row::*>(spec.member) = *flag;
+    row.*std::get<bool Row::*>(def.member) = *flag;
     return {};
 }
 
 // The value of the field as its edit shows it: amounts "#0.00", flags "true"/"false".
 template <typename Row>
-QString fieldText(const Row& row, const RowField<Row>& spec) {
+QString fieldText(const Row& row, const RowField<Row>& def) {
     return std::visit(
         [&](auto member) -> QString {
             using Value = std::remove_cvref_t<decltype(row.*member)>;
@@ -155,29 +155,29 @@ QString fieldText(const Row& row, const RowField<Row>& spec) {
             if constexpr (std::is_same_v<Value, bool>)
                 return row.*member ? QStringLiteral("true") : QStringLiteral("false");
         },
-        spec.member);
+        def.member);
 }
 
 // The rules of the value now in the row: required and not negative.
 template <typename Row>
-QString fieldValueProblem(const Row& row, const RowField<Row>& spec,
+QString fieldValueProblem(const Row& row, const RowField<Row>& def,
                           const QString& blankMessage = master_msg::kFieldBlank) {
-    if (auto text = std::get_if<QString Row::*>(&spec.member)) {
-        if ((spec.flags & kRequiredField) && (row.*(*text)).trimmed().isEmpty())
+    if (auto text = std::get_if<QString Row::*>(&def.member)) {
+        if ((def.flags & kRequiredField) && (row.*(*text)).trimmed().isEmpty())
             return blankMessage;
-    } else if (auto whole = std::get_if<int Row::*>(&spec.member)) {
-        if ((spec.flags & kNotNegative) && row.*(*whole) < 0)
+    } else if (auto whole = std::get_if<int Row::*>(&def.member)) {
+        if ((def.flags & kNotNegative) && row.*(*whole) < 0)
             return master_msg::kNegative;
-    } else if (auto amount = std::get_if<Money Row::*>(&spec.member)) {
-        if ((spec.flags & kNotNegative) && row.*(*amount) < Money())
+    } else if (auto amount = std::get_if<Money Row::*>(&def.member)) {
+        if ((def.flags & kNotNegative) && row.*(*amount) < Money())
             return master_msg::kNegative;
     }
     return {};
 }
 
 template <typename Row>
-void readFields(const Query& q, const std::vector<RowField<Row>>& specs, Row& row) {
-    for (const RowField<Row>& s : specs) {
+void readFields(const Query& q, const std::vector<RowField<Row>>& fields, Row& row) {
+    for (const RowField<Row>& s : fields) {
         const QString column = QLatin1String(s.column);
         std::visit(
             [&](auto member) {
@@ -196,8 +196,8 @@ void readFields(const Query& q, const std::vector<RowField<Row>>& specs, Row& ro
 }
 
 template <typename Row>
-void bindFields(const Row& row, const std::vector<RowField<Row>>& specs, SqlParams& params) {
-    for (const RowField<Row>& s : specs) {
+void bindFields(const Row& row, const std::vector<RowField<Row>>& fields, SqlParams& params) {
+    for (const RowField<Row>& s : fields) {
         const QString name = QLatin1Char(':') + QLatin1String(s.column);
         std::visit(
             [&](auto member) {

@@ -41,17 +41,17 @@ QPushButton* makeButton(const char* icon, const QString& text, const char* name,
 
 }  // namespace
 
-FieldForm::FieldForm(AppContext& ctx, std::span<const FieldSpec> fields, const QStringList& pages,
+FieldForm::FieldForm(AppContext& ctx, std::span<const FieldDef> fields, const QStringList& pages,
                      QWidget* parent)
     : QDialog(parent), ctx_(ctx) {
     marker_ = new FieldMarker(this);
     fields_.reserve(fields.size());
-    for (const FieldSpec& spec : fields) {
-        QWidget* w = createWidget(spec);
-        w->setObjectName(QString::fromLatin1(spec.name));
+    for (const FieldDef& def : fields) {
+        QWidget* w = createWidget(def);
+        w->setObjectName(QString::fromLatin1(def.name));
         w->installEventFilter(this);
         byWidget_.insert(w, fields_.size());
-        fields_.push_back(Field{spec, w, {}});
+        fields_.push_back(Field{def, w, {}});
     }
     save_ = makeButton("document-save", QStringLiteral("Sa&ve"), "save", this);
     cancel_ = makeButton("dialog-cancel", QStringLiteral("Cancel"), "cancel", this);
@@ -62,24 +62,24 @@ FieldForm::FieldForm(AppContext& ctx, std::span<const FieldSpec> fields, const Q
     installEnterNavigation(this);
 }
 
-QWidget* FieldForm::createWidget(const FieldSpec& spec) {
-    switch (spec.kind) {
+QWidget* FieldForm::createWidget(const FieldDef& def) {
+    switch (def.kind) {
         case FieldKind::Memo: {
             auto* memo = new QPlainTextEdit(this);
             memo->setTabChangesFocus(true);
             memo->setFixedHeight(memo->fontMetrics().lineSpacing() * 4 + 12);
-            setShownWidth(memo, spec.width ? spec.width : kWidestField, false);
+            setShownWidth(memo, def.width ? def.width : kWidestField, false);
             return memo;
         }
         case FieldKind::Date:
             return new DateField(this);
         case FieldKind::Number: {
             auto* spin = new QSpinBox(this);
-            spin->setRange(spec.minimum, spec.maximum);
+            spin->setRange(def.minimum, def.maximum);
             return spin;
         }
         case FieldKind::Check:
-            return new QCheckBox(QString::fromUtf8(spec.label), this);
+            return new QCheckBox(QString::fromUtf8(def.label), this);
         case FieldKind::Choice:
             return new QComboBox(this);
         case FieldKind::Money: {
@@ -93,10 +93,10 @@ QWidget* FieldForm::createWidget(const FieldSpec& spec) {
             break;
     }
     auto* line = new OverwriteLineEdit(this);
-    if (spec.width > 0)
-        line->setMaxLength(spec.width);
-    line->setUpperCase(spec.upperCase);
-    setShownWidth(line, spec.width, spec.upperCase);
+    if (def.width > 0)
+        line->setMaxLength(def.width);
+    line->setUpperCase(def.upperCase);
+    setShownWidth(line, def.width, def.upperCase);
     return line;
 }
 
@@ -123,11 +123,11 @@ void FieldForm::layOut(const QStringList& pages) {
     QWidget* previous = nullptr;
     for (const Field& f : fields_) {
         QFormLayout* form =
-            pageLayouts_.at(static_cast<std::size_t>(qBound(0, f.spec.page, pageCount - 1)));
-        if (f.spec.kind == FieldKind::Check) {
+            pageLayouts_.at(static_cast<std::size_t>(qBound(0, f.def.page, pageCount - 1)));
+        if (f.def.kind == FieldKind::Check) {
             form->addRow(QString(), f.widget);
         } else {
-            form->addRow(QString::fromUtf8(f.spec.label), f.widget);
+            form->addRow(QString::fromUtf8(f.def.label), f.widget);
         }
         if (previous)
             setTabOrder(previous, f.widget);
@@ -145,7 +145,7 @@ void FieldForm::layOut(const QStringList& pages) {
 
 FieldForm::Field* FieldForm::find(const char* name) {
     for (Field& f : fields_) {
-        if (qstrcmp(f.spec.name, name) == 0)
+        if (qstrcmp(f.def.name, name) == 0)
             return &f;
     }
     return nullptr;
@@ -251,9 +251,9 @@ void FieldForm::setCheck(const char* name, std::function<QString()> check) {
 }
 
 bool FieldForm::isEditable(const Field& f) const {
-    if (mode_ == FormMode::Display || f.spec.editable == Editable::Never)
+    if (mode_ == FormMode::Display || f.def.editable == Editable::Never)
         return false;
-    if (f.spec.editable == Editable::AddOnly && mode_ != FormMode::Add)
+    if (f.def.editable == Editable::AddOnly && mode_ != FormMode::Add)
         return false;
     return true;
 }
@@ -274,7 +274,7 @@ bool FieldForm::checkField(const char* name) {
 bool FieldForm::checkAll() {
     ++suspended_;
     for (const Field& f : fields_)
-        checkField(f.spec.name);
+        checkField(f.def.name);
     --suspended_;
     for (const Field& f : fields_) {
         if (marker_->isMarked(f.widget)) {
@@ -336,15 +336,15 @@ bool FieldForm::run(const std::function<void()>& work) {
 }
 
 void FieldForm::pickCode(Field& f) {
-    if (!f.spec.lookup || !ctx_.pickCode || !isEditable(f))
+    if (!f.def.lookup || !ctx_.pickCode || !isEditable(f))
         return;
     std::optional<QString> chosen;
-    if (!run([&] { chosen = ctx_.pickCode(f.spec.lookup, text(f.spec.name), this); }))
+    if (!run([&] { chosen = ctx_.pickCode(f.def.lookup, text(f.def.name), this); }))
         return;
     if (!chosen)
         return;
-    setText(f.spec.name, *chosen);
-    checkField(f.spec.name);
+    setText(f.def.name, *chosen);
+    checkField(f.def.name);
 }
 
 void FieldForm::pressSave() {
@@ -359,7 +359,7 @@ bool FieldForm::eventFilter(QObject* watched, QEvent* event) {
         return QDialog::eventFilter(watched, event);
     Field& f = fields_[*it];
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F2 &&
-        f.spec.lookup) {
+        f.def.lookup) {
         pickCode(f);
         return true;
     }
@@ -374,6 +374,6 @@ bool FieldForm::eventFilter(QObject* watched, QEvent* event) {
         return false;
     if (reason == Qt::MouseFocusReason && QApplication::focusWidget() == cancel_)
         return false;
-    checkField(f.spec.name);
+    checkField(f.def.name);
     return false;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/Money.h"
-#include "ui/FieldSpec.h"
+#include "ui/FieldDef.h"
 #include "ui/FormMode.h"
 
 #include <QDate>
@@ -28,7 +28,7 @@ class QTabWidget;
 class FieldForm : public QDialog {
     Q_OBJECT
   public:
-    FieldForm(AppContext& ctx, std::span<const FieldSpec> fields, const QStringList& pages = {},
+    FieldForm(AppContext& ctx, std::span<const FieldDef> fields, const QStringList& pages = {},
               QWidget* parent = nullptr);
 
     QWidget* widget(const char* name) const;
@@ -87,11 +87,11 @@ class FieldForm : public QDialog {
 
   private:
     struct Field {
-        FieldSpec spec;
+        FieldDef def;
         QWidget* widget = nullptr;
         std::function<QString()> check;
     };
-    QWidget* createWidget(const FieldSpec& spec);
+    QWidget* createWidget(const FieldDef& def);
     void layOut(const QStringList& pages);
     Field* find(const char* name);
     const Field* find(const char* name) const;

@@ -8,7 +8,7 @@
 #include <algorithm>
 
 RecordForm::RecordForm(AppContext& ctx, FormMode mode, const QString& noun,
-                       std::span<const FieldSpec> fields, const QStringList& pages, QWidget* parent)
+                       std::span<const FieldDef> fields, const QStringList& pages, QWidget* parent)
     : FieldForm(ctx, fields, pages, parent), mode_(mode), noun_(noun) {
     applyMode(mode);
     if (mode == FormMode::Display) {

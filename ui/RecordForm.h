@@ -15,7 +15,7 @@ class RecordForm : public FieldForm {
     Q_OBJECT
   public:
     RecordForm(AppContext& ctx, FormMode mode, const QString& noun,
-               std::span<const FieldSpec> fields, const QStringList& pages = {},
+               std::span<const FieldDef> fields, const QStringList& pages = {},
                QWidget* parent = nullptr);
 
     FormMode mode() const { return mode_; }

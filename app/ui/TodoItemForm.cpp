@@ -6,7 +6,7 @@
 
 namespace {
 
-const FieldSpec kFields[] = {
+const FieldDef kFields[] = {
     {.name = "entryDate", .label = "&Entry Date:", .kind = FieldKind::Date},
     {.name = "description", .label = "&Description:", .width = 100},
     {.name = "graceDays",

@@ -11,7 +11,7 @@
 
 namespace {
 
-const FieldSpec kFields[] = {
+const FieldDef kFields[] = {
     {.name = "name", .label = "&Company Name:", .width = 50, .upperCase = true},
     {.name = "reconfirm", .label = "&Reconfirm:", .width = 50, .upperCase = true},
 };

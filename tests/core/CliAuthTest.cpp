@@ -50,9 +50,7 @@ class CliAuthTest : public StartedDataDir {
     }
 
     CliRun run(QStringList arguments) {
-        arguments.prepend(dataDir().path());
-        arguments.prepend(QStringLiteral("--data"));
-        return runCaptured(arguments);
+        return runCapturedIn(dataDir().path(), std::move(arguments));
     }
 
     QString storedHash(const QString& name) {

@@ -26,3 +26,10 @@ inline CliRun runCaptured(const QStringList& arguments) {
     QDir::setCurrent(before);
     return run;
 }
+
+// The same on a data directory.
+inline CliRun runCapturedIn(const QString& dataDirectory, QStringList arguments) {
+    arguments.prepend(dataDirectory);
+    arguments.prepend(QStringLiteral("--data"));
+    return runCaptured(arguments);
+}

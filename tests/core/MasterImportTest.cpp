@@ -23,9 +23,7 @@ class MasterImportTest : public DataDirFixture {
     }
 
     CliRun run(QStringList arguments) {
-        arguments.prepend(dataDir().path());
-        arguments.prepend(QStringLiteral("--data"));
-        return runCaptured(arguments);
+        return runCapturedIn(dataDir().path(), std::move(arguments));
     }
 
   private:

@@ -13,9 +13,7 @@ class ProcessCommandsTest : public ProcessFixture {
     void TearDown() override { QDir::setCurrent(previousDirectory_); }
 
     CliRun run(QStringList arguments) {
-        arguments.prepend(dataDir().path());
-        arguments.prepend(QStringLiteral("--data"));
-        return runCaptured(arguments);
+        return runCapturedIn(dataDir().path(), std::move(arguments));
     }
 
   private:

@@ -15,7 +15,7 @@ using form_test::field;
 // the skeleton: an upper-case key fixed after adding, a name that must be filled.
 class CodeNameForm : public RecordForm {
   public:
-    static constexpr FieldSpec kFields[] = {
+    static constexpr FieldDef kFields[] = {
         {.name = "code",
          .label = "&Code:",
          .width = 10,

@@ -8,7 +8,7 @@ enum class Editable { Always, AddOnly, Never };
 
 // One field of a form, declared as data: the form creates, names, lays out
 // and orders its widget from this.
-struct FieldSpec {
+struct FieldDef {
     const char* name;   // object name: the handle of the form's code and tests
     const char* label;  // caption with its accelerator; a check box's own text
     FieldKind kind = FieldKind::Text;
