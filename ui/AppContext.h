@@ -25,7 +25,15 @@ struct AppContext {
     // The pick list of a code field (F2): the list's number and the field's text
     // in, the chosen code out; nothing when the list was closed without a choice.
     std::function<std::optional<QString>(int list, const QString& start, QWidget* parent)> pickCode;
+    // Opens a window another subsystem owns (a browser's Process and Assign, the
+    // code browser's property modes), named by the operation's module code, on
+    // the record it should show (0 for none). False when no window answers the
+    // code. A form needs no link to the other subsystem's forms this way.
+    std::function<bool(qint64 module, qint64 record, QWidget* parent)> openLinked;
 
     // Without a check wired in, guarded actions stay closed.
     bool allowed(qint64 module) const { return checkAccess && checkAccess(module); }
+    bool openLinkedForm(qint64 module, qint64 record, QWidget* parent) const {
+        return openLinked && openLinked(module, record, parent);
+    }
 };

@@ -4,6 +4,7 @@
 #include "app/CrashReport.h"
 #include "app/ShellPreferences.h"
 #include "app/ui/AboutWindow.h"
+#include "app/ui/FormOpeners.h"
 #include "app/ui/KeyboardStatus.h"
 #include "app/ui/TodoPanel.h"
 #include "data/DateUtil.h"
@@ -69,9 +70,9 @@ void runModal(Args&&... args) {
 }  // namespace
 
 MainWindow::MainWindow(Session& session, MessageService& messages, QWidget* parent)
-    : QMainWindow(parent), session_(session), messages_(messages), ctx_{session, messages, {},
-                                                                        {},      {},       {},
-                                                                        {},      {},       {}} {
+    : QMainWindow(parent), session_(session), messages_(messages), ctx_{session, messages, {}, {},
+                                                                        {},      {},       {}, {},
+                                                                        {},      {}} {
     ctx_.checkAccess = [this](qint64 module) { return verifyAccess(ctx_, module); };
     ctx_.setStatusText = [this](const QString& t) { statusPanel_->setText(t); };
     ctx_.refreshUserStatus = [this] { refreshUserStatus(); };
@@ -79,6 +80,9 @@ MainWindow::MainWindow(Session& session, MessageService& messages, QWidget* pare
     ctx_.showProgress = [this](int percent) { showProgress(percent); };
     ctx_.pickCode = [this](int list, const QString& start, QWidget* parent) {
         return chooseFromLookup(ctx_, static_cast<LookupList>(list), start, parent);
+    };
+    ctx_.openLinked = [this](qint64 module, qint64 record, QWidget* parent) {
+        return openLinkedForm(ctx_, module, record, parent ? parent : this);
     };
     ctx_.reportError = [](const QString& message, const QString& detail) {
         crash_report::appendHandledError(message, detail);
@@ -345,7 +349,8 @@ void MainWindow::open(const Command& c) {
             break;
         default:
             // Its checks have run; say so rather than leave the operator guessing.
-            ctx_.setStatusText(notAvailableText(c));
+            if (!openCommandForm(ctx_, c, this))
+                ctx_.setStatusText(notAvailableText(c));
             break;
     }
 }

@@ -27,7 +27,7 @@ class UiFixture : public ::testing::Test {
         StartupResult result = runStartup(options, StartupFeedback{});
         session_ = std::move(result.session);
         context_ = std::make_unique<AppContext>(
-            AppContext{*session_, messages_, {}, {}, {}, {}, {}, {}, {}});
+            AppContext{*session_, messages_, {}, {}, {}, {}, {}, {}, {}, {}});
         context_->checkAccess = [](qint64) { return true; };
     }
 

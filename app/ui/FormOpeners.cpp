@@ -1,0 +1,14 @@
+#include "app/ui/FormOpeners.h"
+
+bool openCommandForm(AppContext& ctx, const Command& command, QWidget* parent) {
+    return openMasterCommand(ctx, command, parent) || openDocumentCommand(ctx, command, parent) ||
+           openProcessCommand(ctx, command, parent) || openPropertyCommand(ctx, command, parent);
+}
+
+bool openLinkedForm(AppContext& ctx, qint64 module, qint64 record, QWidget* parent) {
+    return openMasterLinked(ctx, module, record, parent) ||
+           openDocumentEntryLinked(ctx, module, record, parent) ||
+           openDocumentLinked(ctx, module, record, parent) ||
+           openProcessLinked(ctx, module, record, parent) ||
+           openPropertyLinked(ctx, module, record, parent);
+}
