@@ -7,7 +7,6 @@ bool openCommandForm(AppContext& ctx, const Command& command, QWidget* parent) {
 
 bool openLinkedForm(AppContext& ctx, qint64 module, qint64 record, QWidget* parent) {
     return openMasterLinked(ctx, module, record, parent) ||
-           openDocumentEntryLinked(ctx, module, record, parent) ||
            openDocumentLinked(ctx, module, record, parent) ||
            openProcessLinked(ctx, module, record, parent) ||
            openPropertyLinked(ctx, module, record, parent);

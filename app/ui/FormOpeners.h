@@ -15,7 +15,6 @@ bool openProcessCommand(AppContext& ctx, const Command& command, QWidget* parent
 bool openPropertyCommand(AppContext& ctx, const Command& command, QWidget* parent);
 
 bool openMasterLinked(AppContext& ctx, qint64 module, qint64 record, QWidget* parent);
-bool openDocumentEntryLinked(AppContext& ctx, qint64 module, qint64 record, QWidget* parent);
 bool openDocumentLinked(AppContext& ctx, qint64 module, qint64 record, QWidget* parent);
 bool openProcessLinked(AppContext& ctx, qint64 module, qint64 record, QWidget* parent);
 bool openPropertyLinked(AppContext& ctx, qint64 module, qint64 record, QWidget* parent);
