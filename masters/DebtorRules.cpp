@@ -107,6 +107,15 @@ void copyClientDefaults(const ClientRow& client, DebtorRow& debtor) {
     debtor.stopint = client.stopint;
 }
 
+const QStringList& clientDefaultColumns() {
+    static const QStringList columns = {QStringLiteral("stopbill"),  QStringLiteral("crlimit"),
+                                        QStringLiteral("terms"),     QStringLiteral("location"),
+                                        QStringLiteral("daysb4int"), QStringLiteral("intpyear"),
+                                        QStringLiteral("whenint"),   QStringLiteral("gracedays"),
+                                        QStringLiteral("minint4dn"), QStringLiteral("stopint")};
+    return columns;
+}
+
 ClientCodeCheck checkDebtorClientCode(Database& db, EditMode mode, DebtorRow& row) {
     if (row.clientCode.trimmed().isEmpty())
         return {master_msg::kFieldBlank, master_msg::kInvalidCode};

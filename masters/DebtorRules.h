@@ -82,6 +82,8 @@ DebtorRow newDebtorRow(const QString& clientCode = {});
 
 // Copied from the client each time its code is left in add mode.
 void copyClientDefaults(const ClientRow& client, DebtorRow& debtor);
+// The columns copyClientDefaults overwrites, so a form shows exactly those again.
+const QStringList& clientDefaultColumns();
 
 // Leaving the client code: the message (empty when valid) and the name shown
 // beside it ("Invalid code" when there is no such client). In add mode a

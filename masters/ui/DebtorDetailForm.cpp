@@ -1,5 +1,38 @@
 #include "masters/ui/DebtorDetailForm.h"
 
-qint64 runDebtorDetailForm(AppContext&, qint64, qint64, const std::vector<qint64>&, QWidget*) {
-    return 0;
+#include "data/ModuleCodes.h"
+#include "masters/ui/DebtorForm.h"
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+std::optional<FormMode> debtorFormMode(qint64 operation) {
+    switch (operation) {
+        case module::kAddDebtors:
+            return FormMode::Add;
+        case module::kChangeDebtors:
+            return FormMode::Change;
+        case module::kDisplayDebtors:
+            return FormMode::Display;
+        default:
+            return std::nullopt;
+    }
+}
+
+}  // namespace
+
+qint64 runDebtorDetailForm(AppContext& ctx, qint64 operation, qint64 record,
+                           const std::vector<qint64>& browserRecords, QWidget* parent) {
+    const std::optional<FormMode> mode = debtorFormMode(operation);
+    if (!mode) {
+        throw std::invalid_argument("The Debtor's Data form has no operation " +
+                                    std::to_string(operation));
+    }
+    DebtorForm form(ctx, *mode, record, parent);
+    form.setNavigation(browserRecords);
+    form.exec();
+    return form.lastSaved();
 }

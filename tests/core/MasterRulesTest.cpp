@@ -210,6 +210,17 @@ TEST_F(MasterRulesTest, LeavingTheClientCodeCopiesTheClientsDefaultsInAddModeOnl
     EXPECT_TRUE(added.stopint);
     EXPECT_FALSE(added.usetnint);
     EXPECT_EQ(added.area, Money::fromCents(100));
+    // A form shows again exactly the columns the copy may have changed.
+    const DebtorRow fresh = newDebtorRow();
+    QStringList copied;
+    for (const RowField<DebtorRow>& def : debtorFields()) {
+        if (fieldText(fresh, def) != fieldText(added, def))
+            copied << QLatin1String(def.column);
+    }
+    QStringList announced = clientDefaultColumns();
+    copied.sort();
+    announced.sort();
+    EXPECT_EQ(copied, announced);
 
     DebtorRow changed = newDebtorRow();
     EXPECT_EQ(enterDebtorField(db(), EditMode::Change, changed, kDebtorClientField,
