@@ -24,14 +24,14 @@
 namespace {
 
 std::vector<GridColumn<StandingItem>> itemColumns() {
-    return {
-        {QStringLiteral("Item Description"),
-         [](const StandingItem& item) { return QVariant(item.itemName); }},
-        {QStringLiteral("Comp. Int."),
-         {},
-         Qt::AlignCenter,
-         [](const StandingItem& item) { return item.compint; }},
-    };
+    GridColumn<StandingItem> description;
+    description.caption = QStringLiteral("Item Description");
+    description.display = [](const StandingItem& item) { return QVariant(item.itemName); };
+    GridColumn<StandingItem> interest;
+    interest.caption = QStringLiteral("Comp. Int.");
+    interest.alignment = Qt::AlignCenter;
+    interest.ticked = [](const StandingItem& item) { return item.compint; };
+    return {description, interest};
 }
 
 }  // namespace
