@@ -64,7 +64,7 @@ QVariantMap columnDefaults() {
         const QString text = QString::fromLatin1(c.defaultText);
         switch (c.type) {
             case ColumnType::Decimal2:
-                values.insert(name, Money::parse(text).value_or(Money()).cents());
+                values.insert(name, qlonglong(Money::parse(text).value_or(Money()).cents()));
                 break;
             case ColumnType::Integer:
                 values.insert(name, text.toLongLong());

@@ -158,13 +158,14 @@ void PropertySearchForm::search() {
     if (condition.isEmpty())
         return;
     property_search::Outcome outcome;
+    bool ran = false;
     {
         Hourglass busy;
         setBusy(true);
         report(QStringLiteral("Resetting..."));
         progress_->setValue(0);
         report(QStringLiteral("Searching..."));
-        const bool ran =
+        ran =
             runGuarded(ctx_, [&] { outcome = property_search::run(ctx_.session.db(), condition); });
         progress_->setValue(100);
         setBusy(false);

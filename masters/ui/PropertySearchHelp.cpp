@@ -13,12 +13,19 @@ namespace {
 
 using Field = saved_searches::Field;
 
+GridColumn<Field> column(const QString& caption, QString Field::*member) {
+    GridColumn<Field> c;
+    c.caption = caption;
+    c.display = [member](const Field& f) { return QVariant(f.*member); };
+    return c;
+}
+
 std::vector<GridColumn<Field>> columns() {
-    return {
-        {QStringLiteral("Description"), [](const Field& f) { return f.description; }},
-        {QStringLiteral("Field Name"), [](const Field& f) { return f.fieldName; }},
-        {QStringLiteral("Examples"), [](const Field& f) { return f.example; }},
-    };
+    std::vector<GridColumn<Field>> list;
+    list.push_back(column(QStringLiteral("Description"), &Field::description));
+    list.push_back(column(QStringLiteral("Field Name"), &Field::fieldName));
+    list.push_back(column(QStringLiteral("Examples"), &Field::example));
+    return list;
 }
 
 }  // namespace
