@@ -2,6 +2,7 @@
 
 #include "data/Database.h"
 #include "data/DbError.h"
+#include "data/Money.h"
 #include "data/Schema.h"
 #include "data/Transaction.h"
 
@@ -51,6 +52,30 @@ QVariantMap newProperty(Database& db, const QDate& programDate) {
         db.scalar(QStringLiteral("SELECT record FROM proptype ORDER BY name, record LIMIT 1"));
     if (type.isValid())
         values.insert(QStringLiteral("typerecno"), type);
+    return values;
+}
+
+QVariantMap columnDefaults() {
+    QVariantMap values;
+    for (const ColumnDef& c : table().columns) {
+        if (!c.defaultText)
+            continue;
+        const QString name = QString::fromLatin1(c.name.data(), qsizetype(c.name.size()));
+        const QString text = QString::fromLatin1(c.defaultText);
+        switch (c.type) {
+            case ColumnType::Decimal2:
+                values.insert(name, qlonglong(Money::parse(text).value_or(Money()).cents()));
+                break;
+            case ColumnType::Integer:
+                values.insert(name, text.toLongLong());
+                break;
+            case ColumnType::Boolean:
+                values.insert(name, text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0);
+                break;
+            default:
+                values.insert(name, text.left(c.width > 0 ? c.width : text.size()));
+        }
+    }
     return values;
 }
 

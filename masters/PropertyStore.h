@@ -16,6 +16,10 @@ namespace property_store {
 // date as its listing date and the first property type.
 QVariantMap newProperty(Database& db, const QDate& programDate);
 
+// The declared defaults of the columns, in the form load() returns them
+// (amounts in cents), for a form showing a row not stored yet.
+QVariantMap columnDefaults();
+
 QVariantMap load(Database& db, qint64 record);
 // The type's name is stored beside its record, as the browser shows it.
 qint64 insert(Database& db, QVariantMap values);

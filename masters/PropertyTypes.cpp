@@ -24,6 +24,13 @@ std::optional<qint64> find(Database& db, const QString& name) {
     return record.toLongLong();
 }
 
+QString nameOf(Database& db, qint64 record) {
+    return db
+        .scalar(QStringLiteral("SELECT name FROM proptype WHERE record=:record"),
+                {{":record", record}})
+        .toString();
+}
+
 QString nameProblem(Database& db, const QString& name, std::optional<qint64> self) {
     if (name.trimmed().isEmpty())
         return QStringLiteral("Name cannot be blank");

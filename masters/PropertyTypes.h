@@ -20,6 +20,8 @@ inline const QString kAddQuestion =
 
 std::vector<Type> list(Database& db);
 std::optional<qint64> find(Database& db, const QString& name);
+// The type's name; empty when there is no such type.
+QString nameOf(Database& db, qint64 record);
 
 // "Name cannot be blank", "Duplicate name found" or empty; `self` is the type
 // being changed, which may keep its own name.

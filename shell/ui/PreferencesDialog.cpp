@@ -262,7 +262,9 @@ void PreferencesDialog::checkAccount(int row) {
     AccountRow& r = accountRows_[size_t(row)];
     const AccountCodeCheck check = checkDefaultAccountCode(ctx_.session.db(), r.code->text());
     r.name->setText(check.name);
-    marker_->set(r.code, check.reason);
+    // Real-estate mode hides the default accounts: a mark there would block
+    // Save with nothing the operator can see to mend.
+    marker_->set(r.code, ctx_.session.state().realEstateMode ? QString() : check.reason);
 }
 
 bool PreferencesDialog::checkAll() {
@@ -302,7 +304,7 @@ void PreferencesDialog::save() {
         n.nextNumber = spinValue(numbering_[size_t(r)].next->cleanText(), kNextNumberLimits);
         n.leftPad = spinValue(numbering_[size_t(r)].pad->cleanText(), kLeftPadLimits);
     }
-    for (int r = 0; r < kDefaultAccountCount; ++r) {
+    for (int r = 0; r < kDefaultAccountCount && !ctx_.session.state().realEstateMode; ++r) {
         p.defaultAccounts[size_t(r)] =
             accountRecordOf(ctx_.session.db(), accountRows_[size_t(r)].code->text());
     }

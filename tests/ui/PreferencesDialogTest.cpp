@@ -203,3 +203,22 @@ TEST_F(PreferencesDialogTest, F2PicksAnAccountFromTheList) {
 }
 
 }  // namespace
+
+namespace {
+
+// The hidden default accounts of real-estate mode cannot block Save, and
+// saving leaves them as they were.
+TEST_F(PreferencesDialogTest, RealEstateModeSavesDespiteAMissingHiddenAccount) {
+    db().execute(QStringLiteral("UPDATE prefer SET defbankrecno=999999"));
+    session().state().realEstateMode = true;
+    PreferencesDialog dialog(context());
+    open(dialog);
+    retype(fieldOf(dialog, QStringLiteral("Company N&umber:")), QStringLiteral("RE-1"));
+    ASSERT_TRUE(dialog.saveButton()->isEnabled());
+    QTest::mouseClick(dialog.saveButton(), Qt::LeftButton);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(stored("conumber"), "RE-1");
+    EXPECT_EQ(stored("defbankrecno"), "999999");
+}
+
+}  // namespace

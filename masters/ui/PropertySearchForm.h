@@ -1,0 +1,55 @@
+#pragma once
+
+#include "data/TableServices.h"
+#include "masters/SavedSearches.h"
+
+#include <QDialog>
+#include <optional>
+#include <vector>
+
+struct AppContext;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+
+// "Search Properties": marks the properties that match a condition, and keeps
+// conditions under names for later searches.
+class PropertySearchForm : public QDialog {
+    Q_OBJECT
+  public:
+    explicit PropertySearchForm(AppContext& ctx, QWidget* parent = nullptr);
+
+    void search();
+    void addSearch();
+    void updateSearch();
+    void deleteSearch();
+    void showHelp();
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void build();
+    QPushButton* addButton(const QString& text, const char* name,
+                           void (PropertySearchForm::*act)());
+    void reload(std::optional<qint64> select);
+    void showSearch(int row);
+    std::optional<qint64> currentSearch() const;
+    void setBusy(bool busy);
+    void report(const QString& status);
+
+    AppContext& ctx_;
+    TableUse propertyTable_;
+    TableUse searchTable_;
+    TableUse fieldTable_;
+    std::vector<saved_searches::Search> searches_;
+    QListWidget* list_ = nullptr;
+    QLineEdit* name_ = nullptr;
+    QPlainTextEdit* command_ = nullptr;
+    QLabel* status_ = nullptr;
+    QProgressBar* progress_ = nullptr;
+    std::vector<QPushButton*> buttons_;
+};

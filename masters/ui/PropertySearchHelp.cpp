@@ -1,0 +1,60 @@
+#include "masters/ui/PropertySearchHelp.h"
+
+#include "ui/RowTableModel.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+using Field = saved_searches::Field;
+
+GridColumn<Field> column(const QString& caption, QString Field::*member) {
+    GridColumn<Field> c;
+    c.caption = caption;
+    c.display = [member](const Field& f) { return QVariant(f.*member); };
+    return c;
+}
+
+std::vector<GridColumn<Field>> columns() {
+    std::vector<GridColumn<Field>> list;
+    list.push_back(column(QStringLiteral("Description"), &Field::description));
+    list.push_back(column(QStringLiteral("Field Name"), &Field::fieldName));
+    list.push_back(column(QStringLiteral("Examples"), &Field::example));
+    return list;
+}
+
+}  // namespace
+
+PropertySearchHelp::PropertySearchHelp(const std::vector<Field>& fields, QWidget* parent)
+    : QDialog(parent) {
+    setWindowTitle(QStringLiteral("Help For Property Search"));
+    auto* intro = new QLabel(saved_searches::kHelpIntro, this);
+    intro->setObjectName(QStringLiteral("intro"));
+    intro->setWordWrap(true);
+    auto* model = new RowTableModel<Field>(columns(), this);
+    model->setRows(fields);
+    grid_ = new QTableView(this);
+    grid_->setObjectName(QStringLiteral("fields"));
+    grid_->setModel(model);
+    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid_->verticalHeader()->hide();
+    grid_->horizontalHeader()->setStretchLastSection(true);
+    grid_->resizeColumnsToContents();
+    auto* close = new QPushButton(QStringLiteral("Close"), this);
+    close->setObjectName(QStringLiteral("close"));
+    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(close);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(intro);
+    layout->addWidget(grid_);
+    layout->addLayout(buttons);
+    resize(640, 480);
+}
