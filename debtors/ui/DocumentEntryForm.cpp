@@ -1,7 +1,6 @@
 #include "debtors/ui/DocumentEntryForm.h"
 
 #include "data/Lookup.h"
-#include "data/NumberText.h"
 #include "data/Session.h"
 #include "debtors/DocumentRules.h"
 #include "debtors/DocumentStore.h"
@@ -59,15 +58,6 @@ QLabel* insertLabelRow(QFormLayout* layout, QWidget* after, const QString& capti
     layout->getWidgetPosition(after, &row, &role);
     layout->insertRow(row + 1, caption, label);
     return label;
-}
-
-Money typedMoney(const QString& text, Money blank) {
-    const QString typed = text.trimmed();
-    if (typed.isEmpty())
-        return blank;
-    if (const std::optional<Money> exact = Money::parse(typed))
-        return *exact;
-    return Money::fromDouble(textToNumber(typed));
 }
 
 }  // namespace
@@ -187,7 +177,8 @@ void DocumentEntryForm::wireChecks() {
         return numberProblem(db(), kind_, mode() == FormMode::Add, text("number"), current());
     });
     setCheck("amount", [this] {
-        const Money amount = controlAmount(typedMoney(text("amount"), controlAmount(std::nullopt)));
+        const Money amount =
+            controlAmount(typedAmount(text("amount"), controlAmount(std::nullopt)));
         setMoney("amount", amount);
         updateDifference();
         return controlAmountProblem(amount);
@@ -229,7 +220,7 @@ void DocumentEntryForm::readHeader() {
     h.number = text("number").trimmed();
     h.ref2 = text("ref2");
     h.date = date("date");
-    h.amt = controlAmount(typedMoney(text("amount"), controlAmount(std::nullopt)));
+    h.amt = controlAmount(typedAmount(text("amount"), controlAmount(std::nullopt)));
     h.remarks = text("remarks");
 }
 
@@ -243,7 +234,7 @@ void DocumentEntryForm::refreshLines() {
 }
 
 void DocumentEntryForm::updateDifference() {
-    doc_.header.amt = controlAmount(typedMoney(text("amount"), controlAmount(std::nullopt)));
+    doc_.header.amt = controlAmount(typedAmount(text("amount"), controlAmount(std::nullopt)));
     difference_ = documentDifference(doc_);
     const bool shown = !difference_.isZero();
     differenceLabel_->setVisible(shown);

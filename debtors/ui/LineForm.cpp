@@ -1,7 +1,6 @@
 #include "debtors/ui/LineForm.h"
 
 #include "data/Lookup.h"
-#include "data/NumberText.h"
 #include "data/Session.h"
 #include "debtors/DocumentRules.h"
 #include "ui/AppContext.h"
@@ -56,12 +55,7 @@ qint64 LineForm::typedAccount() {
 }
 
 Money LineForm::typedMoney(const char* field, Money blank) {
-    const QString typed = text(field).trimmed();
-    if (typed.isEmpty())
-        return blank;
-    if (const std::optional<Money> exact = Money::parse(typed))
-        return *exact;
-    return Money::fromDouble(textToNumber(typed));
+    return typedAmount(text(field), blank);
 }
 
 QString LineForm::lineAmountCheck(const char* field) {

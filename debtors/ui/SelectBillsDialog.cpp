@@ -1,7 +1,7 @@
 #include "debtors/ui/SelectBillsDialog.h"
 
-#include "data/NumberText.h"
 #include "data/Session.h"
+#include "debtors/DocumentRules.h"
 #include "debtors/ui/ApplicationRowsModel.h"
 #include "ui/AppContext.h"
 #include "ui/Guarded.h"
@@ -24,12 +24,6 @@ QPushButton* button(const QString& text, const char* name, QWidget* parent) {
     b->setObjectName(QString::fromLatin1(name));
     b->setAutoDefault(false);
     return b;
-}
-
-Money typedAmount(const QString& text) {
-    if (const std::optional<Money> exact = Money::parse(text.trimmed()))
-        return *exact;
-    return Money::fromDouble(textToNumber(text));
 }
 
 }  // namespace
@@ -158,7 +152,8 @@ void SelectBillsDialog::finishChange() {
     if (!changing_ || !model_->hasRow(*changing_))
         return;
     const int row = *changing_;
-    if (!application_.change(static_cast<std::size_t>(row), typedAmount(changeBox_->text())))
+    if (!application_.change(static_cast<std::size_t>(row),
+                             typedAmount(changeBox_->text(), Money())))
         return;
     changing_.reset();
     changeBox_->clear();
