@@ -2,6 +2,7 @@
 
 #include "data/Database.h"
 #include "data/DateUtil.h"
+#include "data/NumberText.h"
 
 namespace {
 
@@ -181,6 +182,15 @@ CodeCheck checkBillItemCode(Database& db, const QString& code) {
     if (!q.next())
         return {.name = QStringLiteral("Invalid code"), .problem = message::kInvalidCode};
     return {.record = q.integer(0), .name = q.text(1)};
+}
+
+Money typedAmount(const QString& text, Money blank) {
+    const QString typed = text.trimmed();
+    if (typed.isEmpty())
+        return blank;
+    if (const std::optional<Money> exact = Money::parse(typed))
+        return *exact;
+    return Money::fromDouble(textToNumber(typed));
 }
 
 Money lineAmount(const std::optional<Money>& typed) {

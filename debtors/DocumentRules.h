@@ -69,6 +69,10 @@ CodeCheck checkAccountCode(Database& db, const QString& code);
 // Bill item codes of charge lines; an unknown code shows "Invalid code" as its name.
 CodeCheck checkBillItemCode(Database& db, const QString& code);
 
+// An amount as typed into a field: blank is `blank`; text with more than two
+// decimals is rounded with Dec2, and text that is no number counts as 0.
+Money typedAmount(const QString& text, Money blank);
+
 // Line amounts: blank is 1.00 and must be above 0.
 Money lineAmount(const std::optional<Money>& typed);
 QString lineAmountProblem(Money amount);

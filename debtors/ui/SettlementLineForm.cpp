@@ -1,0 +1,65 @@
+#include "debtors/ui/SettlementLineForm.h"
+
+#include "debtors/DocumentRules.h"
+#include "masters/LookupKinds.h"
+
+namespace {
+
+const FieldDef kFields[] = {
+    {.name = "bill", .label = "&Bill Number:", .width = 15},
+    {.name = "amount", .label = "A&mount Paid:", .kind = FieldKind::Money},
+    {.name = "account",
+     .label = "&Account (F2):",
+     .width = 10,
+     .upperCase = true,
+     .lookup = static_cast<int>(LookupList::Accounts)},
+};
+
+QString noun(DebtorDocKind kind) {
+    return QString::fromLatin1(kindInfo(kind).lineCaption) + QStringLiteral(" Details");
+}
+
+}  // namespace
+
+SettlementLineForm::SettlementLineForm(AppContext& ctx, DebtorDocKind kind, FormMode mode,
+                                       std::vector<SettlementLine>& lines, std::size_t line,
+                                       QWidget* parent)
+    : LineForm(ctx, mode, noun(kind), kFields, parent), lines_(lines) {
+    wireAccount(true);
+    setCheck("bill",
+             [this] { return text("bill").trimmed().isEmpty() ? message::kBlank : QString(); });
+    setCheck("amount", [this] { return lineAmountCheck("amount"); });
+    start(recordAt(line));
+    std::vector<qint64> records;
+    for (std::size_t i = 0; i < lines_.size(); ++i)
+        records.push_back(recordAt(i));
+    setNavigation(std::move(records));
+}
+
+void SettlementLineForm::showLine(const SettlementLine& line) {
+    setText("bill", line.ref);
+    setMoney("amount", line.amt);
+    showAccount(line.acrecno);
+    checkField("account");
+}
+
+void SettlementLineForm::clearForNew() {
+    showLine(newSettlementLine());
+}
+
+void SettlementLineForm::showRecord(qint64 record) {
+    if (indexOf(record) < lines_.size())
+        showLine(lines_[indexOf(record)]);
+}
+
+qint64 SettlementLineForm::store() {
+    SettlementLine line{.ref = text("bill"),
+                        .amt = typedMoney("amount", lineAmount(std::nullopt)),
+                        .acrecno = typedAccount()};
+    if (mode() == FormMode::Add) {
+        lines_.push_back(line);
+        return recordAt(lines_.size() - 1);
+    }
+    lines_.at(indexOf(current())) = line;
+    return current();
+}
