@@ -53,6 +53,8 @@ TEST_F(ProcessBillsFormTest, OnlyYesOpensTheStartButton) {
 }
 
 TEST_F(ProcessBillsFormTest, BillingRunWritesTheBillsOfTheMonthAndCloses) {
+    QList<int> progress;
+    context().showProgress = [&progress](int percent) { progress << percent; };
     ProcessBillsForm form(context(), ProcessBillsMode::BillingRun);
     showForm(&form);
     EXPECT_EQ(form.date("billDate"), QDate(2024, 2, 10));
@@ -74,6 +76,9 @@ TEST_F(ProcessBillsFormTest, BillingRunWritesTheBillsOfTheMonthAndCloses) {
     EXPECT_EQ(form.statusPanel()->text(), QStringLiteral("Waiting To Process"));
     EXPECT_EQ(form.progressBar()->value(), 0);
     EXPECT_TRUE(form.confirmField()->text().isEmpty());
+    ASSERT_GE(progress.size(), 2);
+    EXPECT_EQ(progress.at(progress.size() - 2), 100);
+    EXPECT_EQ(progress.last(), -1) << "the status bar's progress is hidden again";
 
     // Without clearing first, a second run adds a second set next to the first.
     ProcessBillsForm again(context(), ProcessBillsMode::BillingRun);
@@ -111,10 +116,37 @@ TEST_F(ProcessBillsFormTest, AssignmentNumbersAndPostsTheBillsAndCountsThoseWith
     EXPECT_EQ(form.result(), QDialog::Accepted);
 }
 
-TEST_F(ProcessBillsFormTest, AssigningDebitNotesWithNoneWaitingReportsNone) {
+TEST_F(ProcessBillsFormTest, AFailedRunWritesNothingReportsTheErrorAndCloses) {
+    db().execute(QStringLiteral("DROP TABLE billdet"));
+    ProcessBillsForm form(context(), ProcessBillsMode::BillingRun);
+    showForm(&form);
+    retype(&form, "confirm", QStringLiteral("YES"));
+    QTest::mouseClick(form.startButton(), Qt::LeftButton);
+    ASSERT_EQ(messages().shown.size(), 1u);
+    EXPECT_EQ(messages().shown.front().kind, MessageKind::Error);
+    EXPECT_TRUE(messages().last().startsWith(QLatin1String("Process Bills failed")))
+        << messages().last().toStdString();
+    EXPECT_EQ(unassignedBills(), 0);
+    EXPECT_EQ(form.result(), QDialog::Rejected);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_TRUE(form.isEnabled());
+    EXPECT_EQ(form.statusPanel()->text(), QStringLiteral("Waiting To Process"));
+}
+
+TEST_F(ProcessBillsFormTest, AssigningDebitNotesOffersTheBackupFirst) {
     ProcessBillsForm form(context(), ProcessBillsMode::AssignDebitNotes);
     showForm(&form);
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Assign Debit Note Numbers"));
+    QString opened;
+    {
+        form_test::ModalAnswerer answerer([&opened](QDialog* dialog) {
+            opened = dialog->windowTitle();
+            dialog->reject();
+        });
+        QTest::mouseClick(field<QPushButton>(&form, "backup"), Qt::LeftButton);
+    }
+    EXPECT_EQ(opened, QStringLiteral("Backup Data Files"));
+    EXPECT_EQ(form.focusWidget(), form.confirmField());
     retype(&form, "confirm", QStringLiteral("YES"));
     QTest::mouseClick(form.startButton(), Qt::LeftButton);
     EXPECT_EQ(messages().texts(),
