@@ -2,6 +2,7 @@
 
 #include "data/Session.h"
 #include "processes/ReminderControl.h"
+#include "processes/ui/LetterTypeDelegate.h"
 #include "processes/ui/ReminderModel.h"
 #include "ui/AppContext.h"
 #include "ui/Guarded.h"
@@ -39,6 +40,7 @@ ReminderControlForm::ReminderControlForm(AppContext& ctx, QWidget* parent)
     grid_ = new QTableView(this);
     grid_->setObjectName(QStringLiteral("grid"));
     grid_->setModel(model_);
+    grid_->setItemDelegateForColumn(ReminderModel::LetterType, new LetterTypeDelegate(grid_));
     grid_->setSelectionBehavior(QAbstractItemView::SelectItems);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
