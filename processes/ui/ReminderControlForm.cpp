@@ -45,7 +45,8 @@ ReminderControlForm::ReminderControlForm(AppContext& ctx, QWidget* parent)
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                            QAbstractItemView::AnyKeyPressed);
-    grid_->horizontalHeader()->setStretchLastSection(true);
+    grid_->horizontalHeader()->setSectionResizeMode(ReminderModel::DebtorName,
+                                                    QHeaderView::Stretch);
     grid_->verticalHeader()->hide();
     grid_->setMinimumSize(700, 400);
 

@@ -58,7 +58,11 @@ bool RunForm::confirmed() const {
 
 void RunForm::setNote(const QStringList& lines) {
     note_->setText(lines.join(QLatin1Char('\n')));
-    note_->setWordWrap(lines.size() == 1);
+    // A single paragraph wraps at a readable width; lines of their own keep their breaks.
+    const bool paragraph = lines.size() == 1;
+    note_->setWordWrap(paragraph);
+    if (paragraph)
+        note_->setMinimumWidth(note_->fontMetrics().averageCharWidth() * 90);
     note_->show();
 }
 
