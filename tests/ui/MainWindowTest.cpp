@@ -79,7 +79,7 @@ TEST_F(MainWindowTest, ACommandWithoutItsFormSaysSoInTheStatusBar) {
     MainWindow window(session(), messages());
     start(window);
     window.context().checkAccess = [](qint64) { return true; };
-    const Command* c = findCommand(CommandTarget::BringForward);
+    const Command* c = findCommand(CommandTarget::Report);
     ASSERT_NE(c, nullptr);
     window.runCommand(*c);
     EXPECT_TRUE(window.statusText().endsWith(QStringLiteral("is not available yet")))
