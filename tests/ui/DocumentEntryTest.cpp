@@ -225,16 +225,22 @@ TEST_F(DocumentEntryTest, AChangedReceiptIsPostedOnceAndTheBrowserIsToldWhichOne
     // The line is deleted and 250.00 applied anew by hand in the dialog, which
     // lists the bill as if this receipt had not been posted.
     messages().answer(Answer::Yes);
-    ModalAnswerer answer([&](QDialog* dialog) {
-        QApplication::setActiveWindow(dialog);
-        if (dialog->windowTitle() == QStringLiteral("Changing Receipts")) {
-            click(dialog, "deleteLine");
-            retype(dialog, "amount", "250");
-            click(dialog, "select");
-            QApplication::setActiveWindow(dialog);
-            click(dialog, "save");
+    // A timer does not fire inside its own handler: the nested dialog needs
+    // an answerer of its own.
+    ModalAnswerer entry([](QDialog* dialog) {
+        if (dialog->windowTitle() != QStringLiteral("Changing Receipts"))
             return;
-        }
+        QApplication::setActiveWindow(dialog);
+        click(dialog, "deleteLine");
+        retype(dialog, "amount", "250");
+        click(dialog, "select");
+        QApplication::setActiveWindow(dialog);
+        click(dialog, "save");
+    });
+    ModalAnswerer selection([](QDialog* dialog) {
+        if (dialog->windowTitle() != QStringLiteral("Select Bills For Application"))
+            return;
+        QApplication::setActiveWindow(dialog);
         EXPECT_EQ(field<QLabel>(dialog, "unapplied")->text(), QStringLiteral("250.00"));
         click(dialog, "change");
         retype(field<QWidget>(dialog, "changeAmount"), "250");
