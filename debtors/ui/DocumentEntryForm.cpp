@@ -88,6 +88,10 @@ QDate DocumentEntryForm::programDate() const {
     return context().session.state().programDate;
 }
 
+Money DocumentEntryForm::typedControlAmount() const {
+    return typedAmount(text("amount"), controlAmount(std::nullopt));
+}
+
 void DocumentEntryForm::addExtras() {
     QFormLayout* layout = pageLayout(0);
     debtorName_ = insertLabelRow(layout, widget("debtor"), QStringLiteral("Name:"), "debtorName");
@@ -124,7 +128,7 @@ void DocumentEntryForm::addExtras() {
     layout->addRow(differenceLabel_, differenceBox_);
     connect(grid_, &QTableView::doubleClicked, this, [this] {
         if (changeButton_->isVisible())
-            changeLine();
+            run([this] { changeLine(); });
     });
 }
 
@@ -177,8 +181,7 @@ void DocumentEntryForm::wireChecks() {
         return numberProblem(db(), kind_, mode() == FormMode::Add, text("number"), current());
     });
     setCheck("amount", [this] {
-        const Money amount =
-            controlAmount(typedAmount(text("amount"), controlAmount(std::nullopt)));
+        const Money amount = typedControlAmount();
         setMoney("amount", amount);
         updateDifference();
         return controlAmountProblem(amount);
@@ -220,7 +223,7 @@ void DocumentEntryForm::readHeader() {
     h.number = text("number").trimmed();
     h.ref2 = text("ref2");
     h.date = date("date");
-    h.amt = controlAmount(typedAmount(text("amount"), controlAmount(std::nullopt)));
+    h.amt = typedControlAmount();
     h.remarks = text("remarks");
 }
 
@@ -234,7 +237,7 @@ void DocumentEntryForm::refreshLines() {
 }
 
 void DocumentEntryForm::updateDifference() {
-    doc_.header.amt = controlAmount(typedAmount(text("amount"), controlAmount(std::nullopt)));
+    doc_.header.amt = typedControlAmount();
     difference_ = documentDifference(doc_);
     const bool shown = !difference_.isZero();
     differenceLabel_->setVisible(shown);

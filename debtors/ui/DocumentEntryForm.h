@@ -33,6 +33,8 @@ class DocumentEntryForm : public RecordForm {
 
     Database& db() const;
     QDate programDate() const;
+    // A blank control amount is 1.00.
+    Money typedControlAmount() const;
     void addExtras();
     QWidget* lineButtons();
     void wireChecks();

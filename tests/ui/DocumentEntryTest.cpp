@@ -125,6 +125,35 @@ TEST_F(DocumentEntryTest, AReceiptAppliedWithAutoSettlesTheOldestBillFirst) {
     EXPECT_EQ(accountsImbalance(), 0);
 }
 
+TEST_F(DocumentEntryTest, AnInterestChargeIsAFlaggedDebitNotePostedPerLine) {
+    open(DebtorDocKind::InterestCharge, FormMode::Add);
+    EXPECT_EQ(form_->windowTitle(), QStringLiteral("Adding Interest Debit Notes (Count: 1)"));
+    type("debtor", "T1");
+    type("amount", "12.33");
+    ModalAnswerer answer([](QDialog* lineForm) {
+        QApplication::setActiveWindow(lineForm);
+        EXPECT_EQ(lineForm->windowTitle(), QStringLiteral("Adding Interest Charges (Count: 1)"));
+        retype(lineForm, "desc", "Interest on BL00009");
+        retype(lineForm, "amount", "12.33");
+        retype(lineForm, "account", "INTE");
+        retype(lineForm, "from", "01/05/2024");
+        click(lineForm, "save");
+        click(lineForm, "cancel");
+    });
+    click(form_.get(), "addLine");
+    QApplication::setActiveWindow(form_.get());
+    ASSERT_TRUE(saveEnabled());
+    click(form_.get(), "save");
+
+    EXPECT_EQ(messages().texts(), QStringList{"Debit note number assigned successfully"});
+    const qint64 note = form_->lastSaved();
+    EXPECT_EQ(db().scalar("SELECT \"int\" FROM dn WHERE record=:r", {{":r", note}}).toInt(), 1);
+    EXPECT_EQ(db().scalar("SELECT intdyfrom FROM dndet").toDate(), QDate(2024, 5, 1));
+    EXPECT_EQ(arledger("DN", note), (std::vector<ArRow>{{"DN00001", 1233, "Interest on BL00009"}}));
+    EXPECT_EQ(acledger("DN", note),
+              (std::vector<AcRow>{{"INTE", 0, 1233, "Interest on BL00009"}, {"DR", 1233, 0, ""}}));
+}
+
 TEST_F(DocumentEntryTest, CancelLeavesEveryTableAsItWas) {
     const qint64 counter = db().scalar("SELECT billnextno FROM prefer").toLongLong();
     open(DebtorDocKind::Bill, FormMode::Add);
@@ -225,16 +254,22 @@ TEST_F(DocumentEntryTest, AChangedReceiptIsPostedOnceAndTheBrowserIsToldWhichOne
     // The line is deleted and 250.00 applied anew by hand in the dialog, which
     // lists the bill as if this receipt had not been posted.
     messages().answer(Answer::Yes);
-    ModalAnswerer answer([&](QDialog* dialog) {
-        QApplication::setActiveWindow(dialog);
-        if (dialog->windowTitle() == QStringLiteral("Changing Receipts")) {
-            click(dialog, "deleteLine");
-            retype(dialog, "amount", "250");
-            click(dialog, "select");
-            QApplication::setActiveWindow(dialog);
-            click(dialog, "save");
+    // A timer does not fire inside its own handler: the nested dialog needs
+    // an answerer of its own.
+    ModalAnswerer entry([](QDialog* dialog) {
+        if (dialog->windowTitle() != QStringLiteral("Changing Receipts"))
             return;
-        }
+        QApplication::setActiveWindow(dialog);
+        click(dialog, "deleteLine");
+        retype(dialog, "amount", "250");
+        click(dialog, "select");
+        QApplication::setActiveWindow(dialog);
+        click(dialog, "save");
+    });
+    ModalAnswerer selection([](QDialog* dialog) {
+        if (dialog->windowTitle() != QStringLiteral("Select Bills For Application"))
+            return;
+        QApplication::setActiveWindow(dialog);
         EXPECT_EQ(field<QLabel>(dialog, "unapplied")->text(), QStringLiteral("250.00"));
         click(dialog, "change");
         retype(field<QWidget>(dialog, "changeAmount"), "250");
