@@ -84,6 +84,8 @@ void DebtorForm::arrangePages() {
 
     items_ = new DebtorItemsPanel(*this, editor_);
     pageLayout(kBillingPage)->addRow(items_);
+    setTabOrder(widget("rematt2"), items_->list());
+    setTabOrder(items_->list(), widget("itemCode"));
     pageLayout(kBillingPage)
         ->addRow(groupFields(*this, kBillingPage, QStringLiteral("Months To Process Bills"),
                              {"mon1", "mon2", "mon3", "mon4", "mon5", "mon6", "mon7", "mon8",

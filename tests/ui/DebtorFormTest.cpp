@@ -108,7 +108,7 @@ TEST_F(DebtorFormTest, TwoDebtorsAddedInOneOpeningGetTheirClientsDefaultsOnLeavi
     // The next debtor keeps the client; its defaults wait for the client code to be left.
     EXPECT_EQ(shown("client"), QStringLiteral("OWN"));
     EXPECT_EQ(label("clientName"), QStringLiteral("Owner Estates"));
-    EXPECT_EQ(shown("code"), kChangeMe);
+    EXPECT_EQ(shown("code"), kChangeMe.left(10));  // as wide as the code
     EXPECT_EQ(shown("crlimit"), QStringLiteral("0"));
     retype("code", QStringLiteral("D2"));
     retype("client", QStringLiteral("OWN"));
