@@ -1,5 +1,7 @@
 #include "masters/CodeBrowser.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <optional>
 
 #include "data/Database.h"
@@ -254,4 +256,12 @@ void applyPropertyTypeRenames(Database& db) {
         "where changed<>0)"));
     db.execute(QStringLiteral("update proptype set changed=0 where changed<>0"));
     tx.commit();
+}
+
+QString preparePropertyImageFolder(const QString& dataDirectory) {
+    const QDir dir(dataDirectory);
+    const QString folder = QStringLiteral("propimg");
+    if (QFileInfo(dir.filePath(folder)).isDir() || dir.mkpath(folder))
+        return {};
+    return master_msg::kNoImageFolder;
 }

@@ -92,6 +92,11 @@ bool browserRecordInUse(Database& db, BrowserMode mode, qint64 record);
 // the same transaction; false (nothing deleted) when it has come into use.
 bool deleteBrowserRecord(Database& db, BrowserMode mode, qint64 record);
 
+// Opening the property browser: the folder of the properties' pictures under
+// the data directory is made when missing. The warning when it cannot be,
+// empty otherwise; the browser opens either way.
+QString preparePropertyImageFolder(const QString& dataDirectory);
+
 // Closing the property-type browser: properties take the new names of the
 // types renamed while it was open.
 void applyPropertyTypeRenames(Database& db);

@@ -27,6 +27,7 @@ inline const QString kClientsFirst =
 inline const QString kItemHalfEntered = QStringLiteral(
     "You are currently adding or changing a bill item record. This must either be saved or "
     "cancelled before you can move on.");
+inline const QString kNoImageFolder = QStringLiteral("Unable to create directory PROPIMG");
 inline const QString kChangeMe = QStringLiteral("*Change Me*");
 inline const QString kChange = QStringLiteral("*Change*");
 }  // namespace master_msg

@@ -4,6 +4,9 @@
 #include "masters/CodeBrowser.h"
 #include "masters/MasterMessages.h"
 
+#include <QFileInfo>
+#include <QTemporaryDir>
+
 namespace {
 
 using namespace master_msg;
@@ -130,6 +133,21 @@ TEST_F(CodeBrowserTest, ClosingThePropertyTypeBrowserRenamesTheirProperties) {
     applyPropertyTypeRenames(db());
     EXPECT_EQ(text(QStringLiteral("select proptype from property where code='P1'")), "SHOPHOUSE");
     EXPECT_EQ(integer(QStringLiteral("select count(*) from proptype where changed<>0")), 0);
+}
+
+TEST_F(CodeBrowserTest, ThePropertyBrowserMakesItsPictureFolderOrSaysItCannot) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    EXPECT_EQ(preparePropertyImageFolder(dir.path()), QString());
+    EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("propimg"))).isDir());
+    EXPECT_EQ(preparePropertyImageFolder(dir.path()), QString());
+
+    // A file of that name stands where the folder should be.
+    QTemporaryDir blocked;
+    QFile file(blocked.filePath(QStringLiteral("propimg")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    EXPECT_EQ(preparePropertyImageFolder(blocked.path()), kNoImageFolder);
 }
 
 }  // namespace
