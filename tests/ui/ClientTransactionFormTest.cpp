@@ -7,6 +7,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QTableView>
 
 namespace {
 
@@ -102,7 +103,7 @@ TEST_F(ClientTransactionFormTest, DeleteFromTheListRemovesTheTransactionAndItsEn
     ASSERT_EQ(list.currentRecord(), gone);
 
     messages().answer(Answer::Yes);
-    field<QPushButton>(&list, "delete")->click();
+    QTest::keyClick(list.grid(), Qt::Key_Delete);
     EXPECT_EQ(checked, QList<qint64>{module::kDeleteClientTransactions});
     EXPECT_EQ(count("cltran"), 1);
     EXPECT_TRUE(entries(gone).empty());

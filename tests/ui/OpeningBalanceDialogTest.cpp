@@ -133,4 +133,24 @@ TEST_F(OpeningBalanceDialogTest, AnUntouchedListWritesNothingAndAnEmptiedOneRemo
     EXPECT_EQ(count("acledger WHERE trantype='DROB'"), 0);
 }
 
+// Closing the list is the only moment its rows reach the ledgers: a write
+// that fails must not throw the operator's rows away with the window.
+TEST_F(OpeningBalanceDialogTest, AFailedRewriteKeepsTheListOpen) {
+    OpeningBalanceDialog list(context(), OpeningKind::Client);
+    form_test::showForm(&list);
+    addThroughTheForm(list, {{"OWNER", "OB1", "100.00"}});
+    db().execute("ALTER TABLE acledger RENAME TO acledger_gone");
+    list.close();
+    EXPECT_TRUE(list.isVisible());
+    ASSERT_EQ(messages().shown.size(), 1u);
+    EXPECT_EQ(messages().shown[0].kind, MessageKind::Error);
+    EXPECT_EQ(count("cledger"), 0);
+    EXPECT_EQ(list.list().rows().size(), 1u);
+
+    db().execute("ALTER TABLE acledger_gone RENAME TO acledger");
+    list.close();
+    EXPECT_FALSE(list.isVisible());
+    EXPECT_EQ(count("cledger WHERE trantype='CLOB'"), 1);
+}
+
 }  // namespace
