@@ -121,6 +121,8 @@ bool OpeningBalanceDialog::writeBack() {
     updating->setStyleSheet(QStringLiteral("background-color: lime;"));
     headerArea()->addWidget(updating);
     setEnabled(false);
+    // The rewrite holds the event loop, so the notice is painted before it starts.
+    updating->repaint();
     const QDate contra = contraDate();
     bool written = false;
     {
