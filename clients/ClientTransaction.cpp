@@ -71,6 +71,14 @@ TransactionCodeCheck checkTransactionAccount(Database& db, const QString& code) 
     return {.record = check.record, .name = check.name, .problem = check.problem};
 }
 
+QString transactionClientCode(Database& db, qint64 client) {
+    return codeOf(db, "client", client);
+}
+
+QString transactionAccountCode(Database& db, qint64 account) {
+    return codeOf(db, "account", account);
+}
+
 QString transactionDateProblem(Database& db, const QDate& date) {
     return dateProblem(db, date);
 }

@@ -39,6 +39,10 @@ struct TransactionCodeCheck {
 // exist, and not be a control account.
 TransactionCodeCheck checkTransactionClient(Database& db, const QString& code);
 TransactionCodeCheck checkTransactionAccount(Database& db, const QString& code);
+// The codes the entry form shows for stored record numbers; empty when the
+// record does not exist.
+QString transactionClientCode(Database& db, qint64 client);
+QString transactionAccountCode(Database& db, qint64 account);
 // Required and within the preferences' allowed dates.
 QString transactionDateProblem(Database& db, const QDate& date);
 // Reference and description are required.
