@@ -1,3 +1,4 @@
+#include "bench/BenchSupport.h"
 #include "data/Database.h"
 #include "data/Session.h"
 #include "data/Startup.h"
@@ -176,8 +177,8 @@ int main(int argc, char** argv) {
     out << kReceipts
         << " receipts, bare SQLite in one transaction: " << QString::number(bare, 'f', 1) << " ms"
         << Qt::endl;
-    out << "through the service in one transaction: " << QString::number(inOne, 'f', 1)
-        << " ms, ratio " << QString::number(inOne / bare, 'f', 2) << Qt::endl;
+    bench::result(out, QStringLiteral("save %1 receipts").arg(kReceipts), inOne / 1000, bare / 1000,
+                  bench::peakMegabytes());
     out << kCommittedReceipts
         << " receipts through the service, one transaction each: " << QString::number(each, 'f', 1)
         << " ms (" << QString::number(each / kCommittedReceipts, 'f', 3)
