@@ -17,7 +17,11 @@ class Session;
 // line bench/run collects, and a bare SQLite connection for the floors.
 namespace bench {
 
+// The processor time the work took. The machines these run on are shared, so
+// the time on the wall says more about the neighbours than about the work.
 double seconds(const std::function<void()>& work);
+// The processor time of the process so far.
+double cpuSeconds();
 long peakMegabytes();
 
 // "name  ours 1.234 s  floor 0.987 s  ratio 1.25  peak 42 MB", one line per

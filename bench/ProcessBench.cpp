@@ -358,7 +358,7 @@ void floorBringForward(Bare& b, QDate cutOff) {
         "' AND b.amt + coalesce((SELECT sum(p.amt) FROM arledger p WHERE p.trantype IN "
         "('RT','CN') AND p.arprecno=b.arprecno AND p.ref2=b.ref AND p.date<='" +
         date +
-        "'), 0) = 0; "
+        "'), 0) = 0; CREATE INDEX fsettled_bill ON fsettled (arprecno, ref); "
         "CREATE TEMP TABLE fpayers AS SELECT trantype, tranrecno FROM arledger p WHERE trantype "
         "IN ('RT','CN') AND ref2 IS NOT NULL GROUP BY trantype, tranrecno HAVING max(date)<='" +
         date +

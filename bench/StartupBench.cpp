@@ -11,7 +11,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTextStream>
-#include <chrono>
 #include <vector>
 
 // Start-up against its floor: the same SQLite statements, captured while the
@@ -19,10 +18,10 @@
 // office's directory, the warm start is that of a copy of the office.
 namespace {
 
-using Clock = std::chrono::steady_clock;
 
-double ms(Clock::duration d) {
-    return std::chrono::duration<double, std::milli>(d).count();
+// Processor time in milliseconds since `t0` (bench::cpuSeconds()).
+double ms(double t0) {
+    return (bench::cpuSeconds() - t0) * 1000;
 }
 
 int traceStatement(unsigned, void* context, void* statement, void*) {
@@ -46,9 +45,9 @@ std::vector<QByteArray> runTraced(const QString& dir, double& elapsed) {
     std::vector<QByteArray> log;
     Database db(dir + QStringLiteral("/quill.db"), dir + QStringLiteral("/quillsys.db"));
     sqlite3_trace_v2(db.handle(), SQLITE_TRACE_STMT, traceStatement, &log);
-    const auto t0 = Clock::now();
+    const double t0 = bench::cpuSeconds();
     startUp(db);
-    elapsed = ms(Clock::now() - t0);
+    elapsed = ms(t0);
     sqlite3_trace_v2(db.handle(), 0, nullptr, nullptr);
     return log;
 }
@@ -59,13 +58,13 @@ double replay(const QString& dir, const std::vector<QByteArray>& log) {
     const QByteArray attach =
         "ATTACH DATABASE '" + (dir + QStringLiteral("/quillsys.db")).toUtf8() + "' AS sys";
     sqlite3_exec(db, attach.constData(), nullptr, nullptr, nullptr);
-    const auto t0 = Clock::now();
+    const double t0 = bench::cpuSeconds();
     for (const QByteArray& sql : log) {
         if (sql.startsWith("ATTACH"))
             continue;
         sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
     }
-    const double elapsed = ms(Clock::now() - t0);
+    const double elapsed = ms(t0);
     sqlite3_close(db);
     return elapsed;
 }
@@ -105,9 +104,9 @@ int main(int argc, char** argv) {
                   freshFloor / kRuns / 1000, peak);
     bench::result(out, QStringLiteral("warm start"), warmProgram / kRuns / 1000,
                   warmFloor / kRuns / 1000, peak);
-    const auto t0 = Clock::now();
+    const double t0 = bench::cpuSeconds();
     hashPassword(QStringLiteral("q"));
     out << "of which hashing the default user's password: "
-        << QString::number(ms(Clock::now() - t0), 'f', 2) << " ms" << Qt::endl;
+        << QString::number(ms(t0), 'f', 2) << " ms" << Qt::endl;
     return 0;
 }
