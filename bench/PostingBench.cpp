@@ -16,7 +16,6 @@
 // rows written by bare prepared statements in one transaction.
 namespace {
 
-
 constexpr int kReceipts = 10000;
 // Each of these commits to disk on its own, so fewer of them tell the cost of one.
 constexpr int kCommittedReceipts = 200;

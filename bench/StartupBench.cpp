@@ -18,7 +18,6 @@
 // office's directory, the warm start is that of a copy of the office.
 namespace {
 
-
 // Processor time in milliseconds since `t0` (bench::cpuSeconds()).
 double ms(double t0) {
     return (bench::cpuSeconds() - t0) * 1000;
@@ -106,7 +105,7 @@ int main(int argc, char** argv) {
                   warmFloor / kRuns / 1000, peak);
     const double t0 = bench::cpuSeconds();
     hashPassword(QStringLiteral("q"));
-    out << "of which hashing the default user's password: "
-        << QString::number(ms(t0), 'f', 2) << " ms" << Qt::endl;
+    out << "of which hashing the default user's password: " << QString::number(ms(t0), 'f', 2)
+        << " ms" << Qt::endl;
     return 0;
 }
