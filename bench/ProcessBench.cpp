@@ -359,12 +359,10 @@ void floorBringForward(Bare& b, QDate cutOff) {
         "('RT','CN') AND p.arprecno=b.arprecno AND p.ref2=b.ref AND p.date<='" +
         date +
         "'), 0) = 0; CREATE INDEX fsettled_bill ON fsettled (arprecno, ref); "
-        "CREATE TEMP TABLE fpayers AS SELECT trantype, tranrecno FROM arledger p WHERE trantype "
-        "IN ('RT','CN') AND ref2 IS NOT NULL GROUP BY trantype, tranrecno HAVING max(date)<='" +
-        date +
-        "' AND count(*) = (SELECT count(*) FROM arledger q JOIN fsettled s ON "
-        "s.arprecno=q.arprecno AND s.ref=q.ref2 WHERE q.trantype=p.trantype AND "
-        "q.tranrecno=p.tranrecno)");
+        "CREATE TEMP TABLE fpayers AS SELECT p.trantype, p.tranrecno FROM arledger p LEFT JOIN "
+        "fsettled s ON s.arprecno=p.arprecno AND s.ref=p.ref2 WHERE p.trantype IN ('RT','CN') "
+        "AND p.ref2 IS NOT NULL GROUP BY p.trantype, p.tranrecno HAVING max(p.date)<='" +
+        date + "' AND count(s.ref)=count(*)");
     for (const auto& [header, lines, type, from] :
          {std::tuple{"bill", "billdet", "BL", "SELECT tranrecno FROM fsettled"},
           std::tuple{"rct", "rctdet", "RT", "SELECT tranrecno FROM fpayers WHERE trantype='RT'"},
