@@ -1,3 +1,4 @@
+#include "bench/BenchSupport.h"
 #include "data/Database.h"
 #include "data/Session.h"
 #include "data/Startup.h"
@@ -9,22 +10,20 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <QTextStream>
-#include <chrono>
 #include <memory>
 
 // Posting receipts through the document service against its floor: the same
 // rows written by bare prepared statements in one transaction.
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 constexpr int kReceipts = 10000;
 // Each of these commits to disk on its own, so fewer of them tell the cost of one.
 constexpr int kCommittedReceipts = 200;
 const QDate kDate(2024, 3, 15);
 
-double ms(Clock::duration d) {
-    return std::chrono::duration<double, std::milli>(d).count();
+// Processor time in milliseconds since `t0` (bench::cpuSeconds()).
+double ms(double t0) {
+    return (bench::cpuSeconds() - t0) * 1000;
 }
 
 struct Office {
@@ -70,22 +69,22 @@ int countCommit(void* commits) {
 double serviceEach(Office& office, int& commits) {
     Database& db = office.session->db();
     sqlite3_commit_hook(db.handle(), countCommit, &commits);
-    const auto t0 = Clock::now();
+    const double t0 = bench::cpuSeconds();
     for (int i = 0; i < kCommittedReceipts; ++i)
         saveDocument(db, receipt(office, i), kDate);
-    const double elapsed = ms(Clock::now() - t0);
+    const double elapsed = ms(t0);
     sqlite3_commit_hook(db.handle(), nullptr, nullptr);
     return elapsed;
 }
 
 double serviceInOne(Office& office) {
     Database& db = office.session->db();
-    const auto t0 = Clock::now();
+    const double t0 = bench::cpuSeconds();
     Transaction tx(db);
     for (int i = 0; i < kReceipts; ++i)
         saveDocument(db, receipt(office, i), kDate);
     tx.commit();
-    return ms(Clock::now() - t0);
+    return ms(t0);
 }
 
 struct Statement {
@@ -112,7 +111,7 @@ struct Statement {
 double floor(Office& office) {
     sqlite3* db = office.session->db().handle();
     const QByteArray date = kDate.toString(Qt::ISODate).toUtf8();
-    const auto t0 = Clock::now();
+    const double t0 = bench::cpuSeconds();
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     {
         Statement counter(db, "UPDATE prefer SET rctnextno=rctnextno+1");
@@ -158,7 +157,7 @@ double floor(Office& office) {
         }
     }
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    return ms(Clock::now() - t0);
+    return ms(t0);
 }
 
 }  // namespace
@@ -176,8 +175,8 @@ int main(int argc, char** argv) {
     out << kReceipts
         << " receipts, bare SQLite in one transaction: " << QString::number(bare, 'f', 1) << " ms"
         << Qt::endl;
-    out << "through the service in one transaction: " << QString::number(inOne, 'f', 1)
-        << " ms, ratio " << QString::number(inOne / bare, 'f', 2) << Qt::endl;
+    bench::result(out, QStringLiteral("save %1 receipts").arg(kReceipts), inOne / 1000, bare / 1000,
+                  bench::peakMegabytes());
     out << kCommittedReceipts
         << " receipts through the service, one transaction each: " << QString::number(each, 'f', 1)
         << " ms (" << QString::number(each / kCommittedReceipts, 'f', 3)

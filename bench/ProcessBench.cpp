@@ -1,183 +1,75 @@
+#include "bench/BenchSupport.h"
 #include "data/Database.h"
-#include "data/LedgerEntries.h"
-#include "data/LedgerPosting.h"
+#include "data/DateUtil.h"
 #include "data/Session.h"
-#include "data/Startup.h"
-#include "data/Transaction.h"
 #include "processes/BillingRun.h"
+#include "processes/BringForward.h"
 #include "processes/InterestRun.h"
 #include "processes/LedgerCheck.h"
 #include "processes/NumberAssignment.h"
-#include "security/PasswordHash.h"
+#include "shell/Backup.h"
 
-#include <sqlite3.h>
-#include <sys/resource.h>
+#include <zip.h>
 #include <QCoreApplication>
 #include <QTemporaryDir>
-#include <QTextStream>
-#include <chrono>
-#include <functional>
-#include <vector>
+#include <map>
 
-// The periodic runs against their floor: the same rows read and written by
-// bare prepared statements in one transaction, on a copy of the same data.
+// The periodic runs and the backup on a copy of a demo office, each against
+// its floor: the same rows read and written by bare prepared statements in
+// one transaction, on a snapshot of the same data taken just before the run.
+//
+//   quill_process_bench OFFICE_DIR OPERATION
+//
+// Each operation runs in a process of its own, so its peak memory is its own.
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Bare;
 
-double seconds(const std::function<void()>& work) {
-    const auto t0 = Clock::now();
-    work();
-    return std::chrono::duration<double>(Clock::now() - t0).count();
+QByteArray iso(QDate d) {
+    return d.toString(Qt::ISODate).toUtf8();
 }
 
-long peakKilobytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
+void bindText(sqlite3_stmt* s, int at, const QByteArray& text) {
+    sqlite3_bind_text(s, at, text.constData(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
 }
 
-// A bare connection on a snapshot of the program's two files.
-class Bare {
-  public:
-    Bare(Database& source, const QString& dir) {
-        const QString main = dir + QStringLiteral("/floor.db"),
-                      sys = dir + QStringLiteral("/floorsys.db");
-        source.execute(QStringLiteral("VACUUM main INTO :f"), {{":f", main}});
-        source.execute(QStringLiteral("VACUUM sys INTO :f"), {{":f", sys}});
-        sqlite3_open(main.toUtf8().constData(), &db_);
-        exec("ATTACH DATABASE '" + sys.toUtf8() + "' AS sys");
-    }
-    ~Bare() {
-        for (auto& [sql, stmt] : cache_)
-            sqlite3_finalize(stmt);
-        sqlite3_close(db_);
-    }
-    void exec(const QByteArray& sql) {
-        sqlite3_exec(db_, sql.constData(), nullptr, nullptr, nullptr);
-    }
-    // A prepared statement, reset and ready to bind.
-    sqlite3_stmt* st(const char* sql) {
-        for (auto& [text, stmt] : cache_) {
-            if (text == sql) {
-                sqlite3_reset(stmt);
-                return stmt;
-            }
-        }
-        sqlite3_stmt* stmt = nullptr;
-        sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr);
-        cache_.emplace_back(sql, stmt);
-        return stmt;
-    }
-    void run(sqlite3_stmt* s) {
-        while (sqlite3_step(s) == SQLITE_ROW) {
-        }
-    }
-    void insertLedgers(qint64 ar, qint64 ac) {
-        sqlite3_stmt* a =
-            st("INSERT INTO arledger (arprecno, ref, ref2, date, amt, trantype, tranrecno) "
-               "VALUES (?, 'BL00001', NULL, '2024-07-01', 100, 'BL', ?)");
-        for (qint64 i = 0; i < ar; ++i) {
-            sqlite3_reset(a);
-            sqlite3_bind_int64(a, 1, i);
-            sqlite3_bind_int64(a, 2, i);
-            run(a);
-        }
-        sqlite3_stmt* c =
-            st("INSERT INTO acledger (acrecno, clrecno, ref, date, ref2, chqno, \"desc\", debit, "
-               "credit, trantype, tranrecno) VALUES (1, 1, 'BL00001', '2024-07-01', NULL, NULL, "
-               "'Tenant', 100, 0, 'BL', ?)");
-        for (qint64 i = 0; i < ac; ++i) {
-            sqlite3_reset(c);
-            sqlite3_bind_int64(c, 1, i);
-            run(c);
-        }
-    }
+// The month after the last one billed: the next month's work.
+QDate nextMonth(Database& db) {
+    const QDate last = db.scalar(QStringLiteral("SELECT max(date) FROM bill")).toDate();
+    return firstOfMonth(last).addMonths(1);
+}
 
-  private:
-    sqlite3* db_ = nullptr;
-    std::vector<std::pair<const char*, sqlite3_stmt*>> cache_;
-};
+InterestRunOptions interestOptions(QDate month) {
+    InterestRunOptions o;
+    o.windowStart = month;
+    o.windowEnd = endOfMonth(month);
+    o.programDate = o.windowEnd;
+    return o;
+}
 
 qint64 count(Database& db, const char* sql) {
     return db.scalar(QString::fromLatin1(sql)).toLongLong();
 }
 
-void generate(Database& db, int debtors) {
-    Transaction tx(db);
-    db.execute(QStringLiteral("INSERT INTO client (code, name) VALUES ('OWNER', 'Owner')"));
-    const qint64 client = db.lastInsertId();
-    for (int i = 0; i < debtors; ++i) {
-        db.execute(
-            QStringLiteral(
-                "INSERT INTO ardata (clrecno, code, name, area) VALUES (:c, :code, :name, 12345)"),
-            {{":c", client},
-             {":code", QStringLiteral("D%1").arg(i, 6, 10, QLatin1Char('0'))},
-             {":name", QStringLiteral("Tenant %1").arg(i)}});
-        const qint64 debtor = db.lastInsertId();
-        int item = 0;
-        for (const char* code : {"RENT", "SERV", "PARK", "ELEC", "WATE"}) {
-            db.execute(QStringLiteral(
-                           "INSERT INTO artobill (arprecno, bitemrecno, amt, xarea) VALUES (:d, "
-                           "(SELECT record FROM billitem WHERE code=:code), :amt, :x)"),
-                       {{":d", debtor},
-                        {":code", QString::fromLatin1(code)},
-                        {":amt", QVariant::fromValue(Money::fromCents(1000 + 250 * item))},
-                        {":x", item == 1}});
-            ++item;
-        }
-    }
-    tx.commit();
-    // Half a year of numbered bills, most of them paid.
-    for (int month = 1; month <= 6; ++month) {
-        BillingRun(db).run(QDate(2024, month, 1), true);
-        NumberAssignment(db).run(DocumentKind::Bill);
-        Transaction pay(db);
-        Query bills =
-            db.query(QStringLiteral("SELECT record, arprecno, ref, amt FROM bill WHERE date=:d AND "
-                                    "arprecno % 3 <> 0"),
-                     {{":d", QDate(2024, month, 1)}});
-        while (bills.next()) {
-            db.execute(
-                QStringLiteral(
-                    "INSERT INTO rct (arprecno, ref, date, amt) VALUES (:d, :ref, :date, :amt)"),
-                {{":d", bills.integer(1)},
-                 {":ref", QStringLiteral("R") + bills.text(2)},
-                 {":date", QDate(2024, month, 20)},
-                 {":amt", QVariant::fromValue(bills.money(3))}});
-            const qint64 rct = db.lastInsertId();
-            db.execute(
-                QStringLiteral(
-                    "INSERT INTO rctdet (tranrecno, ref, amt, acrecno) VALUES (:r, :ref, :amt, "
-                    "(SELECT record FROM account WHERE code='BANK'))"),
-                {{":r", rct},
-                 {":ref", bills.text(2)},
-                 {":amt", QVariant::fromValue(bills.money(3))}});
-            postDocument(db, DocumentKind::Receipt, rct);
-        }
-        pay.commit();
-    }
-}
-
-void report(QTextStream& out, const char* name, double program, double floor) {
-    out << name << ": program " << QString::number(program, 'f', 3) << " s, bare SQLite "
-        << QString::number(floor, 'f', 3) << " s, ratio "
-        << QString::number(program / floor, 'f', 2) << ", peak memory " << peakKilobytes() / 1024
-        << " MB" << Qt::endl;
-}
-
-void floorBilling(Bare& b) {
+void floorBilling(Bare& b, QDate month) {
     b.exec("BEGIN");
-    sqlite3_stmt* q = b.st(
+    b.exec(
+        "DELETE FROM billdet WHERE tranrecno IN (SELECT record FROM bill WHERE ref='?'); "
+        "DELETE FROM bill WHERE ref='?'");
+    const QByteArray select =
         "SELECT a.record, b.bitemrecno, b.amt, b.xarea, a.area, c.acrecno FROM ardata a "
         "JOIN artobill b ON b.arprecno=a.record LEFT JOIN billitem c ON c.record=b.bitemrecno "
-        "WHERE a.mon7<>0 AND a.stopbill=0 AND b.amt>0 ORDER BY a.record, b.record");
-    sqlite3_stmt* bill = b.st(
-        "INSERT INTO bill (arprecno, ref, ref2, date, amt) VALUES (?, '?', NULL, "
-        "'2024-07-01', ?)");
+        "WHERE a.mon" +
+        QByteArray::number(month.month()) +
+        "<>0 AND a.stopbill=0 AND b.amt>0 ORDER BY a.record, b.record";
+    sqlite3_stmt* q = nullptr;
+    sqlite3_prepare_v2(b.handle(), select.constData(), -1, &q, nullptr);
+    sqlite3_stmt* bill =
+        b.st("INSERT INTO bill (arprecno, ref, ref2, date, amt) VALUES (?, '?', NULL, ?, ?)");
     sqlite3_stmt* line = b.st(
         "INSERT INTO billdet (tranrecno, bitemrecno, \"desc\", amt, acrecno) VALUES "
-        "(?, ?, '01/07/2024-31/07/2024', ?, ?)");
+        "(?, ?, ?, ?, ?)");
+    const QByteArray date = iso(month), period = billingPeriodText(month).toUtf8();
     struct Line {
         qint64 item, amt, account;
     };
@@ -191,15 +83,17 @@ void floorBilling(Bare& b) {
             total += l.amt;
         sqlite3_reset(bill);
         sqlite3_bind_int64(bill, 1, debtor);
-        sqlite3_bind_int64(bill, 2, total);
+        bindText(bill, 2, date);
+        sqlite3_bind_int64(bill, 3, total);
         b.run(bill);
-        const qint64 record = sqlite3_last_insert_rowid(sqlite3_db_handle(bill));
+        const qint64 record = b.lastId();
         for (const Line& l : lines) {
             sqlite3_reset(line);
             sqlite3_bind_int64(line, 1, record);
             sqlite3_bind_int64(line, 2, l.item);
-            sqlite3_bind_int64(line, 3, l.amt);
-            sqlite3_bind_int64(line, 4, l.account);
+            bindText(line, 3, period);
+            sqlite3_bind_int64(line, 4, l.amt);
+            sqlite3_bind_int64(line, 5, l.account);
             b.run(line);
         }
         lines.clear();
@@ -215,25 +109,47 @@ void floorBilling(Bare& b) {
         lines.push_back({sqlite3_column_int64(q, 1), amt, sqlite3_column_int64(q, 5)});
     }
     flush();
+    sqlite3_finalize(q);
     b.exec("COMMIT");
 }
 
+struct Assigned {
+    const char* select;
+    const char* counter;
+    const char* header;
+    const char* lines;
+    const char* number;
+};
+
+const Assigned kAssignBills{
+    "SELECT record FROM bill WHERE ref='?' ORDER BY record",
+    "UPDATE prefer SET billnextno=billnextno+1 RETURNING billnextno",
+    "SELECT d.arprecno, d.ref2, d.chqno, d.date, d.amt, a.clrecno, a.name FROM bill d "
+    "LEFT JOIN ardata a ON a.record=d.arprecno WHERE d.record=?",
+    "SELECT amt, acrecno FROM billdet WHERE tranrecno=? ORDER BY record",
+    "UPDATE bill SET ref=? WHERE record=?"};
+const Assigned kAssignDebitNotes{
+    "SELECT record FROM dn WHERE ref='?' ORDER BY record",
+    "UPDATE prefer SET dnnextno=dnnextno+1 RETURNING dnnextno",
+    "SELECT d.arprecno, d.ref2, d.chqno, d.date, d.amt, a.clrecno, a.name FROM dn d "
+    "LEFT JOIN ardata a ON a.record=d.arprecno WHERE d.record=?",
+    "SELECT amt, acrecno FROM dndet WHERE tranrecno=? ORDER BY record",
+    "UPDATE dn SET ref=? WHERE record=?"};
+
 // Per document: the counter, the header with its debtor, the lines, one
 // account entry per line, the number, the debtor entry and the control entry.
-void floorAssignment(Bare& b) {
+void floorAssignment(Bare& b, const Assigned& a) {
     b.exec("BEGIN");
-    sqlite3_stmt* docs = b.st("SELECT record FROM bill WHERE ref='?' ORDER BY record");
+    sqlite3_stmt* docs = b.st(a.select);
     std::vector<qint64> records;
     while (sqlite3_step(docs) == SQLITE_ROW)
         records.push_back(sqlite3_column_int64(docs, 0));
-    sqlite3_stmt* counter = b.st("UPDATE prefer SET billnextno=billnextno+1 RETURNING billnextno");
-    sqlite3_stmt* header = b.st(
-        "SELECT d.arprecno, d.ref2, d.chqno, d.date, d.amt, a.clrecno, a.name FROM bill d "
-        "LEFT JOIN ardata a ON a.record=d.arprecno WHERE d.record=?");
-    sqlite3_stmt* lines =
-        b.st("SELECT amt, acrecno FROM billdet WHERE tranrecno=? ORDER BY record");
-    sqlite3_stmt* number = b.st("UPDATE bill SET ref=? WHERE record=?");
+    sqlite3_stmt* counter = b.st(a.counter);
+    sqlite3_stmt* header = b.st(a.header);
+    sqlite3_stmt* lines = b.st(a.lines);
+    sqlite3_stmt* number = b.st(a.number);
     for (const qint64 r : records) {
+        sqlite3_reset(counter);
         b.run(counter);
         sqlite3_reset(header);
         sqlite3_bind_int64(header, 1, r);
@@ -253,64 +169,133 @@ void floorAssignment(Bare& b) {
     b.exec("COMMIT");
 }
 
-void floorInterest(Bare& b, qint64 notes, qint64 lines) {
+// The ledger read in group order with every column the computation needs,
+// and the notes and lines the run wrote.
+void floorInterest(Bare& b, QDate windowEnd, qint64 notes, qint64 lines) {
     b.exec("BEGIN");
     b.exec(
         "DELETE FROM dndet WHERE tranrecno IN (SELECT record FROM dn WHERE \"int\"<>0 AND "
-        "ref='?'); "
-        "DELETE FROM dn WHERE \"int\"<>0 AND ref='?'");
+        "ref='?'); DELETE FROM dn WHERE \"int\"<>0 AND ref='?'");
     sqlite3_stmt* q = b.st(
         "SELECT a.arprecno, CASE WHEN a.trantype IN ('BL','DROB') THEN a.ref ELSE "
-        "coalesce(nullif(a.ref2,''), a.ref) "
-        "END AS procref, a.date, a.amt, a.trantype, CASE a.trantype WHEN 'BL' THEN 'A' WHEN 'CN' "
-        "THEN 'B' ELSE 'C' END "
-        "AS sortorder, b.usetnint, b.daysb4int, c.daysb4int FROM arledger a JOIN ardata b ON "
-        "b.record=a.arprecno "
-        "LEFT JOIN client c ON c.record=b.clrecno WHERE b.stopint=0 AND a.date<='2024-07-31' "
-        "ORDER BY a.arprecno, procref, sortorder, a.record");
-    b.run(q);
-    sqlite3_stmt* dn = b.st(
-        "INSERT INTO dn (arprecno, ref, date, amt, \"int\") VALUES (?, '?', '2024-07-31', 100, 1)");
+        "coalesce(nullif(a.ref2,''), a.ref) END AS procref, a.date, a.amt, a.trantype, "
+        "CASE a.trantype WHEN 'BL' THEN 'A' WHEN 'CN' THEN 'B' ELSE 'C' END AS sortorder, "
+        "b.usetnint, b.daysb4int, b.intpyear, c.daysb4int, c.intpyear FROM arledger a "
+        "JOIN ardata b ON b.record=a.arprecno LEFT JOIN client c ON c.record=b.clrecno "
+        "WHERE b.stopint=0 AND a.date<=? ORDER BY a.arprecno, procref, sortorder, a.record");
+    bindText(q, 1, iso(windowEnd));
+    qint64 sum = 0;
+    while (sqlite3_step(q) == SQLITE_ROW) {
+        sum += sqlite3_column_int64(q, 0) + sqlite3_column_bytes(q, 1) +
+               sqlite3_column_bytes(q, 2) + sqlite3_column_int64(q, 3) +
+               sqlite3_column_bytes(q, 4) + sqlite3_column_int64(q, 7);
+    }
+    sqlite3_stmt* dn =
+        b.st("INSERT INTO dn (arprecno, ref, date, amt, \"int\") VALUES (?, '?', ?, 100, 1)");
     sqlite3_stmt* det = b.st(
         "INSERT INTO dndet (tranrecno, bitemrecno, \"desc\", amt, acrecno, osamt, intdyfrom, "
-        "intdyto, terms, intrate) VALUES (?, 0, 'BL00001', 100, 1, 1000, '2024-07-01', "
-        "'2024-07-31', 14, 1000)");
+        "intdyto, terms, intrate) VALUES (?, 0, 'BL00001', 100, 1, 1000, '2024-07-01', ?, 14, "
+        "1000)");
     for (qint64 i = 0; i < notes; ++i) {
         sqlite3_reset(dn);
-        sqlite3_bind_int64(dn, 1, i);
+        sqlite3_bind_int64(dn, 1, i + (sum & 1));
+        bindText(dn, 2, iso(windowEnd));
         b.run(dn);
     }
     for (qint64 i = 0; i < lines; ++i) {
         sqlite3_reset(det);
         sqlite3_bind_int64(det, 1, i);
+        bindText(det, 2, iso(windowEnd));
         b.run(det);
     }
     b.exec("COMMIT");
 }
 
+// Every table of documents with its lines, as the rebuild and verification read them.
+struct DocumentReads {
+    const char* headers;
+    const char* lines;
+};
+
+const DocumentReads kRebuildReads[] = {
+    {"SELECT d.record, d.date, d.ref, d.ref2, d.chqno, d.arprecno, a.clrecno, a.name FROM bill d "
+     "LEFT JOIN ardata a ON a.record=d.arprecno WHERE coalesce(d.ref,'')<>'?' ORDER BY d.record",
+     "SELECT l.tranrecno, l.\"desc\", l.amt, l.acrecno FROM billdet l JOIN bill d ON "
+     "d.record=l.tranrecno WHERE coalesce(d.ref,'')<>'?' ORDER BY l.tranrecno, l.record"},
+    {"SELECT d.record, d.date, d.ref, d.ref2, d.chqno, d.arprecno, a.clrecno, a.name FROM rct d "
+     "LEFT JOIN ardata a ON a.record=d.arprecno ORDER BY d.record",
+     "SELECT l.tranrecno, l.ref, l.amt, l.acrecno FROM rctdet l ORDER BY l.tranrecno, l.record"},
+    {"SELECT d.record, d.date, d.ref, d.ref2, d.chqno, d.arprecno, a.clrecno, a.name FROM cn d "
+     "LEFT JOIN ardata a ON a.record=d.arprecno ORDER BY d.record",
+     "SELECT l.tranrecno, l.ref, l.amt, l.acrecno FROM cndet l ORDER BY l.tranrecno, l.record"},
+    {"SELECT d.record, d.date, d.ref, d.ref2, d.chqno, d.arprecno, a.clrecno, a.name FROM dn d "
+     "LEFT JOIN ardata a ON a.record=d.arprecno WHERE coalesce(d.ref,'')<>'?' ORDER BY d.record",
+     "SELECT l.tranrecno, l.\"desc\", l.amt, l.acrecno FROM dndet l JOIN dn d ON "
+     "d.record=l.tranrecno WHERE coalesce(d.ref,'')<>'?' ORDER BY l.tranrecno, l.record"},
+    {"SELECT t.record, t.date, t.ref, t.ref2, t.chqno, t.clrecno, t.\"desc\", t.acrecno, "
+     "t.debit, t.credit, c.name FROM cltran t LEFT JOIN client c ON c.record=t.clrecno ORDER BY "
+     "t.record",
+     nullptr},
+};
+
+// Every column of every row read, as the work must.
+void readAll(sqlite3_stmt* s) {
+    qint64 sum = 0;
+    while (sqlite3_step(s) == SQLITE_ROW) {
+        for (int c = 0; c < sqlite3_column_count(s); ++c)
+            sum += sqlite3_column_bytes(s, c);
+    }
+    if (sum < 0)
+        std::abort();
+}
+
 // The documents and lines read once, the same number of ledger rows written.
-void floorRebuild(Bare& b, qint64 ar, qint64 ac) {
+void floorRebuild(Bare& b, qint64 ar, qint64 ac, qint64 cl) {
     b.exec("BEGIN");
     b.exec(
         "DELETE FROM cledger WHERE trantype<>'CLOB'; DELETE FROM arledger WHERE trantype<>'DROB'; "
         "DELETE FROM acledger WHERE trantype<>'CLOB' AND trantype<>'DROB'");
-    for (const char* sql :
-         {"SELECT d.record, d.date, d.ref, d.ref2, d.chqno, d.arprecno, a.clrecno, a.name FROM "
-          "bill d LEFT JOIN ardata "
-          "a ON a.record=d.arprecno WHERE coalesce(d.ref,'')<>'?' ORDER BY d.record",
-          "SELECT l.tranrecno, l.\"desc\", l.amt, l.acrecno FROM billdet l JOIN bill d ON "
-          "d.record=l.tranrecno WHERE "
-          "coalesce(d.ref,'')<>'?' ORDER BY l.tranrecno, l.record",
-          "SELECT d.record, d.date, d.ref, d.ref2, d.chqno, d.arprecno, a.clrecno, a.name FROM rct "
-          "d LEFT JOIN ardata "
-          "a ON a.record=d.arprecno ORDER BY d.record",
-          "SELECT l.tranrecno, l.ref, l.amt, l.acrecno FROM rctdet l ORDER BY l.tranrecno, "
-          "l.record"}) {
-        b.run(b.st(sql));
+    for (const DocumentReads& r : kRebuildReads) {
+        readAll(b.st(r.headers));
+        if (r.lines)
+            readAll(b.st(r.lines));
     }
     b.insertLedgers(ar, ac);
+    sqlite3_stmt* c = b.st(
+        "INSERT INTO cledger (clrecno, ref, ref2, date, chqno, \"desc\", debit, credit, trantype, "
+        "tranrecno) VALUES (1, 'CT1', NULL, '2024-07-01', NULL, 'Repairs', 0, 100, 'CL', ?)");
+    for (qint64 i = 0; i < cl; ++i) {
+        sqlite3_reset(c);
+        sqlite3_bind_int64(c, 1, i);
+        b.run(c);
+    }
     b.exec("COMMIT");
 }
+
+struct VerifyReads {
+    const char* docs;
+    const char* duplicates;
+    const char* lines;
+};
+
+#define QUILL_VERIFY_READS(header, lines, items)                                                 \
+    VerifyReads {                                                                                \
+        "SELECT d.record, d.error, a.record IS NULL, d.date, d.ref, d.amt FROM " header          \
+        " d LEFT JOIN ardata a ON a.record=d.arprecno ORDER BY d.record",                        \
+            "SELECT count(record) FROM " header " WHERE ref=?",                                  \
+            "SELECT l.amt, " items ", c.record IS NULL FROM " lines                              \
+            " l LEFT JOIN account c ON c.record=l.acrecno WHERE l.tranrecno=? ORDER BY l.record" \
+    }
+
+const VerifyReads kVerifyReads[] = {
+    QUILL_VERIFY_READS("bill", "billdet",
+                       "NOT EXISTS (SELECT 1 FROM billitem i WHERE i.record=l.bitemrecno)"),
+    QUILL_VERIFY_READS("rct", "rctdet", "0"),
+    QUILL_VERIFY_READS("cn", "cndet", "0"),
+    QUILL_VERIFY_READS("dn", "dndet",
+                       "NOT EXISTS (SELECT 1 FROM billitem i WHERE i.record=l.bitemrecno)"),
+};
+#undef QUILL_VERIFY_READS
 
 // The same reads as the verification: the sums, the reference checks, every
 // document with its debtor, its duplicate count and its lines.
@@ -318,44 +303,36 @@ void floorVerify(Bare& b) {
     b.exec("BEGIN");
     b.run(b.st("SELECT sum(debit)-sum(credit) FROM acledger"));
     b.run(
-        b.st("SELECT count(*) FROM arledger WHERE trantype='BL' AND tranrecno NOT IN (SELECT "
-             "record FROM bill "
-             "WHERE coalesce(ref,'')<>'?')"));
-    b.run(
-        b.st("SELECT count(*) FROM arledger WHERE trantype='RT' AND tranrecno NOT IN (SELECT "
-             "record FROM rct)"));
-    b.run(
-        b.st("SELECT count(*) FROM bill WHERE record NOT IN (SELECT tranrecno FROM arledger WHERE "
-             "trantype='BL')"));
-    b.run(
-        b.st("SELECT count(*) FROM bill WHERE record NOT IN (SELECT tranrecno FROM acledger WHERE "
-             "trantype='BL')"));
-    b.run(
-        b.st("SELECT count(*) FROM rct WHERE record NOT IN (SELECT tranrecno FROM arledger WHERE "
-             "trantype='RT')"));
-    b.run(
-        b.st("SELECT count(*) FROM rct WHERE record NOT IN (SELECT tranrecno FROM acledger WHERE "
-             "trantype='RT')"));
-    for (const auto& [docs, dup, lines] :
-         {std::tuple{"SELECT d.record, d.error, a.record IS NULL, d.date, d.ref, d.amt FROM bill d "
-                     "LEFT JOIN ardata a "
-                     "ON a.record=d.arprecno ORDER BY d.record",
-                     "SELECT count(record) FROM bill WHERE ref=?",
-                     "SELECT l.amt, NOT EXISTS (SELECT 1 FROM billitem i WHERE "
-                     "i.record=l.bitemrecno), c.record IS "
-                     "NULL FROM billdet l LEFT JOIN account c ON c.record=l.acrecno WHERE "
-                     "l.tranrecno=? ORDER BY "
-                     "l.record"},
-          std::tuple{"SELECT d.record, d.error, a.record IS NULL, d.date, d.ref, d.amt FROM rct d "
-                     "LEFT JOIN ardata a "
-                     "ON a.record=d.arprecno ORDER BY d.record",
-                     "SELECT count(record) FROM rct WHERE ref=?",
-                     "SELECT l.amt, 0, c.record IS NULL FROM rctdet l LEFT JOIN account c ON "
-                     "c.record=l.acrecno WHERE "
-                     "l.tranrecno=? ORDER BY l.record"}}) {
-        sqlite3_stmt* d = b.st(docs);
-        sqlite3_stmt* dq = b.st(dup);
-        sqlite3_stmt* lq = b.st(lines);
+        b.st("SELECT count(*) FROM cledger WHERE trantype='CL' AND tranrecno NOT IN (SELECT "
+             "record FROM cltran)"));
+    for (const char* sql :
+         {"SELECT count(*) FROM cltran WHERE record NOT IN (SELECT tranrecno FROM cledger WHERE "
+          "trantype='CL')",
+          "SELECT count(*) FROM cltran WHERE record NOT IN (SELECT tranrecno FROM acledger WHERE "
+          "trantype='CL')"})
+        b.run(b.st(sql));
+    for (const auto& [header, type] : {std::pair{"bill", "BL"}, std::pair{"rct", "RT"},
+                                       std::pair{"cn", "CN"}, std::pair{"dn", "DN"}}) {
+        const QByteArray h(header), t(type);
+        for (const QByteArray& sql :
+             {"SELECT count(*) FROM arledger WHERE trantype='" + t +
+                  "' AND tranrecno NOT IN (SELECT record FROM " + h + ")",
+              "SELECT count(*) FROM " + h +
+                  " WHERE record NOT IN (SELECT tranrecno FROM arledger WHERE trantype='" + t +
+                  "')",
+              "SELECT count(*) FROM " + h +
+                  " WHERE record NOT IN (SELECT tranrecno FROM acledger WHERE trantype='" + t +
+                  "')"})
+            b.exec(sql);
+    }
+    readAll(b.st(
+        "SELECT t.record, t.error, c.record IS NULL, t.date, t.ref, a.record IS NULL, t.debit, "
+        "t.credit FROM cltran t LEFT JOIN client c ON c.record=t.clrecno LEFT JOIN account a ON "
+        "a.record=t.acrecno ORDER BY t.record"));
+    for (const VerifyReads& r : kVerifyReads) {
+        sqlite3_stmt* d = b.st(r.docs);
+        sqlite3_stmt* dq = b.st(r.duplicates);
+        sqlite3_stmt* lq = b.st(r.lines);
         while (sqlite3_step(d) == SQLITE_ROW) {
             sqlite3_reset(dq);
             sqlite3_bind_text(dq, 1, reinterpret_cast<const char*>(sqlite3_column_text(d, 4)), -1,
@@ -363,10 +340,78 @@ void floorVerify(Bare& b) {
             b.run(dq);
             sqlite3_reset(lq);
             sqlite3_bind_int64(lq, 1, sqlite3_column_int64(d, 0));
-            b.run(lq);
+            readAll(lq);
         }
     }
     b.exec("COMMIT");
+}
+
+// Settled bills at the cut-off with the receipts and credit notes that paid
+// them in full, gone from the documents, their lines and both ledgers.
+void floorBringForward(Bare& b, QDate cutOff) {
+    const QByteArray date = iso(cutOff);
+    b.exec("BEGIN");
+    b.exec(
+        "CREATE TEMP TABLE fsettled AS SELECT b.arprecno, b.ref, b.tranrecno FROM arledger b "
+        "WHERE b.trantype='BL' AND b.date<='" +
+        date +
+        "' AND b.amt + coalesce((SELECT sum(p.amt) FROM arledger p WHERE p.trantype IN "
+        "('RT','CN') AND p.arprecno=b.arprecno AND p.ref2=b.ref AND p.date<='" +
+        date +
+        "'), 0) = 0; CREATE INDEX fsettled_bill ON fsettled (arprecno, ref); "
+        "CREATE TEMP TABLE fpayers AS SELECT p.trantype, p.tranrecno FROM arledger p LEFT JOIN "
+        "fsettled s ON s.arprecno=p.arprecno AND s.ref=p.ref2 WHERE p.trantype IN ('RT','CN') "
+        "AND p.ref2 IS NOT NULL GROUP BY p.trantype, p.tranrecno HAVING max(p.date)<='" +
+        date + "' AND count(s.ref)=count(*)");
+    for (const auto& [header, lines, type, from] :
+         {std::tuple{"bill", "billdet", "BL", "SELECT tranrecno FROM fsettled"},
+          std::tuple{"rct", "rctdet", "RT", "SELECT tranrecno FROM fpayers WHERE trantype='RT'"},
+          std::tuple{"cn", "cndet", "CN", "SELECT tranrecno FROM fpayers WHERE trantype='CN'"}}) {
+        const QByteArray h(header), l(lines), t(type), chosen = QByteArray("(") + from + ")";
+        b.exec("DELETE FROM " + h + " WHERE record IN " + chosen + "; DELETE FROM " + l +
+               " WHERE tranrecno IN " + chosen + "; DELETE FROM arledger WHERE trantype='" + t +
+               "' AND tranrecno IN " + chosen + "; DELETE FROM acledger WHERE trantype='" + t +
+               "' AND tranrecno IN " + chosen);
+    }
+    b.exec("COMMIT");
+}
+
+// The two database files copied and stored in a ZIP archive.
+void floorBackup(const QString& officeDir, const QString& workDir) {
+    int error = 0;
+    const QByteArray archive = (workDir + QStringLiteral("/floor.zip")).toUtf8();
+    zip_t* zip = zip_open(archive.constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    for (const char* name : {"quill.db", "quillsys.db"}) {
+        const QString copy = workDir + QLatin1Char('/') + QLatin1String(name);
+        QFile::copy(officeDir + QLatin1Char('/') + QLatin1String(name), copy);
+        zip_file_add(zip, name, zip_source_file(zip, copy.toUtf8().constData(), 0, -1),
+                     ZIP_FL_OVERWRITE);
+    }
+    zip_close(zip);
+}
+
+struct Timing {
+    double ours = 0;
+    double floor = 0;
+    long peak = 0;
+};
+
+// `prepare` brings the office to where the operation starts; the snapshot of
+// the floor is taken after it. `between` learns what the floor must write.
+Timing measure(Database& db, const std::function<void()>& prepare,
+               const std::function<void()>& ours, const std::function<void(Bare&)>& floor,
+               const std::function<void()>& between = {}) {
+    if (prepare)
+        prepare();
+    QTemporaryDir work;
+    Bare bare(db, work.path());
+    Timing t;
+    t.ours = bench::seconds(ours);
+    t.peak = bench::peakMegabytes();
+    if (between)
+        between();
+    t.floor = bench::seconds([&] { floor(bare); });
+    return t;
 }
 
 }  // namespace
@@ -374,55 +419,88 @@ void floorVerify(Bare& b) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
-    const int debtors = argc > 1 ? std::atoi(argv[1]) : 2000;
-    QTemporaryDir dir;
-    StartupOptions options;
-    options.dataDirectory = dir.path();
-    options.passwordHasher = hashPassword;
-    StartupResult started = runStartup(options, StartupFeedback{});
-    Database& db = started.session->db();
-    const double made = seconds([&] { generate(db, debtors); });
-    out << debtors << " debtors, 5 standing items each, 6 months of bills and receipts ("
-        << QString::number(made, 'f', 1) << " s to make), peak memory " << peakKilobytes() / 1024
-        << " MB" << Qt::endl;
-
-    {
-        QTemporaryDir fd;
-        Bare bare(db, fd.path());
-        const double program = seconds([&] { BillingRun(db).run(QDate(2024, 7, 1), true); });
-        report(out, "billing run", program, seconds([&] { floorBilling(bare); }));
+    const QStringList args = app.arguments();
+    if (args.size() != 3) {
+        QTextStream(stderr) << "usage: quill_process_bench OFFICE_DIR OPERATION\n";
+        return 2;
     }
-    {
-        QTemporaryDir fd;
-        Bare bare(db, fd.path());
-        const double program = seconds([&] { NumberAssignment(db).run(DocumentKind::Bill); });
-        report(out, "bill number assignment", program, seconds([&] { floorAssignment(bare); }));
+    bench::Office office = bench::copyOffice(args[1]);
+    Database& db = office.session->db();
+    const QDate month = nextMonth(db);
+    const QString op = args[2];
+    auto billing = [&] { BillingRun(db).run(month, true); };
+    auto assignBills = [&] { NumberAssignment(db).run(DocumentKind::Bill); };
+    auto interest = [&] { InterestRun(db).run(interestOptions(month)); };
+    auto assignNotes = [&] { NumberAssignment(db).run(DocumentKind::DebitNote); };
+    Timing t;
+    if (op == QLatin1String("billing")) {
+        t = measure(db, {}, billing, [&](Bare& b) { floorBilling(b, month); });
+    } else if (op == QLatin1String("assign-bills")) {
+        t = measure(db, billing, assignBills, [](Bare& b) { floorAssignment(b, kAssignBills); });
+    } else if (op == QLatin1String("interest")) {
+        qint64 notes = 0, lines = 0;
+        t = measure(
+            db,
+            [&] {
+                billing();
+                assignBills();
+            },
+            interest, [&](Bare& b) { floorInterest(b, endOfMonth(month), notes, lines); },
+            [&] {
+                notes = count(db, "SELECT count(*) FROM dn WHERE ref='?'");
+                lines = count(db,
+                              "SELECT count(*) FROM dndet l JOIN dn d ON "
+                              "d.record=l.tranrecno WHERE d.ref='?'");
+            });
+    } else if (op == QLatin1String("assign-interest")) {
+        t = measure(
+            db,
+            [&] {
+                billing();
+                assignBills();
+                interest();
+            },
+            assignNotes, [](Bare& b) { floorAssignment(b, kAssignDebitNotes); });
+    } else if (op == QLatin1String("rebuild")) {
+        const qint64 ar = count(db, "SELECT count(*) FROM arledger WHERE trantype<>'DROB'"),
+                     ac = count(db,
+                                "SELECT count(*) FROM acledger WHERE trantype NOT IN "
+                                "('CLOB','DROB')"),
+                     cl = count(db, "SELECT count(*) FROM cledger WHERE trantype<>'CLOB'");
+        t = measure(
+            db, {},
+            [&] {
+                LedgerCheck(db).run({true, false});
+            },
+            [&](Bare& b) { floorRebuild(b, ar, ac, cl); });
+    } else if (op == QLatin1String("verify")) {
+        t = measure(
+            db, {},
+            [&] {
+                LedgerCheck(db).run({false, true});
+            },
+            floorVerify);
+    } else if (op == QLatin1String("bring-forward")) {
+        // Half of the office's history goes.
+        const QDate first = db.scalar(QStringLiteral("SELECT min(date) FROM bill")).toDate();
+        const QDate cutOff = endOfMonth(first.addDays(first.daysTo(month) / 2));
+        t = measure(
+            db, {},
+            [&] {
+                BringForward(db).run({cutOff, false});
+            },
+            [&](Bare& b) { floorBringForward(b, cutOff); });
+    } else if (op == QLatin1String("backup")) {
+        QTemporaryDir work;
+        t.ours = bench::seconds([&] {
+            backup::writeBackup(db, office.path(), work.filePath(QStringLiteral("b.zip")));
+        });
+        t.peak = bench::peakMegabytes();
+        t.floor = bench::seconds([&] { floorBackup(office.path(), work.path()); });
+    } else {
+        QTextStream(stderr) << "unknown operation " << op << '\n';
+        return 2;
     }
-    {
-        QTemporaryDir fd;
-        Bare bare(db, fd.path());
-        InterestRunOptions o;
-        o.windowStart = QDate(2024, 7, 1);
-        o.windowEnd = QDate(2024, 7, 31);
-        o.programDate = o.windowEnd;
-        const double program = seconds([&] { InterestRun(db).run(o); });
-        const qint64 notes = count(db, "SELECT count(*) FROM dn"),
-                     lines = count(db, "SELECT count(*) FROM dndet");
-        report(out, "interest run", program, seconds([&] { floorInterest(bare, notes, lines); }));
-    }
-    {
-        QTemporaryDir fd;
-        Bare bare(db, fd.path());
-        const double program = seconds([&] { LedgerCheck(db).run({true, false}); });
-        const qint64 ar = count(db, "SELECT count(*) FROM arledger"),
-                     ac = count(db, "SELECT count(*) FROM acledger");
-        report(out, "rebuild", program, seconds([&] { floorRebuild(bare, ar, ac); }));
-    }
-    {
-        QTemporaryDir fd;
-        Bare bare(db, fd.path());
-        const double program = seconds([&] { LedgerCheck(db).run({false, true}); });
-        report(out, "verify", program, seconds([&] { floorVerify(bare); }));
-    }
+    bench::result(out, op, t.ours, t.floor, t.peak);
     return 0;
 }

@@ -1,3 +1,4 @@
+#include "bench/BenchSupport.h"
 #include "data/AppConfig.h"
 #include "data/Database.h"
 #include "data/TableMaintenance.h"
@@ -6,19 +7,20 @@
 
 #include <sqlite3.h>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTextStream>
-#include <chrono>
 #include <vector>
 
 // Start-up against its floor: the same SQLite statements, captured while the
-// program runs them, replayed bare on a fresh pair of files.
+// program runs them, replayed bare on a fresh pair of files. Given a demo
+// office's directory, the warm start is that of a copy of the office.
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double ms(Clock::duration d) {
-    return std::chrono::duration<double, std::milli>(d).count();
+// Processor time in milliseconds since `t0` (bench::cpuSeconds()).
+double ms(double t0) {
+    return (bench::cpuSeconds() - t0) * 1000;
 }
 
 int traceStatement(unsigned, void* context, void* statement, void*) {
@@ -42,9 +44,9 @@ std::vector<QByteArray> runTraced(const QString& dir, double& elapsed) {
     std::vector<QByteArray> log;
     Database db(dir + QStringLiteral("/quill.db"), dir + QStringLiteral("/quillsys.db"));
     sqlite3_trace_v2(db.handle(), SQLITE_TRACE_STMT, traceStatement, &log);
-    const auto t0 = Clock::now();
+    const double t0 = bench::cpuSeconds();
     startUp(db);
-    elapsed = ms(Clock::now() - t0);
+    elapsed = ms(t0);
     sqlite3_trace_v2(db.handle(), 0, nullptr, nullptr);
     return log;
 }
@@ -55,21 +57,21 @@ double replay(const QString& dir, const std::vector<QByteArray>& log) {
     const QByteArray attach =
         "ATTACH DATABASE '" + (dir + QStringLiteral("/quillsys.db")).toUtf8() + "' AS sys";
     sqlite3_exec(db, attach.constData(), nullptr, nullptr, nullptr);
-    const auto t0 = Clock::now();
+    const double t0 = bench::cpuSeconds();
     for (const QByteArray& sql : log) {
         if (sql.startsWith("ATTACH"))
             continue;
         sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
     }
-    const double elapsed = ms(Clock::now() - t0);
+    const double elapsed = ms(t0);
     sqlite3_close(db);
     return elapsed;
 }
 
-void report(QTextStream& out, const char* name, double program, double floor) {
-    out << name << ": program " << QString::number(program, 'f', 2) << " ms, bare SQLite "
-        << QString::number(floor, 'f', 2) << " ms, ratio "
-        << QString::number(program / floor, 'f', 2) << Qt::endl;
+void copyFiles(const QString& from, const QString& to) {
+    const QDir source(from);
+    for (const QString& name : source.entryList(QDir::Files))
+        QFile::copy(source.filePath(name), to + QLatin1Char('/') + name);
 }
 
 }  // namespace
@@ -77,6 +79,7 @@ void report(QTextStream& out, const char* name, double program, double floor) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
+    const QString office = argc > 1 ? app.arguments().at(1) : QString();
     constexpr int kRuns = 5;
     double freshProgram = 0, freshFloor = 0, warmProgram = 0, warmFloor = 0;
     for (int i = 0; i < kRuns; ++i) {
@@ -85,16 +88,24 @@ int main(int argc, char** argv) {
         const auto freshLog = runTraced(program.path(), elapsed);
         freshProgram += elapsed;
         freshFloor += replay(bare.path(), freshLog);
+        if (office.isEmpty()) {
+            replay(bareWarm.path(), freshLog);
+        } else {
+            copyFiles(office, program.path());
+            copyFiles(office, bareWarm.path());
+        }
         const auto warmLog = runTraced(program.path(), elapsed);
         warmProgram += elapsed;
-        replay(bareWarm.path(), freshLog);
         warmFloor += replay(bareWarm.path(), warmLog);
     }
-    report(out, "fresh data directory", freshProgram / kRuns, freshFloor / kRuns);
-    report(out, "warm start", warmProgram / kRuns, warmFloor / kRuns);
-    const auto t0 = Clock::now();
+    const long peak = bench::peakMegabytes();
+    bench::result(out, QStringLiteral("fresh start-up"), freshProgram / kRuns / 1000,
+                  freshFloor / kRuns / 1000, peak);
+    bench::result(out, QStringLiteral("warm start"), warmProgram / kRuns / 1000,
+                  warmFloor / kRuns / 1000, peak);
+    const double t0 = bench::cpuSeconds();
     hashPassword(QStringLiteral("q"));
-    out << "of which hashing the default user's password: "
-        << QString::number(ms(Clock::now() - t0), 'f', 2) << " ms" << Qt::endl;
+    out << "of which hashing the default user's password: " << QString::number(ms(t0), 'f', 2)
+        << " ms" << Qt::endl;
     return 0;
 }

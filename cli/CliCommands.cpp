@@ -12,8 +12,8 @@ namespace {
 const std::vector<CliCommand>& commands() {
     static const std::vector<CliCommand> table = [] {
         std::vector<CliCommand> all;
-        for (auto group :
-             {systemCommands, masterCommands, documentCommands, processCommands, backupCommands}) {
+        for (auto group : {systemCommands, masterCommands, documentCommands, processCommands,
+                           backupCommands, demoCommands}) {
             for (CliCommand& c : group())
                 all.push_back(std::move(c));
         }

@@ -72,3 +72,4 @@ std::vector<CliCommand> masterCommands();
 std::vector<CliCommand> documentCommands();
 std::vector<CliCommand> processCommands();
 std::vector<CliCommand> backupCommands();
+std::vector<CliCommand> demoCommands();

@@ -1,5 +1,6 @@
 #include "data/Numbering.h"
 
+#include "data/Database.h"
 #include "data/DbError.h"
 #include "data/PreferencesStore.h"
 #include "data/Transaction.h"
@@ -24,17 +25,28 @@ NumberedKind numberedKind(DocumentKind kind) {
 
 }  // namespace
 
+// Only the kind's own counter is read and advanced: every document draws a
+// number, and the whole preference row costs more to read than the document
+// to write.
 QString nextDocumentNumber(Database& db, DocumentKind kind) {
     Transaction tx(db);
-    PreferencesStore store(db);
-    const Preferences row = store.load();
-    if (row.record == 0)
-        throw DbError(QStringLiteral("The preference row is missing"));
-    const NumberingParams& counter = row.numberingOf(numberedKind(kind));
+    const QString columns = PreferencesStore::columnPrefix(numberedKind(kind));
+    qint64 record = 0;
+    NumberingParams counter;
+    {
+        Query q = db.query(
+            QStringLiteral("SELECT record, %1prefix, %1suffix, %1nextno, %1lpad FROM prefer "
+                           "ORDER BY record LIMIT 1")
+                .arg(columns));
+        if (!q.next())
+            throw DbError(QStringLiteral("The preference row is missing"));
+        record = q.integer(0);
+        counter = {q.text(1), q.text(2), static_cast<int>(q.integer(3)),
+                   static_cast<int>(q.integer(4))};
+    }
     const int n = std::max(1, counter.nextNumber);
-    Preferences advanced = row;
-    advanced.numberingOf(numberedKind(kind)).nextNumber = n + 1;
-    store.save(row, advanced);
+    db.execute(QStringLiteral("UPDATE prefer SET %1nextno=:next WHERE record=:record").arg(columns),
+               {{":next", n + 1}, {":record", record}});
     tx.commit();
     const QString digits = QString::number(n).rightJustified(std::max(counter.leftPad, 0), u'0');
     return counter.prefix.trimmed() + digits + counter.suffix;

@@ -35,10 +35,14 @@ QString Query::columnName(int column) const {
     return QString::fromUtf8(sqlite3_column_name(stmt_, column));
 }
 
+// Reading a whole row by names (the preferences, drawn at every document
+// number) asks this for every column, so the names are compared in place.
+// Column names are plain ASCII.
 int Query::columnIndex(const QString& name) const {
     const int n = columnCount();
     for (int i = 0; i < n; ++i) {
-        if (columnName(i).compare(name, Qt::CaseInsensitive) == 0)
+        const char* column = sqlite3_column_name(stmt_, i);
+        if (column && name.compare(QLatin1String(column), Qt::CaseInsensitive) == 0)
             return i;
     }
     throw DbError(QStringLiteral("No column %1").arg(name), sql_.simplified());

@@ -4,17 +4,32 @@
 #include "data/DateUtil.h"
 #include "processes/RunTransaction.h"
 
-#include <vector>
-
 namespace {
 
+const QString kDueItems = QStringLiteral(
+    " FROM ardata a JOIN artobill b ON b.arprecno=a.record "
+    "LEFT JOIN billitem c ON c.record=b.bitemrecno");
+
 // The month flag is chosen from the month number, never from typed text.
-QString dueItemsFrom(int month) {
-    return QStringLiteral(
-               " FROM ardata a JOIN artobill b ON b.arprecno=a.record "
-               "LEFT JOIN billitem c ON c.record=b.bitemrecno "
-               "WHERE a.mon%1<>0 AND a.stopbill=0 AND b.amt>0")
-        .arg(month);
+QString dueWhere(int month) {
+    return QStringLiteral(" WHERE a.mon%1<>0 AND a.stopbill=0 AND b.amt>0").arg(month);
+}
+
+// An item multiplied by the area is the rate times the area in ten-thousandths,
+// brought to cents with halves away from zero, as Money::timesHundredths does.
+const QString kLineAmount = QStringLiteral(
+    "CASE WHEN coalesce(b.xarea,0)=0 THEN b.amt "
+    "WHEN b.amt*coalesce(a.area,0)>=0 THEN (b.amt*coalesce(a.area,0)+50)/100 "
+    "ELSE -((-b.amt*coalesce(a.area,0)+50)/100) END");
+
+// A product beyond the range of money is refused with Money's own message
+// before anything is written.
+void refuseOverflow(Database& db, const QString& where) {
+    Query q = db.query(QStringLiteral("SELECT b.amt, a.area") + kDueItems + where +
+                       QStringLiteral(" AND coalesce(b.xarea,0)<>0 AND abs(coalesce(a.area,0))>0 "
+                                      "AND b.amt > 9223372036854775807/abs(a.area) LIMIT 1"));
+    if (q.next())
+        q.money(0).timesHundredths(q.integer(1));
 }
 
 }  // namespace
@@ -23,22 +38,6 @@ QString billingPeriodText(QDate billDate) {
     return displayDate(firstOfMonth(billDate)) + QLatin1Char('-') +
            displayDate(endOfMonth(billDate));
 }
-
-struct BillingRun::DebtorBill {
-    struct Line {
-        QVariant bitemrecno;
-        Money amt;
-        QVariant acrecno;
-    };
-    qint64 debtor = 0;
-    std::vector<Line> lines;
-    Money total() const {
-        Money sum;
-        for (const Line& line : lines)
-            sum += line.amt;
-        return sum;
-    }
-};
 
 BillingRun::BillingRun(Database& db, RunFeedback feedback)
     : db_(db), feedback_(std::move(feedback)) {}
@@ -68,60 +67,28 @@ void BillingRun::clearUnassigned() {
         "DELETE FROM bill WHERE ref='?';"));
 }
 
-// One pass over the due items in debtor order; only one debtor's lines are
-// held at a time.
+// Two statements: one bill per due debtor in debtor order, then their lines in
+// the order of the standing items. A bill's amount is the sum of its lines,
+// so the header always agrees with its details.
 int BillingRun::writeBills(QDate billDate) {
-    const QString from = dueItemsFrom(billDate.month());
-    // Progress counts debtors, which are known without a pass over the items.
-    ProgressCounter progress(
-        feedback_, db_.scalar(QStringLiteral("SELECT count(*) FROM ardata")).toLongLong());
-    const QString period = billingPeriodText(billDate);
-    Query q = db_.query(
-        QStringLiteral("SELECT a.record, a.name, b.bitemrecno, b.amt, b.xarea, a.area, c.acrecno") +
-        from + QStringLiteral(" ORDER BY a.record, b.record"));
-    DebtorBill bill;
-    int added = 0;
-    while (q.next()) {
-        const qint64 debtor = q.integer(0);
-        if (debtor != bill.debtor) {
-            if (!bill.lines.empty()) {
-                writeBill(bill, billDate, period);
-                ++added;
-            }
-            bill = DebtorBill{debtor, {}};
-            progress.step();
-            feedback_.setStatus(QStringLiteral("Processing Debtor %1...").arg(q.text(1)));
-        }
-        const Money rate = q.money(3);
-        const Money amt = q.boolean(4) ? rate.timesHundredths(q.integer(5)) : rate;
-        bill.lines.push_back({q.value(2), amt, q.value(6)});
-    }
-    if (!bill.lines.empty()) {
-        writeBill(bill, billDate, period);
-        ++added;
-    }
+    const QString where = dueWhere(billDate.month());
+    refuseOverflow(db_, where);
+    feedback_.setStatus(QStringLiteral("Processing bills..."));
+    const qint64 last =
+        db_.scalar(QStringLiteral("SELECT coalesce(max(record), 0) FROM bill")).toLongLong();
+    const int added = db_.execute(
+        QStringLiteral("INSERT INTO bill (arprecno, ref, ref2, date, amt) SELECT a.record, '?', "
+                       "NULL, :date, sum(") +
+            kLineAmount + QLatin1Char(')') + kDueItems + where +
+            QStringLiteral(" GROUP BY a.record ORDER BY a.record"),
+        {{":date", billDate}});
+    feedback_.setPercent(50);
+    db_.execute(QStringLiteral("INSERT INTO billdet (tranrecno, bitemrecno, \"desc\", amt, "
+                               "acrecno) SELECT n.record, b.bitemrecno, :desc, ") +
+                    kLineAmount + QStringLiteral(", c.acrecno") + kDueItems +
+                    QStringLiteral(" JOIN bill n ON n.arprecno=a.record AND n.record>:last") +
+                    where + QStringLiteral(" ORDER BY n.record, b.record"),
+                {{":desc", billingPeriodText(billDate)}, {":last", last}});
+    feedback_.setPercent(100);
     return added;
-}
-
-// The bill's amount is the sum of its stored (already rounded) lines, so the
-// header always agrees with its details.
-void BillingRun::writeBill(const DebtorBill& bill, QDate billDate, const QString& period) {
-    writeRow(db_,
-             QStringLiteral("INSERT INTO bill (arprecno, ref, ref2, date, amt) "
-                            "VALUES (:debtor, '?', NULL, :date, :amt)"),
-             {{":debtor", bill.debtor},
-              {":date", billDate},
-              {":amt", QVariant::fromValue(bill.total())}});
-    const qint64 record = db_.lastInsertId();
-    for (const DebtorBill::Line& line : bill.lines) {
-        writeRow(
-            db_,
-            QStringLiteral("INSERT INTO billdet (tranrecno, bitemrecno, \"desc\", amt, acrecno) "
-                           "VALUES (:bill, :bitem, :desc, :amt, :acrecno)"),
-            {{":bill", record},
-             {":bitem", line.bitemrecno},
-             {":desc", period},
-             {":amt", QVariant::fromValue(line.amt)},
-             {":acrecno", line.acrecno}});
-    }
 }

@@ -29,10 +29,8 @@ class BillingRun {
     BillingRunResult run(QDate billDate, bool clearUnassignedFirst);
 
   private:
-    struct DebtorBill;
     void clearUnassigned();
     int writeBills(QDate billDate);
-    void writeBill(const DebtorBill& bill, QDate billDate, const QString& period);
 
     Database& db_;
     RunFeedback feedback_;

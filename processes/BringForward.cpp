@@ -22,6 +22,16 @@ constexpr DocumentWords kDocuments[] = {
     {DocumentKind::DebitNote, "debit notes", "debit note"},
 };
 
+// The scratch tables are joined to each other on these columns again and
+// again until the sets agree; without an index each pass compares every row
+// of one with every row of the other.
+void indexScratch(Database& db, const ScratchTable& table, const char* suffix,
+                  const char* columns) {
+    db.execute(
+        QStringLiteral("CREATE INDEX \"%1_%2\" ON %3 (%4)")
+            .arg(table.name(), QLatin1String(suffix), table.quotedName(), QLatin1String(columns)));
+}
+
 }  // namespace
 
 QString defaultBroughtForwardReference() {
@@ -137,6 +147,10 @@ void BringForward::settledItems(QDate cutOff, BringForwardResult& result) {
                        "HAVING max(date)<=:cutoff")
             .arg(touches.quotedName()),
         params);
+    indexScratch(db_, touches, "bill", "arprecno, ref");
+    indexScratch(db_, touches, "doc", "trantype, tranrecno");
+    indexScratch(db_, bills, "bill", "arprecno, ref");
+    indexScratch(db_, payers, "doc", "trantype, tranrecno");
     const QString dropBills =
         QStringLiteral(
             "DELETE FROM %1 WHERE EXISTS (SELECT 1 FROM %2 t WHERE t.arprecno=%1.arprecno AND "

@@ -20,7 +20,7 @@ const QString kLedgerRows = QStringLiteral(
     "SELECT a.arprecno, "
     "CASE WHEN a.trantype IN ('BL','DROB') THEN a.ref ELSE coalesce(nullif(a.ref2,''), a.ref) END "
     "AS procref, "
-    "a.date, a.amt, a.trantype, "
+    "CAST(julianday(a.date) + 0.5 AS INTEGER), a.amt, a.trantype, "
     "CASE a.trantype WHEN 'BL' THEN 'A' WHEN 'CN' THEN 'B' ELSE 'C' END AS sortorder, "
     "b.code, b.usetnint, b.daysb4int, b.intpyear, b.whenint, b.minint4dn, b.gracedays, "
     "c.daysb4int, c.intpyear, c.whenint, c.minint4dn, c.gracedays");
@@ -37,6 +37,11 @@ enum Column {
     FirstDebtorSetting
 };
 constexpr int kFirstClientSetting = FirstDebtorSetting + 5;
+
+// The date as a day number, which is cheaper to read than to parse its text.
+QDate dayAt(const Query& q, int column) {
+    return q.isNull(column) ? QDate() : QDate::fromJulianDay(q.integer(column));
+}
 
 InterestSettings settingsAt(const Query& q, int first) {
     return {static_cast<int>(q.integer(first)), q.money(first + 1),
@@ -129,8 +134,9 @@ int InterestRun::computeCharges(const InterestRunOptions& options) {
             note = DebtorNote{debtor, std::nullopt};
             settings =
                 settingsAt(q, q.boolean(OwnSettings) ? FirstDebtorSetting : kFirstClientSetting);
-            feedback_.setStatus(
-                QStringLiteral("Processing data for %1...").arg(q.text(DebtorCode)));
+            if (feedback_.status)
+                feedback_.setStatus(
+                    QStringLiteral("Processing data for %1...").arg(q.text(DebtorCode)));
             progress.step();
         } else if (ref != groupRef) {
             closeGroup();
@@ -139,7 +145,7 @@ int InterestRun::computeCharges(const InterestRunOptions& options) {
             group.emplace(settings, options.windowStart, options.windowEnd, daysInYear);
             groupRef = ref;
         }
-        group->add({q.text(TranType), q.date(Date), q.money(Amount)});
+        group->add({q.text(TranType), dayAt(q, Date), q.money(Amount)});
     }
     closeGroup();
     return created;

@@ -17,69 +17,126 @@ bool settlesBills(DocumentKind kind) {
     return kind == DocumentKind::Receipt || kind == DocumentKind::CreditNote;
 }
 
-// What every entry of one rebuilt document shares.
-struct RebuiltDocument {
-    DocumentKind kind;
-    qint64 record = 0;
-    QDate date;
-    QString ref;
-    QString ref2;
-    QString chqno;
-    qint64 debtor = 0;
-    qint64 client = -1;
-    QString debtorName;
-    qint64 control = kMissingControlAccount;
+// The rebuild posts whole tables with one statement per ledger and kind: the
+// entries come out in the order posting the documents one by one writes
+// them (each document's lines, then its total), with the same values,
+// optional texts stored as NULL when empty.
+const QString kDocumentFrom = QStringLiteral(
+    " FROM %1 d LEFT JOIN ardata a ON a.record=d.arprecno WHERE coalesce(d.ref,'')<>'?'");
+const QString kLineFrom = QStringLiteral(
+    " FROM %1 d JOIN %2 l ON l.tranrecno=d.record LEFT JOIN ardata a ON a.record=d.arprecno "
+    "WHERE coalesce(d.ref,'')<>'?'");
+const QString kDocumentTotal =
+    QStringLiteral("(SELECT coalesce(sum(l.amt), 0) FROM %1 l WHERE l.tranrecno=d.record)");
 
-    void account(Database& db, qint64 acrecno, const QString& text, Money debit,
-                 Money credit) const {
-        postAccountsEntry(db, {.acrecno = acrecno,
-                               .clrecno = client,
-                               .ref = ref,
-                               .date = date,
-                               .ref2 = text,
-                               .chqno = chqno,
-                               .desc = debtorName,
-                               .debit = debit,
-                               .credit = credit,
-                               .trantype = tranTypeCode(kind),
-                               .tranrecno = record});
-    }
-    void debtorEntry(Database& db, const QString& text, Money amt) const {
-        postDebtorEntry(db, {.arprecno = debtor,
-                             .ref = ref,
-                             .ref2 = text,
-                             .chqno = chqno,
-                             .date = date,
-                             .amt = amt,
-                             .trantype = tranTypeCode(kind),
-                             .tranrecno = record});
-    }
-    void line(Database& db, qint64 acrecno, const QString& text, Money amt) const {
-        switch (kind) {
-            case DocumentKind::Bill:
-                account(db, acrecno, ref2, Money(), amt);
-                break;
-            case DocumentKind::DebitNote:
-                account(db, acrecno, text, Money(), amt);
-                debtorEntry(db, text, amt);
-                break;
-            case DocumentKind::Receipt:
-            case DocumentKind::CreditNote:
-                account(db, acrecno, text, amt, Money());
-                debtorEntry(db, text, -amt);
-                break;
-        }
-    }
-    void total(Database& db, Money sum) const {
-        if (kind == DocumentKind::Bill)
-            debtorEntry(db, ref2, sum);
-        if (settlesBills(kind)) {
-            account(db, control, ref2, Money(), sum);
-        } else {
-            account(db, control, ref2, sum, Money());
-        }
-    }
+struct EntryPart {
+    QString from;
+    int part = 0;  // within a document: 0 for the lines in record order, 1 for the total
+    QString seq;
+    QString account;
+    QString ref2;
+    QString amount;  // as stored: positive for an ordinary line or total
 };
+
+EntryPart lineEntries(DocumentKind kind) {
+    const DocumentTables& t = documentTables(kind);
+    QString ref2 = QStringLiteral("nullif(d.ref2,'')");
+    if (kind != DocumentKind::Bill) {
+        ref2 = settlesBills(kind) ? QStringLiteral("nullif(l.ref,'')")
+                                  : QStringLiteral("nullif(l.\"desc\",'')");
+    }
+    return {kLineFrom.arg(QLatin1String(t.header), QLatin1String(t.lines)),
+            0,
+            QStringLiteral("l.record"),
+            QStringLiteral("coalesce(l.acrecno,0)"),
+            ref2,
+            QStringLiteral("coalesce(l.amt,0)")};
+}
+
+EntryPart totalEntries(DocumentKind kind) {
+    const DocumentTables& t = documentTables(kind);
+    return {kDocumentFrom.arg(QLatin1String(t.header)),
+            1,
+            QStringLiteral("0"),
+            QStringLiteral(":control"),
+            QStringLiteral("nullif(d.ref2,'')"),
+            kDocumentTotal.arg(QLatin1String(t.lines))};
+}
+
+// A line is on its account's side: credited for charges, debited for
+// settlements; the control account takes the other side of the total.
+QString accountsEntries(const EntryPart& p, bool debit) {
+    return QStringLiteral(
+               "SELECT d.record AS rec, %1 AS part, %2 AS seq, %3 AS acrecno, "
+               "coalesce(a.clrecno,-1) AS clrecno, coalesce(d.ref,'') AS ref, d.date AS date, "
+               "%4 AS ref2, nullif(d.chqno,'') AS chqno, nullif(a.name,'') AS name, %5 AS debit, "
+               "%6 AS credit")
+               .arg(QString::number(p.part), p.seq, p.account, p.ref2,
+                    debit ? p.amount : QStringLiteral("0"),
+                    debit ? QStringLiteral("0") : p.amount) +
+           p.from;
+}
+
+QString debtorEntries(const EntryPart& p, bool negative) {
+    return QStringLiteral(
+               "SELECT d.record AS rec, %1 AS part, %2 AS seq, coalesce(d.arprecno,0) AS arprecno, "
+               "coalesce(d.ref,'') AS ref, %3 AS ref2, nullif(d.chqno,'') AS chqno, d.date AS "
+               "date, %4 AS amt")
+               .arg(QString::number(p.part), p.seq, p.ref2,
+                    negative ? QStringLiteral("-") + p.amount : p.amount) +
+           p.from;
+}
+
+// Bills post their total to the debtor, the other kinds each line.
+void postDocuments(Database& db, DocumentKind kind, qint64 control) {
+    const QString type = tranTypeCode(kind);
+    const bool settles = settlesBills(kind);
+    db.execute(QStringLiteral("INSERT INTO acledger (acrecno, clrecno, ref, date, ref2, chqno, "
+                              "\"desc\", debit, credit, trantype, tranrecno) SELECT acrecno, "
+                              "clrecno, ref, date, ref2, chqno, name, debit, credit, :type, rec "
+                              "FROM (") +
+                   accountsEntries(lineEntries(kind), settles) + QStringLiteral(" UNION ALL ") +
+                   accountsEntries(totalEntries(kind), !settles) +
+                   QStringLiteral(") ORDER BY rec, part, seq"),
+               {{":type", type}, {":control", control}});
+    db.execute(
+        QStringLiteral("INSERT INTO arledger (arprecno, ref, ref2, chqno, date, amt, "
+                       "trantype, tranrecno) SELECT arprecno, ref, ref2, chqno, date, amt, "
+                       ":type, rec FROM (") +
+            debtorEntries(kind == DocumentKind::Bill ? totalEntries(kind) : lineEntries(kind),
+                          settles) +
+            QStringLiteral(") ORDER BY rec, part, seq"),
+        {{":type", type}});
+}
+
+// The clients' ledger keeps the client's side, the mirror of the account's;
+// the clients' control account takes the other side of each transaction.
+void postClientTransactions(Database& db, qint64 control) {
+    const QString from = QStringLiteral(" FROM cltran t LEFT JOIN client c ON c.record=t.clrecno");
+    db.execute(
+        QStringLiteral("INSERT INTO cledger (clrecno, ref, ref2, date, chqno, \"desc\", "
+                       "debit, credit, trantype, tranrecno) SELECT coalesce(t.clrecno,0), "
+                       "coalesce(t.ref,''), nullif(t.ref2,''), t.date, nullif(t.chqno,''), "
+                       "nullif(t.\"desc\",''), coalesce(t.credit,0), coalesce(t.debit,0), "
+                       "'CL', t.record FROM cltran t ORDER BY t.record"));
+    const QString entry = QStringLiteral(
+        "SELECT t.record AS rec, %1 AS part, %2 AS acrecno, coalesce(t.clrecno,0) AS clrecno, "
+        "coalesce(t.ref,'') AS ref, t.date AS date, nullif(t.ref2,'') AS ref2, "
+        "nullif(t.chqno,'') AS chqno, nullif(c.name,'') AS name, %3 AS debit, %4 AS credit");
+    db.execute(
+        QStringLiteral("INSERT INTO acledger (acrecno, clrecno, ref, date, ref2, chqno, \"desc\", "
+                       "debit, credit, trantype, tranrecno) SELECT acrecno, clrecno, ref, date, "
+                       "ref2, chqno, name, debit, credit, 'CL', rec FROM (") +
+            entry.arg(QStringLiteral("0"), QStringLiteral("coalesce(t.acrecno,0)"),
+                      QStringLiteral("coalesce(t.debit,0)"),
+                      QStringLiteral("coalesce(t.credit,0)")) +
+            from + QStringLiteral(" UNION ALL ") +
+            entry.arg(QStringLiteral("1"), QStringLiteral(":control"),
+                      QStringLiteral("max(coalesce(t.credit,0),0)"),
+                      QStringLiteral("max(coalesce(t.debit,0),0)")) +
+            from + QStringLiteral(") ORDER BY rec, part"),
+        {{":control", control}});
+}
 
 }  // namespace
 
@@ -167,89 +224,11 @@ void LedgerCheck::rebuild() {
 // Every client transaction, numbered or not, with the client's name on its
 // accounts-ledger entries.
 void LedgerCheck::rebuildClientTransactions() {
-    const qint64 control = clientsControlAccount(db_, kMissingControlAccount);
-    ProgressCounter progress(
-        feedback_, db_.scalar(QStringLiteral("SELECT count(*) FROM cltran")).toLongLong());
-    Query q = db_.query(
-        QStringLiteral("SELECT t.record, t.date, t.ref, t.ref2, t.chqno, t.clrecno, t.\"desc\", "
-                       "t.acrecno, t.debit, t.credit, c.name FROM cltran t "
-                       "LEFT JOIN client c ON c.record=t.clrecno ORDER BY t.record"));
-    while (q.next()) {
-        const Money debit = q.money(8), credit = q.money(9);
-        AccountsEntry own{.acrecno = q.integer(7),
-                          .clrecno = q.integer(5),
-                          .ref = q.text(2),
-                          .date = q.date(1),
-                          .ref2 = q.text(3),
-                          .chqno = q.text(4),
-                          .desc = q.text(10),
-                          .debit = debit,
-                          .credit = credit,
-                          .trantype = QStringLiteral("CL"),
-                          .tranrecno = q.integer(0)};
-        postClientEntry(db_, {.clrecno = own.clrecno,
-                              .ref = own.ref,
-                              .ref2 = own.ref2,
-                              .date = own.date,
-                              .chqno = own.chqno,
-                              .desc = q.text(6),
-                              .debit = credit,
-                              .credit = debit,
-                              .trantype = own.trantype,
-                              .tranrecno = own.tranrecno});
-        postAccountsEntry(db_, own);
-        own.acrecno = control;
-        own.debit = credit > Money() ? credit : Money();
-        own.credit = debit > Money() ? debit : Money();
-        postAccountsEntry(db_, own);
-        progress.step();
-    }
+    postClientTransactions(db_, clientsControlAccount(db_, kMissingControlAccount));
 }
 
-// Documents and their lines are read as two streams in record order and
-// merged, so neither is held whole. The total is the sum of the lines, not
-// the stored header amount.
+// The total of a document is the sum of its lines, not the stored header amount.
 void LedgerCheck::rebuildDocuments(int k) {
-    const DocumentKind kind = kDocumentKinds[k];
-    const DocumentTables& t = documentTables(kind);
-    const QString header = QLatin1String(t.header);
-    const QString numbered = QStringLiteral(" WHERE coalesce(d.ref,'')<>'?'");
-    ProgressCounter progress(
-        feedback_, db_.scalar(QStringLiteral("SELECT count(*) FROM %1 d").arg(header) + numbered)
-                       .toLongLong());
-    const qint64 control = debtorsControlAccount(db_, kMissingControlAccount);
-    Query docs =
-        db_.query(QStringLiteral("SELECT d.record, d.date, d.ref, d.ref2, d.chqno, d.arprecno, "
-                                 "coalesce(a.clrecno, -1), a.name FROM %1 d "
-                                 "LEFT JOIN ardata a ON a.record=d.arprecno")
-                      .arg(header) +
-                  numbered + QStringLiteral(" ORDER BY d.record"));
-    Query lines = db_.query(
-        QStringLiteral("SELECT l.tranrecno, l.%3, l.amt, l.acrecno FROM %2 l "
-                       "JOIN %1 d ON d.record=l.tranrecno")
-            .arg(header, QLatin1String(t.lines),
-                 settlesBills(kind) ? QStringLiteral("ref") : QStringLiteral("\"desc\"")) +
-        numbered + QStringLiteral(" ORDER BY l.tranrecno, l.record"));
-    bool haveLine = lines.next();
-    while (docs.next()) {
-        const RebuiltDocument d{.kind = kind,
-                                .record = docs.integer(0),
-                                .date = docs.date(1),
-                                .ref = docs.text(2),
-                                .ref2 = docs.text(3),
-                                .chqno = docs.text(4),
-                                .debtor = docs.integer(5),
-                                .client = docs.integer(6),
-                                .debtorName = docs.text(7),
-                                .control = control};
-        while (haveLine && lines.integer(0) < d.record)
-            haveLine = lines.next();
-        Money sum;
-        for (; haveLine && lines.integer(0) == d.record; haveLine = lines.next()) {
-            d.line(db_, lines.integer(3), lines.text(1), lines.money(2));
-            sum += lines.money(2);
-        }
-        d.total(db_, sum);
-        progress.step();
-    }
+    postDocuments(db_, kDocumentKinds[k], debtorsControlAccount(db_, kMissingControlAccount));
+    feedback_.setPercent((k + 1) * 100 / 4);
 }

@@ -6,6 +6,7 @@
 #include "processes/RunTransaction.h"
 
 #include <QDate>
+#include <QSet>
 #include <string_view>
 
 namespace {
@@ -84,6 +85,35 @@ class ErrorWriter {
   private:
     Database& db_;
     ScratchTable changes_;
+};
+
+// The document numbers that more than one document of the table carries.
+QSet<QString> duplicatedNumbers(Database& db, const QString& header) {
+    QSet<QString> numbers;
+    Query q = db.query(QStringLiteral("SELECT ref FROM %1 WHERE ref IS NOT NULL GROUP BY ref "
+                                      "HAVING count(record) > 1")
+                           .arg(header));
+    while (q.next())
+        numbers.insert(q.text(0));
+    return numbers;
+}
+
+// Lines read in the order of the documents they belong to (column 0).
+class LineStream {
+  public:
+    LineStream(Database& db, const QString& sql) : q_(db.query(sql)) { next(); }
+    void next() { have_ = q_.next(); }
+    // Passes the lines of documents before this one, whose documents are gone.
+    void skipTo(qint64 record) {
+        while (have_ && q_.integer(0) < record)
+            next();
+    }
+    bool at(qint64 record) const { return have_ && q_.integer(0) == record; }
+    const Query& query() const { return q_; }
+
+  private:
+    Query q_;
+    bool have_ = false;
 };
 
 }  // namespace
@@ -210,29 +240,30 @@ bool LedgerCheck::verifyDocuments(int k) {
         check.kind == DocumentKind::Bill || check.kind == DocumentKind::DebitNote;
     ProgressCounter progress(
         feedback_, db_.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(header)).toLongLong());
+    const QSet<QString> duplicated = duplicatedNumbers(db_, header);
     ErrorWriter writer(db_);
     Query q = db_.query(
         QStringLiteral("SELECT d.record, d.error, a.record IS NULL, d.date, d.ref, d.amt, %2 "
                        "FROM %1 d LEFT JOIN ardata a ON a.record=d.arprecno ORDER BY d.record")
             .arg(header, check.kind == DocumentKind::DebitNote ? QStringLiteral("d.\"int\"")
                                                                : QStringLiteral("0")));
-    const QString duplicates =
-        QStringLiteral("SELECT count(record) FROM %1 WHERE ref=:ref").arg(header);
-    const QString lines =
-        QStringLiteral(
-            "SELECT l.amt, %2, c.record IS NULL FROM %1 l LEFT JOIN account c ON "
-            "c.record=l.acrecno "
-            "WHERE l.tranrecno=:record ORDER BY l.record")
-            .arg(QLatin1String(t.lines),
-                 itemsChecked
-                     ? QStringLiteral(
-                           "NOT EXISTS (SELECT 1 FROM billitem i WHERE i.record=l.bitemrecno)")
-                     : QStringLiteral("0"));
+    // The lines are read as a second stream in document order beside the
+    // documents, instead of one query per document.
+    LineStream lines(
+        db_, QStringLiteral("SELECT l.tranrecno, l.amt, %2, c.record IS NULL FROM %1 l "
+                            "LEFT JOIN account c ON c.record=l.acrecno ORDER BY l.tranrecno, "
+                            "l.record")
+                 .arg(QLatin1String(t.lines),
+                      itemsChecked
+                          ? QStringLiteral(
+                                "NOT EXISTS (SELECT 1 FROM billitem i WHERE i.record=l.bitemrecno)")
+                          : QStringLiteral("0")));
     qint64 count = 0;
     while (q.next()) {
         const qint64 record = q.integer(0);
         const QString ref = q.text(4);
         const Money amt = q.money(5);
+        lines.skipTo(record);
         QString error;
         if (q.boolean(2)) {
             error = QStringLiteral("Invalid debtor's code");
@@ -240,7 +271,7 @@ bool LedgerCheck::verifyDocuments(int k) {
             error = QStringLiteral("Date is not within range");
         } else if (ref.trimmed().isEmpty()) {
             error = numberName + QStringLiteral(" is blank");
-        } else if (db_.scalar(duplicates, {{":ref", ref}}).toLongLong() > 1) {
+        } else if (duplicated.contains(ref)) {
             error = QStringLiteral("Duplicate %1 %2 found").arg(numberName, ref);
         } else if (amt.isZero()) {
             error = QStringLiteral("Amount is zero");
@@ -249,15 +280,16 @@ bool LedgerCheck::verifyDocuments(int k) {
         } else {
             // Interest lines name no bill item.
             const bool checkItems = itemsChecked && !q.boolean(6);
-            Query l = db_.query(lines, {{":record", record}});
             Money sum;
             bool any = false;
-            while (error.isEmpty() && l.next()) {
+            for (; lines.at(record); lines.next()) {
+                if (!error.isEmpty())
+                    continue;
                 any = true;
-                sum += l.money(0);
-                if (checkItems && l.boolean(1)) {
+                sum += lines.query().money(1);
+                if (checkItems && lines.query().boolean(2)) {
                     error = QStringLiteral("Bill item code not valid");
-                } else if (l.boolean(2)) {
+                } else if (lines.query().boolean(3)) {
                     error = QStringLiteral("Account code not valid");
                 }
             }

@@ -4,10 +4,26 @@
 #include "data/LedgerPosting.h"
 #include "processes/RunTransaction.h"
 
+#include <utility>
+#include <vector>
+
 namespace {
 
 QString lowerNoun(DocumentKind kind) {
     return kind == DocumentKind::Bill ? QStringLiteral("bill") : QStringLiteral("debit note");
+}
+
+// The documents waiting for a number in the order they were added, each with
+// its number of lines, read once before the first is numbered.
+std::vector<std::pair<qint64, qint64>> waitingDocuments(Database& db, const DocumentTables& t) {
+    std::vector<std::pair<qint64, qint64>> waiting;
+    Query q = db.query(QStringLiteral("SELECT d.record, (SELECT count(*) FROM %2 l WHERE "
+                                      "l.tranrecno=d.record) FROM %1 d WHERE d.ref='?' "
+                                      "ORDER BY d.record")
+                           .arg(QLatin1String(t.header), QLatin1String(t.lines)));
+    while (q.next())
+        waiting.emplace_back(q.integer(0), q.integer(1));
+    return waiting;
 }
 
 }  // namespace
@@ -26,32 +42,21 @@ AssignmentResult NumberAssignment::run(DocumentKind kind) {
     const QString header = QString::fromLatin1(t.header);
     RunStep step(QStringLiteral("Assign %1 Numbers").arg(assignmentNoun(kind)));
     feedback_.setStatus(QStringLiteral("Preparing..."));
-    const QString next =
-        QStringLiteral(
-            "SELECT record FROM %1 WHERE ref='?' AND record>:last ORDER BY record LIMIT 1")
-            .arg(header);
-    const QString lineCount = QStringLiteral("SELECT count(*) FROM %1 WHERE tranrecno=:record")
-                                  .arg(QLatin1String(t.lines));
     AssignmentResult result = runAsOneTransaction(db_, step, [&] {
         AssignmentResult r;
-        ProgressCounter progress(
-            feedback_,
-            db_.scalar(QStringLiteral("SELECT count(record) FROM %1 WHERE ref='?'").arg(header))
-                .toLongLong());
+        const std::vector<std::pair<qint64, qint64>> waiting = waitingDocuments(db_, t);
+        ProgressCounter progress(feedback_, static_cast<qint64>(waiting.size()));
         feedback_.setStatus(QStringLiteral("Assigning %1 Numbers...").arg(assignmentNoun(kind)));
-        qint64 last = 0;
-        for (QVariant record = db_.scalar(next, {{":last", last}}); record.isValid();
-             record = db_.scalar(next, {{":last", last}})) {
-            last = record.toLongLong();
-            step.enter(QStringLiteral("Assigning a number to %1 %2").arg(header).arg(last));
+        for (const auto& [record, lines] : waiting) {
+            step.enter(QStringLiteral("Assigning a number to %1 %2").arg(header).arg(record));
             progress.step();
             // A document without lines would post a debt with nothing behind it
             // in the accounts; it keeps "?" so the operator can complete it.
-            if (db_.scalar(lineCount, {{":record", last}}).toLongLong() == 0) {
+            if (lines == 0) {
                 ++r.skipped;
                 continue;
             }
-            postRunDocumentOnNumbering(db_, kind, last);
+            postRunDocumentOnNumbering(db_, kind, record);
             ++r.assigned;
         }
         return r;

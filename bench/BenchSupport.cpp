@@ -1,0 +1,128 @@
+#include "bench/BenchSupport.h"
+
+#include "data/Database.h"
+#include "data/Session.h"
+#include "data/Startup.h"
+#include "security/PasswordHash.h"
+
+#include <sys/resource.h>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <ctime>
+#include <stdexcept>
+
+namespace bench {
+
+double cpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+double seconds(const std::function<void()>& work) {
+    const double t0 = cpuSeconds();
+    work();
+    return cpuSeconds() - t0;
+}
+
+long peakMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024;
+}
+
+void result(QTextStream& out, const QString& name, double ours, double floor, long peakMb) {
+    out << name.leftJustified(30) << "  ours " << QString::number(ours, 'f', 3).rightJustified(8)
+        << " s  floor " << QString::number(floor, 'f', 3).rightJustified(8) << " s  ratio "
+        << QString::number(floor > 0 ? ours / floor : 0, 'f', 2).rightJustified(5) << "  peak "
+        << QString::number(peakMb).rightJustified(5) << " MB" << Qt::endl;
+}
+
+QString Office::path() const {
+    return dir->path();
+}
+
+Office copyOffice(const QString& source) {
+    Office office;
+    office.dir = std::make_unique<QTemporaryDir>();
+    const QDir from(source);
+    for (const QString& name : from.entryList(QDir::Files)) {
+        if (!QFile::copy(from.filePath(name), office.dir->filePath(name)))
+            throw std::runtime_error("cannot copy the office's " + name.toStdString());
+    }
+    StartupOptions options;
+    options.dataDirectory = office.path();
+    options.passwordHasher = hashPassword;
+    StartupResult started = runStartup(options, StartupFeedback{});
+    if (started.mustEnd)
+        throw std::runtime_error(started.openError.toStdString());
+    office.session = std::move(started.session);
+    return office;
+}
+
+Bare::Bare(Database& source, const QString& dir) {
+    const QString main = dir + QStringLiteral("/floor.db"),
+                  sys = dir + QStringLiteral("/floorsys.db");
+    source.execute(QStringLiteral("VACUUM main INTO :f"), {{":f", main}});
+    source.execute(QStringLiteral("VACUUM sys INTO :f"), {{":f", sys}});
+    sqlite3_open(main.toUtf8().constData(), &db_);
+    exec("ATTACH DATABASE '" + sys.toUtf8() + "' AS sys");
+}
+
+Bare::~Bare() {
+    for (auto& [sql, stmt] : cache_)
+        sqlite3_finalize(stmt);
+    sqlite3_close(db_);
+}
+
+void Bare::exec(const QByteArray& sql) {
+    char* error = nullptr;
+    if (sqlite3_exec(db_, sql.constData(), nullptr, nullptr, &error) != SQLITE_OK) {
+        const std::string text = error ? error : "unknown error";
+        sqlite3_free(error);
+        throw std::runtime_error("floor: " + text + " in " + sql.toStdString());
+    }
+}
+
+sqlite3_stmt* Bare::st(const char* sql) {
+    for (auto& [text, stmt] : cache_) {
+        if (text == sql) {
+            sqlite3_reset(stmt);
+            return stmt;
+        }
+    }
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr) != SQLITE_OK)
+        throw std::runtime_error(std::string("floor: ") + sqlite3_errmsg(db_) + " in " + sql);
+    cache_.emplace_back(sql, stmt);
+    return stmt;
+}
+
+void Bare::run(sqlite3_stmt* s) {
+    while (sqlite3_step(s) == SQLITE_ROW) {
+    }
+}
+
+void Bare::insertLedgers(qint64 ar, qint64 ac) {
+    sqlite3_stmt* a =
+        st("INSERT INTO arledger (arprecno, ref, ref2, date, amt, trantype, tranrecno) "
+           "VALUES (?, 'BL00001', NULL, '2024-07-01', 100, 'BL', ?)");
+    for (qint64 i = 0; i < ar; ++i) {
+        sqlite3_reset(a);
+        sqlite3_bind_int64(a, 1, i);
+        sqlite3_bind_int64(a, 2, i);
+        run(a);
+    }
+    sqlite3_stmt* c =
+        st("INSERT INTO acledger (acrecno, clrecno, ref, date, ref2, chqno, \"desc\", debit, "
+           "credit, trantype, tranrecno) VALUES (1, 1, 'BL00001', '2024-07-01', NULL, NULL, "
+           "'Tenant', 100, 0, 'BL', ?)");
+    for (qint64 i = 0; i < ac; ++i) {
+        sqlite3_reset(c);
+        sqlite3_bind_int64(c, 1, i);
+        run(c);
+    }
+}
+
+}  // namespace bench

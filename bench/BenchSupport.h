@@ -1,0 +1,62 @@
+#pragma once
+
+#include <sqlite3.h>
+#include <QByteArray>
+#include <QString>
+#include <QTextStream>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+class Database;
+class QTemporaryDir;
+class Session;
+
+// What every benchmark shares: the clock, the peak memory, the one result
+// line bench/run collects, and a bare SQLite connection for the floors.
+namespace bench {
+
+// The processor time the work took. The machines these run on are shared, so
+// the time on the wall says more about the neighbours than about the work.
+double seconds(const std::function<void()>& work);
+// The processor time of the process so far.
+double cpuSeconds();
+long peakMegabytes();
+
+// "name  ours 1.234 s  floor 0.987 s  ratio 1.25  peak 42 MB", one line per
+// operation; bench/run picks these lines out of each program's output.
+void result(QTextStream& out, const QString& name, double ours, double floor, long peakMb);
+
+// A working copy of a demo office made by `quillctl demo`, started as the
+// program starts on it.
+struct Office {
+    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<Session> session;
+    QString path() const;
+};
+Office copyOffice(const QString& source);
+
+// A bare connection on a snapshot of the program's two files.
+class Bare {
+  public:
+    Bare(Database& source, const QString& dir);
+    ~Bare();
+    Bare(const Bare&) = delete;
+    Bare& operator=(const Bare&) = delete;
+
+    void exec(const QByteArray& sql);
+    // A prepared statement, reset and ready to bind.
+    sqlite3_stmt* st(const char* sql);
+    void run(sqlite3_stmt* s);
+    qint64 lastId() const { return sqlite3_last_insert_rowid(db_); }
+    sqlite3* handle() const { return db_; }
+    void insertLedgers(qint64 ar, qint64 ac);
+
+  private:
+    sqlite3* db_ = nullptr;
+    // Keyed by the text's address: the floors pass string literals.
+    std::vector<std::pair<const char*, sqlite3_stmt*>> cache_;
+};
+
+}  // namespace bench

@@ -1,0 +1,76 @@
+#include "data/Database.h"
+#include "processes/LedgerCheck.h"
+#include "shell/DemoOffice.h"
+#include "tests/core/StartedDataDir.h"
+
+#include <QCryptographicHash>
+
+namespace {
+
+DemoOptions smallOffice(quint64 seed) {
+    DemoOptions o;
+    o.clients = 3;
+    o.debtors = 24;
+    o.months = 2;
+    o.seed = seed;
+    o.firstMonth = QDate(2024, 5, 1);
+    return o;
+}
+
+// Every row of every table the demo fills, in record order.
+QByteArray officeDigest(Database& db) {
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    for (const QString& table : demoTables()) {
+        Query q = db.query(QStringLiteral("SELECT * FROM %1 ORDER BY record").arg(table));
+        while (q.next()) {
+            for (int c = 0; c < q.columnCount(); ++c)
+                hash.addData(q.value(c).toString().toUtf8() + '\x1f');
+            hash.addData("\n");
+        }
+    }
+    return hash.result().toHex();
+}
+
+class DemoOfficeTest : public StartedDataDir {
+  protected:
+    // A second office in a data directory of its own.
+    QByteArray otherOfficeDigest(quint64 seed) {
+        QTemporaryDir dir;
+        EXPECT_EQ(seeded_data_dir::copyInto(dir.path()), QString());
+        StartupOptions options;
+        options.dataDirectory = dir.path();
+        options.passwordHasher = hashPassword;
+        StartupResult started = runStartup(options, StartupFeedback{});
+        buildDemoOffice(started.session->db(), smallOffice(seed));
+        return officeDigest(started.session->db());
+    }
+
+    qint64 count(const QString& sql) { return db().scalar(sql).toLongLong(); }
+};
+
+TEST_F(DemoOfficeTest, SameSeedGivesSameOfficeWithSoundLedgers) {
+    ASSERT_TRUE(isEmptyOffice(db()));
+    const DemoSummary summary = buildDemoOffice(db(), smallOffice(7));
+    EXPECT_FALSE(isEmptyOffice(db()));
+
+    EXPECT_EQ(officeDigest(db()), otherOfficeDigest(7));
+    EXPECT_NE(officeDigest(db()), otherOfficeDigest(8));
+
+    // Both months were billed, numbered and paid, some of it late.
+    EXPECT_EQ(count(QStringLiteral("SELECT count(DISTINCT date) FROM bill")), 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM bill WHERE ref='?'")), 0);
+    EXPECT_GT(count(QStringLiteral("SELECT count(*) FROM rct")), 0);
+    EXPECT_GT(count(QStringLiteral("SELECT count(*) FROM billdet l JOIN artobill s ON "
+                                   "s.bitemrecno=l.bitemrecno WHERE s.xarea")),
+              0);
+    EXPECT_GT(count(QStringLiteral("SELECT count(*) FROM arledger WHERE trantype='DROB'")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM cltran")), 6);
+    EXPECT_EQ(summary.debtorsBalance.cents(),
+              count(QStringLiteral("SELECT sum(amt) FROM arledger")));
+    EXPECT_GT(summary.debtorsBalance.cents(), 0);
+
+    const LedgerCheckResult check = LedgerCheck(db()).run({false, true});
+    EXPECT_FALSE(check.errorsFound) << check.lines.join(QLatin1Char('\n')).toStdString();
+}
+
+}  // namespace
