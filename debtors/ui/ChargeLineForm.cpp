@@ -23,15 +23,11 @@ const FieldDef kFields[] = {
      .lookup = static_cast<int>(LookupList::Accounts)},
 };
 
-QString noun(DebtorDocKind kind) {
-    return QString::fromLatin1(kindInfo(kind).lineCaption) + QStringLiteral(" Details");
-}
-
 }  // namespace
 
 ChargeLineForm::ChargeLineForm(AppContext& ctx, DebtorDocKind kind, FormMode mode,
                                std::vector<ChargeLine>& lines, std::size_t line, QWidget* parent)
-    : LineForm(ctx, mode, noun(kind), kFields, parent), kind_(kind), lines_(lines) {
+    : LineForm(ctx, mode, lineNoun(kind), kFields, parent), kind_(kind), lines_(lines) {
     itemName_ = addNameRow("item", "itemName");
     wireAccount(true);
     setCheck("item", [this] { return itemCheck(); });

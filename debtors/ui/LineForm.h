@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/Money.h"
+#include "debtors/DocumentKinds.h"
 #include "ui/RecordForm.h"
 
 #include <QDate>
@@ -17,6 +18,8 @@ class LineForm : public RecordForm {
     LineForm(AppContext& ctx, FormMode mode, const QString& noun, std::span<const FieldDef> fields,
              QWidget* parent);
 
+    // "Bill Details", "Receipt Details", ...: what a line form's caption names.
+    static QString lineNoun(DebtorDocKind kind);
     static std::size_t indexOf(qint64 record) { return static_cast<std::size_t>(record - 1); }
     static qint64 recordAt(std::size_t index) { return static_cast<qint64>(index) + 1; }
 

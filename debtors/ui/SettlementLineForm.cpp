@@ -15,16 +15,12 @@ const FieldDef kFields[] = {
      .lookup = static_cast<int>(LookupList::Accounts)},
 };
 
-QString noun(DebtorDocKind kind) {
-    return QString::fromLatin1(kindInfo(kind).lineCaption) + QStringLiteral(" Details");
-}
-
 }  // namespace
 
 SettlementLineForm::SettlementLineForm(AppContext& ctx, DebtorDocKind kind, FormMode mode,
                                        std::vector<SettlementLine>& lines, std::size_t line,
                                        QWidget* parent)
-    : LineForm(ctx, mode, noun(kind), kFields, parent), lines_(lines) {
+    : LineForm(ctx, mode, lineNoun(kind), kFields, parent), lines_(lines) {
     wireAccount(true);
     setCheck("bill",
              [this] { return text("bill").trimmed().isEmpty() ? message::kBlank : QString(); });

@@ -5,6 +5,7 @@
 #include "masters/ui/DebtorFields.h"
 #include "masters/ui/DebtorFormLayout.h"
 #include "masters/ui/DebtorItemsPanel.h"
+#include "masters/ui/EditModes.h"
 #include "ui/AppContext.h"
 #include "ui/FieldMarker.h"
 #include "ui/MessageService.h"
@@ -24,18 +25,6 @@
 #include <stdexcept>
 
 namespace {
-
-EditMode editModeOf(FormMode mode) {
-    switch (mode) {
-        case FormMode::Add:
-            return EditMode::Add;
-        case FormMode::Change:
-            return EditMode::Change;
-        case FormMode::Display:
-            break;
-    }
-    return EditMode::Display;
-}
 
 // A new debtor starts with the first client; the operator changes it.
 QString firstClientCode(Database& db) {
