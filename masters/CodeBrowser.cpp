@@ -1,7 +1,5 @@
 #include "masters/CodeBrowser.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <optional>
 
 #include "data/Database.h"
@@ -10,6 +8,7 @@
 #include "data/Transaction.h"
 #include "masters/CodeList.h"
 #include "masters/MasterMessages.h"
+#include "masters/PropertyPictures.h"
 
 namespace {
 
@@ -259,9 +258,5 @@ void applyPropertyTypeRenames(Database& db) {
 }
 
 QString preparePropertyImageFolder(const QString& dataDirectory) {
-    const QDir dir(dataDirectory);
-    const QString folder = QStringLiteral("propimg");
-    if (QFileInfo(dir.filePath(folder)).isDir() || dir.mkpath(folder))
-        return {};
-    return master_msg::kNoImageFolder;
+    return property_pictures::ensureFolder(dataDirectory) ? QString() : master_msg::kNoImageFolder;
 }
