@@ -22,6 +22,10 @@ GridListDialog::GridListDialog(AppContext& ctx, const QString& caption, QWidget*
     grid_->setTabKeyNavigation(false);
     grid_->verticalHeader()->hide();
     grid_->horizontalHeader()->setStretchLastSection(true);
+    // Captions such as "Receipt Number" are wider than the default section;
+    // the first rows are enough to size a column of a long list.
+    grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    grid_->horizontalHeader()->setResizeContentsPrecision(200);
     grid_->installEventFilter(this);
     connect(grid_, &QTableView::doubleClicked, this, [this] {
         if (change_)

@@ -106,6 +106,8 @@ void DocumentEntryForm::addExtras() {
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->horizontalHeader()->setStretchLastSection(true);
+    // Wide enough for every column of the widest kind without scrolling.
+    grid_->setMinimumWidth(560);
     grid_->installEventFilter(this);
     auto* details = new QLabel(QStringLiteral("D&etails:"), this);
     details->setBuddy(grid_);
