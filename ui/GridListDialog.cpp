@@ -1,6 +1,7 @@
 #include "ui/GridListDialog.h"
 
 #include "ui/Guarded.h"
+#include "ui/ReadOnlyGrid.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -15,13 +16,7 @@ GridListDialog::GridListDialog(AppContext& ctx, const QString& caption, QWidget*
     setWindowTitle(caption);
     grid_ = new QTableView(this);
     grid_->setObjectName(QStringLiteral("grid"));
-    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid_->setAlternatingRowColors(true);
-    grid_->setTabKeyNavigation(false);
-    grid_->verticalHeader()->hide();
-    grid_->horizontalHeader()->setStretchLastSection(true);
+    setUpReadOnlyGrid(grid_);
     // Captions such as "Receipt Number" are wider than the default section;
     // the first rows are enough to size a column of a long list.
     grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);

@@ -16,11 +16,7 @@ const FieldDef kFields[] = {
      .lookup = static_cast<int>(LookupList::BillItems)},
     {.name = "desc", .label = "D&escription:", .width = 40},
     {.name = "amount", .label = "A&mount:", .kind = FieldKind::Money},
-    {.name = "account",
-     .label = "&Account (F2):",
-     .width = 10,
-     .upperCase = true,
-     .lookup = static_cast<int>(LookupList::Accounts)},
+    LineForm::kAccountField,
 };
 
 }  // namespace

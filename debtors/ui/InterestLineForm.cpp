@@ -2,7 +2,6 @@
 
 #include "data/NumberText.h"
 #include "debtors/DocumentRules.h"
-#include "masters/LookupKinds.h"
 #include "ui/FieldMarker.h"
 
 namespace {
@@ -10,11 +9,7 @@ namespace {
 const FieldDef kFields[] = {
     {.name = "desc", .label = "&Description:", .width = 40},
     {.name = "amount", .label = "&Interest Charged:", .kind = FieldKind::Money},
-    {.name = "account",
-     .label = "&Account (F2):",
-     .width = 10,
-     .upperCase = true,
-     .lookup = static_cast<int>(LookupList::Accounts)},
+    LineForm::kAccountField,
     {.name = "outstanding", .label = "&O/S Amount:", .kind = FieldKind::Money},
     {.name = "from", .label = "Int. Date &From:", .kind = FieldKind::Date},
     {.name = "to", .label = "Int. Date To:", .kind = FieldKind::Date},

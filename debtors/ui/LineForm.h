@@ -2,6 +2,7 @@
 
 #include "data/Money.h"
 #include "debtors/DocumentKinds.h"
+#include "masters/LookupKinds.h"
 #include "ui/RecordForm.h"
 
 #include <QDate>
@@ -14,6 +15,14 @@ class QLabel;
 // must not be a control account, and read amounts with blank meaning a default.
 class LineForm : public RecordForm {
     Q_OBJECT
+  public:
+    // The income or contra account every kind of line carries.
+    static constexpr FieldDef kAccountField{.name = "account",
+                                            .label = "&Account (F2):",
+                                            .width = 10,
+                                            .upperCase = true,
+                                            .lookup = static_cast<int>(LookupList::Accounts)};
+
   protected:
     LineForm(AppContext& ctx, FormMode mode, const QString& noun, std::span<const FieldDef> fields,
              QWidget* parent);

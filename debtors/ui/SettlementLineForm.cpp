@@ -1,18 +1,13 @@
 #include "debtors/ui/SettlementLineForm.h"
 
 #include "debtors/DocumentRules.h"
-#include "masters/LookupKinds.h"
 
 namespace {
 
 const FieldDef kFields[] = {
     {.name = "bill", .label = "&Bill Number:", .width = 15},
     {.name = "amount", .label = "A&mount Paid:", .kind = FieldKind::Money},
-    {.name = "account",
-     .label = "&Account (F2):",
-     .width = 10,
-     .upperCase = true,
-     .lookup = static_cast<int>(LookupList::Accounts)},
+    LineForm::kAccountField,
 };
 
 }  // namespace

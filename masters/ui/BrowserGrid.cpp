@@ -1,17 +1,13 @@
 #include "masters/ui/BrowserGrid.h"
 
+#include "ui/ReadOnlyGrid.h"
+
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 
 BrowserGrid::BrowserGrid(QWidget* parent) : QTableView(parent) {
-    setAlternatingRowColors(true);
-    setSelectionBehavior(QAbstractItemView::SelectRows);
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setTabKeyNavigation(false);
-    verticalHeader()->hide();
-    horizontalHeader()->setStretchLastSection(true);
+    setUpReadOnlyGrid(this);
     connect(this, &QAbstractItemView::doubleClicked, this, &BrowserGrid::changeRequested);
 }
 

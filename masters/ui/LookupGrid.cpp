@@ -1,19 +1,14 @@
 #include "masters/ui/LookupGrid.h"
 
 #include "masters/ui/LookupModel.h"
+#include "ui/ReadOnlyGrid.h"
 
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 
 LookupGrid::LookupGrid(QWidget* parent) : QTableView(parent) {
-    setAlternatingRowColors(true);
-    setSelectionBehavior(QAbstractItemView::SelectRows);
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setTabKeyNavigation(false);
-    verticalHeader()->hide();
-    horizontalHeader()->setStretchLastSection(true);
+    setUpReadOnlyGrid(this);
     connect(this, &QAbstractItemView::doubleClicked, this, &LookupGrid::chosen);
 }
 
