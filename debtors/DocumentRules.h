@@ -3,6 +3,7 @@
 #include "data/Money.h"
 #include "debtors/DebtorDocument.h"
 #include "masters/AccountRules.h"
+#include "masters/MasterMessages.h"
 
 #include <QDate>
 #include <QString>
@@ -13,15 +14,15 @@ class Database;
 // The messages of the header and line checks. An empty problem means the
 // field passes.
 namespace message {
-inline const QString kBlank = QStringLiteral("Field cannot be blank");
-inline const QString kInvalidCode = QStringLiteral("Code is not valid");
-inline const QString kDuplicate = QStringLiteral("Duplicate code found");
+inline const QString& kBlank = master_msg::kFieldBlank;
+inline const QString& kInvalidCode = master_msg::kCodeNotValid;
+inline const QString& kDuplicate = master_msg::kDuplicateCode;
 inline const QString kDateBlank = QStringLiteral("Date cannot be blank");
 inline const QString kDateRange = QStringLiteral("Date is not within the allowed date range");
 inline const QString kControlAmount = QStringLiteral("Amount must be more than 0.00");
 inline const QString kLineAmount = QStringLiteral("Amount must be more than zero");
 inline const QString kNegative = QStringLiteral("Amount cannot be negative");
-inline const QString kControlAccount = QStringLiteral("Account code cannot be of control types");
+inline const QString& kControlAccount = master_msg::kControlAccount;
 inline const QString kFromAfterTo =
     QStringLiteral("FROM date must be earlier than or equal to the TO date");
 inline const QString kToBeforeFrom =
