@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <vector>
 
@@ -22,14 +23,26 @@ struct Field {
     QString example;
 };
 
+// The functions a condition may call; the search refuses any other.
+inline const QStringList kConditionFunctions = {
+    QStringLiteral("abs"),      QStringLiteral("coalesce"), QStringLiteral("date"),
+    QStringLiteral("ifnull"),   QStringLiteral("iif"),      QStringLiteral("instr"),
+    QStringLiteral("length"),   QStringLiteral("lower"),    QStringLiteral("ltrim"),
+    QStringLiteral("max"),      QStringLiteral("min"),      QStringLiteral("nullif"),
+    QStringLiteral("replace"),  QStringLiteral("round"),    QStringLiteral("rtrim"),
+    QStringLiteral("strftime"), QStringLiteral("substr"),   QStringLiteral("trim"),
+    QStringLiteral("upper")};
+
 // The opening of the search help, above the list of fields.
-inline const QString kHelpIntro = QStringLiteral(
-    "You can perform searches based on one or more fields from the property table. Fields are "
-    "either text or "
-    "numeric. Text values are written in apostrophes (name='Villa Kasturi'), numbers bare "
-    "(rooms>5); "
-    "amounts are written as decimals (price<=200000). Conditions can be joined with and, or and "
-    "not.");
+inline const QString kHelpIntro =
+    QStringLiteral(
+        "You can perform searches based on one or more fields from the property table. Fields "
+        "are either text or "
+        "numeric. Text values are written in apostrophes (name='Villa Kasturi'), numbers bare "
+        "(rooms>5); "
+        "amounts are written as decimals (price<=200000). Conditions can be joined with and, or "
+        "and not, and compare with like and between. The functions you can use are ") +
+    kConditionFunctions.join(QStringLiteral(", ")) + QStringLiteral(".");
 
 // The first fields of a search form with no saved searches.
 inline const QString kNewName = QStringLiteral("New Name");

@@ -9,6 +9,7 @@
 #include "ui/MessageService.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -23,6 +24,8 @@
 namespace {
 
 const QString kReady = QStringLiteral("Ready");
+// How often a running search lets the form see a click on Cancel.
+constexpr qint64 kEventsEveryMs = 50;
 
 }  // namespace
 
@@ -84,6 +87,12 @@ void PropertySearchForm::build() {
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     buttons->addWidget(close);
     buttons_.push_back(close);
+    cancel_ = new QPushButton(QStringLiteral("Ca&ncel"), this);
+    cancel_->setObjectName(QStringLiteral("cancel"));
+    cancel_->setAutoDefault(false);
+    cancel_->setEnabled(false);
+    connect(cancel_, &QPushButton::clicked, this, [this] { cancelRequested_ = true; });
+    buttons->addWidget(cancel_);
 
     status_ = new QLabel(kReady, this);
     status_->setObjectName(QStringLiteral("status"));
@@ -142,10 +151,32 @@ std::optional<qint64> PropertySearchForm::currentSearch() const {
     return searches_[static_cast<std::size_t>(row)].record;
 }
 
+// Everything but Cancel waits while a search runs.
 void PropertySearchForm::setBusy(bool busy) {
+    searching_ = busy;
+    cancelRequested_ = false;
     for (QPushButton* b : buttons_)
         b->setEnabled(!busy);
-    setEnabled(!busy);
+    for (QWidget* w : std::initializer_list<QWidget*>{list_, name_, command_})
+        w->setEnabled(!busy);
+    cancel_->setEnabled(busy);
+    progress_->setRange(0, busy ? 0 : 100);
+}
+
+bool PropertySearchForm::searchCancelled() {
+    if (sinceEvents_.elapsed() >= kEventsEveryMs) {
+        QApplication::processEvents();
+        sinceEvents_.restart();
+    }
+    return cancelRequested_;
+}
+
+void PropertySearchForm::reject() {
+    if (searching_) {
+        cancelRequested_ = true;
+        return;
+    }
+    QDialog::reject();
 }
 
 void PropertySearchForm::report(const QString& status) {
@@ -165,10 +196,13 @@ void PropertySearchForm::search() {
         report(QStringLiteral("Resetting..."));
         progress_->setValue(0);
         report(QStringLiteral("Searching..."));
-        ran =
-            runGuarded(ctx_, [&] { outcome = property_search::run(ctx_.session.db(), condition); });
-        progress_->setValue(100);
+        property_search::Limits limits;
+        limits.cancelled = [this] { return searchCancelled(); };
+        sinceEvents_.start();
+        ran = runGuarded(
+            ctx_, [&] { outcome = property_search::run(ctx_.session.db(), condition, limits); });
         setBusy(false);
+        progress_->setValue(100);
         if (!ran)
             report(QStringLiteral("Error"));
     }
@@ -179,8 +213,6 @@ void PropertySearchForm::search() {
         ctx_.messages.information(outcome.message());
     } else {
         report(QStringLiteral("Error"));
-        if (ctx_.reportError && !outcome.reason.isEmpty())
-            ctx_.reportError(outcome.message(), outcome.reason);
         ctx_.messages.warning(outcome.message());
     }
     progress_->setValue(0);

@@ -4,6 +4,7 @@
 #include "masters/SavedSearches.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <optional>
 #include <vector>
 
@@ -28,6 +29,10 @@ class PropertySearchForm : public QDialog {
     void deleteSearch();
     void showHelp();
 
+  public slots:
+    // While a search runs, closing the form cancels the search instead.
+    void reject() override;
+
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -40,6 +45,7 @@ class PropertySearchForm : public QDialog {
     std::optional<qint64> currentSearch() const;
     void setBusy(bool busy);
     void report(const QString& status);
+    bool searchCancelled();
 
     AppContext& ctx_;
     TableUse propertyTable_;
@@ -52,4 +58,8 @@ class PropertySearchForm : public QDialog {
     QLabel* status_ = nullptr;
     QProgressBar* progress_ = nullptr;
     std::vector<QPushButton*> buttons_;
+    QPushButton* cancel_ = nullptr;
+    bool searching_ = false;
+    bool cancelRequested_ = false;
+    QElapsedTimer sinceEvents_;
 };

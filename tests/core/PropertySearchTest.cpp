@@ -1,3 +1,4 @@
+#include "data/DbError.h"
 #include "data/Money.h"
 #include "masters/PropertySearch.h"
 #include "masters/SavedSearches.h"
@@ -5,6 +6,7 @@
 #include "tests/core/StartedDataDir.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 namespace {
 
@@ -53,6 +55,8 @@ TEST_F(PropertySearchTest, ConditionsMarkExactlyTheirMatches) {
         {"lower(proptype) like 'bungalow%' and price>5000000", "P1",
          "1 property found that matches your criteria"},
         {"rooms>100 -- nothing this big", "", "0 properties found that match your criteria"},
+        {"rooms > (with t(m) as (select min(rooms) from propsearch) select m from t)", "P1,P2,P3",
+         "3 properties found that match your criteria"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.condition);
@@ -73,6 +77,16 @@ TEST_F(PropertySearchTest, BadOrHarmfulConditionsAreRefusedWithNothingMarked) {
         "rooms>0)); delete from client; select ((1",
         "load_extension('x') is null",
         "rooms>0)) returning (select password from mnpsmain limit 1",
+        "record = (with t(x) as (select unicode(substr(password,1,1)) - 33 from sys.mnpsmain "
+        "where name='q') select x from t)",
+        "record = (with t(x) as (select length(password) from sys.mnpsmain) select x from t)",
+        "exists (with propsearch as (select * from sys.mnpsmain) select 1 from propsearch)",
+        "rooms < (select min(record) from main.client)",
+        "record in (select arprecno from artobill)",
+        "exists (select 1 from temp.sqlite_master)",
+        "exists (select 1 from pragma_table_info('client'))",
+        "rooms in (with recursive n(i) as (select 1 union all select i+1 from n) select i from n)",
+        "length(randomblob(10)) > 0",
     };
     db().execute(QStringLiteral("INSERT INTO client (code, name) VALUES ('C1', 'Kept')"));
     for (const char* condition : conditions) {
@@ -87,6 +101,54 @@ TEST_F(PropertySearchTest, BadOrHarmfulConditionsAreRefusedWithNothingMarked) {
     }
     // The guard is gone afterwards: the program's own statements run as before.
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM mnpsmain")).toInt(), 1);
+}
+
+// Ten copies of the four properties joined: a million rows for each property.
+const QString kEndless = QStringLiteral(
+    "exists (select 1 from propsearch a, propsearch b, propsearch c, propsearch d, propsearch e, "
+    "propsearch f, propsearch g, propsearch h, propsearch i, propsearch j "
+    "where a.rooms+b.rooms+c.rooms+d.rooms+e.rooms+f.rooms+g.rooms+h.rooms+i.rooms+j.rooms < 0)");
+
+TEST_F(PropertySearchTest, EndlessConditionStopsWhileAnotherWorkstationSaves) {
+    Database other(db().mainFile(), db().systemFile());
+    sqlite3_busy_timeout(other.handle(), 0);
+    QString otherFailed;
+    int checks = 0;
+    property_search::Limits limits;
+    limits.maxSteps = 5'000'000;
+    limits.cancelled = [&] {
+        if (checks++ == 0) {
+            try {
+                other.execute(QStringLiteral("UPDATE property SET name='Sold' WHERE code='P4'"));
+            } catch (const DbError& e) {
+                otherFailed = QString::fromUtf8(e.what());
+            }
+        }
+        return false;
+    };
+    db().execute(QStringLiteral("UPDATE property SET found=1"));
+    property_search::Outcome outcome = property_search::run(db(), kEndless, limits);
+    EXPECT_FALSE(outcome.ok);
+    EXPECT_EQ(outcome.stop, property_search::Stop::TooMuchWork);
+    EXPECT_EQ(outcome.message(), property_search::kTooMuchWork);
+    EXPECT_GT(checks, 0);
+    EXPECT_EQ(otherFailed, QString());
+    EXPECT_EQ(marked(), QString());
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT name FROM property WHERE code='P4'")).toString(),
+              QStringLiteral("Sold"));
+
+    db().execute(QStringLiteral("UPDATE property SET found=1"));
+    limits.maxSteps = property_search::Limits{}.maxSteps;
+    limits.cancelled = [] { return true; };
+    outcome = property_search::run(db(), kEndless, limits);
+    EXPECT_EQ(outcome.stop, property_search::Stop::Cancelled);
+    EXPECT_EQ(outcome.message(), property_search::kCancelled);
+    EXPECT_EQ(marked(), QString());
+
+    // The limits end with the search.
+    outcome = property_search::run(db(), QStringLiteral("rooms>5"));
+    EXPECT_TRUE(outcome.ok) << outcome.reason.toStdString();
+    EXPECT_EQ(outcome.found, 3);
 }
 
 TEST_F(PropertySearchTest, SeededSearchesAndFieldExamplesRun) {

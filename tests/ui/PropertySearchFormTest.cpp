@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 
 namespace {
 
@@ -81,6 +82,31 @@ TEST_F(PropertySearchFormTest, ConditionMarksItsMatchesAndABadOneMarksNothing) {
         EXPECT_EQ(messages().shown[0].text, property_search::kSearchFailed);
     }
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM property")).toInt(), 4);
+}
+
+TEST_F(PropertySearchFormTest, CancelStopsARunningSearchAndTheFormIsUsableAgain) {
+    open();
+    auto* cancel = field<QPushButton>(form_.get(), "cancel");
+    EXPECT_FALSE(cancel->isEnabled());
+    db().execute(QStringLiteral("UPDATE property SET found=1"));
+    // Ten copies of the four properties joined: a million rows for each property.
+    type(QString(), QStringLiteral("exists (select 1 from propsearch a, propsearch b, propsearch "
+                                   "c, propsearch d, propsearch e, propsearch f, propsearch g, "
+                                   "propsearch h, propsearch i, propsearch j where "
+                                   "a.rooms+b.rooms+c.rooms+d.rooms+e.rooms+f.rooms+g.rooms+"
+                                   "h.rooms+i.rooms+j.rooms < 0)"));
+    bool enabledWhileRunning = false;
+    QTimer::singleShot(0, form_.get(), [&] {
+        enabledWhileRunning = cancel->isEnabled();
+        QTest::mouseClick(cancel, Qt::LeftButton);
+    });
+    click("search");
+    EXPECT_TRUE(enabledWhileRunning);
+    EXPECT_EQ(messages().last(), property_search::kCancelled);
+    EXPECT_EQ(marked(), QString());
+    EXPECT_FALSE(cancel->isEnabled());
+    EXPECT_TRUE(field<QPushButton>(form_.get(), "search")->isEnabled());
+    EXPECT_TRUE(field<QPlainTextEdit>(form_.get(), "command")->isEnabled());
 }
 
 TEST_F(PropertySearchFormTest, SavedSearchesAreAddedAndUpdated) {
