@@ -23,7 +23,6 @@ struct ProgramState {
     LoginState login;
     QString companyName;
     bool realEstateMode = false;
-    qint64 provisionalNumber = -1;
     bool started = false;
     bool extendedBorders = true;
 

@@ -1,6 +1,10 @@
 #include "masters/DebtorEditor.h"
 
+#include "data/ProvisionalNumber.h"
 #include "masters/DebtorStore.h"
+
+DebtorEditor::DebtorEditor(Database& db, EditMode mode)
+    : DebtorEditor(db, mode, mode == EditMode::Add ? provisional_number::draw(db) : 0) {}
 
 DebtorEditor::DebtorEditor(Database& db, EditMode mode, qint64 provisionalNumber)
     : db_(db), mode_(mode), provisional_(provisionalNumber) {}

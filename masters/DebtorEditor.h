@@ -13,7 +13,9 @@ class Database;
 // entered. The form shows this and hands typed text to it.
 class DebtorEditor {
   public:
-    // The provisional number is the session's (ProgramState::provisionalNumber).
+    // In add mode the standing items wait under a provisional number of this
+    // opening's own, drawn here.
+    DebtorEditor(Database& db, EditMode mode);
     DebtorEditor(Database& db, EditMode mode, qint64 provisionalNumber);
 
     // Add mode: a new debtor of the client. Otherwise the stored debtor;

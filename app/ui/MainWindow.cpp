@@ -9,7 +9,6 @@
 #include "app/ui/TodoPanel.h"
 #include "data/DateUtil.h"
 #include "data/ModuleCodes.h"
-#include "data/ProvisionalNumber.h"
 #include "data/Session.h"
 #include "masters/ui/LookupDialog.h"
 #include "processes/ui/ProgramDateDialog.h"
@@ -232,7 +231,6 @@ void MainWindow::firstShow() {
         resize(area.width() * 19 / 20, area.height() * 19 / 20);
         move(area.center() - rect().center());
     }
-    session_.state().provisionalNumber = computeProvisionalNumber();
     crash_report::setCaptions(
         QStringLiteral("QUILL ") + session_.state().modeName(),
         QStringLiteral("QUILL ") + session_.state().modeName() + QStringLiteral(" - Error Report"));

@@ -19,8 +19,8 @@ class Session;
 class TodoPanel;
 
 // The program's one long-lived window: menus, ribbon, to-do list and status
-// bar. Its first show and activation finish the start-up (provisional number,
-// company name, login, program date).
+// bar. Its first show and activation finish the start-up (company name,
+// login, program date).
 class MainWindow : public QMainWindow {
     Q_OBJECT
   public:

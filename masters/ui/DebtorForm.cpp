@@ -41,7 +41,7 @@ DebtorForm::DebtorForm(AppContext& ctx, FormMode mode, qint64 record, QWidget* p
                  parent),
       debtors_(ctx.session.tables(), QStringLiteral("ardata")),
       itemTable_(ctx.session.tables(), QStringLiteral("artobill")),
-      editor_(ctx.session.db(), editModeOf(mode), ctx.session.state().provisionalNumber) {
+      editor_(ctx.session.db(), editModeOf(mode)) {
     arrangePages();
     wireChecks();
     start(record);

@@ -70,6 +70,35 @@ TEST_F(MasterEntryTest, TwoDebtorsAddedInOneOpeningKeepTheirOwnItems) {
               0);
 }
 
+TEST_F(MasterEntryTest, TwoOpeningsAtOnceKeepTheirOwnPendingItems) {
+    DebtorEditor first(db(), EditMode::Add);
+    DebtorEditor second(db(), EditMode::Add);
+    first.start(0, QStringLiteral("OWN"));
+    second.start(0, QStringLiteral("OWN"));
+    EXPECT_LT(first.itemOwner(), 0);
+    EXPECT_LT(second.itemOwner(), 0);
+    EXPECT_NE(first.itemOwner(), second.itemOwner());
+    addItem(first, QStringLiteral("RENT"));
+    addItem(first, QStringLiteral("SERV"));
+    addItem(second, QStringLiteral("PARK"));
+
+    second.close();
+    EXPECT_EQ(first.items().size(), 2u);
+    first.enter(kDebtorClientField, QStringLiteral("OWN"));
+    first.enter(QStringLiteral("code"), QStringLiteral("D1"));
+    const std::optional<qint64> saved = first.save();
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ(StandingItemStore(db()).count(*saved), 2);
+    EXPECT_EQ(integer(QStringLiteral("select count(*) from artobill where arprecno<0")), 0);
+
+    // A later opening never finds what an earlier one left behind.
+    DebtorEditor crashed(db(), EditMode::Add);
+    addItem(crashed, QStringLiteral("RENT"));
+    DebtorEditor later(db(), EditMode::Add);
+    later.start(0, QStringLiteral("OWN"));
+    EXPECT_TRUE(later.items().empty());
+}
+
 TEST_F(MasterEntryTest, ChangingADebtorKeepsItsItemsUnderItsRecord) {
     const qint64 record = addDebtor(client_, QStringLiteral("D1"), QStringLiteral("One"));
     DebtorEditor entry(db(), EditMode::Change, kProvisional);

@@ -21,15 +21,12 @@ namespace {
 using form_test::field;
 using namespace master_msg;
 
-constexpr qint64 kProvisional = -4242;
-
 class DebtorFormTest : public UiFixture {
   protected:
     void SetUp() override {
         UiFixture::SetUp();
         if (HasFatalFailure())
             return;
-        session().state().provisionalNumber = kProvisional;
         ClientRow first;
         first.code = QStringLiteral("AAA");
         first.name = QStringLiteral("First Estates");
@@ -72,6 +69,12 @@ class DebtorFormTest : public UiFixture {
     QString label(const char* name) const { return field<QLabel>(form_.get(), name)->text(); }
     int page() const { return field<QTabWidget>(form_.get(), "pages")->currentIndex(); }
     int itemsOf(qint64 owner) { return StandingItemStore(db()).count(owner); }
+    // Items waiting for a debtor that is not saved yet, of any opening.
+    int pendingItems() {
+        return db()
+            .scalar(QStringLiteral("SELECT count(*) FROM artobill WHERE arprecno<0"))
+            .toInt();
+    }
     qint64 addDebtor(const QString& code, qint64 client) {
         DebtorRow row = newDebtorRow();
         row.code = code;
@@ -133,11 +136,11 @@ TEST_F(DebtorFormTest, ItemsOfAnAddedDebtorMoveToItOnSaveAndAreDiscardedOnCancel
     open(FormMode::Add);
     retype("code", QStringLiteral("D1"));
     addItem(QStringLiteral("RENT"), QStringLiteral("1,500"));
-    EXPECT_EQ(itemsOf(kProvisional), 1);
+    EXPECT_EQ(pendingItems(), 1);
     ASSERT_EQ(form_->items().list()->model()->rowCount(), 1);
     click("save");
     const qint64 d1 = form_->lastSaved();
-    EXPECT_EQ(itemsOf(kProvisional), 0);
+    EXPECT_EQ(pendingItems(), 0);
     const std::vector<StandingItem> moved = StandingItemStore(db()).list(d1);
     ASSERT_EQ(moved.size(), 1u);
     EXPECT_EQ(moved[0].itemCode, QStringLiteral("RENT"));
@@ -151,15 +154,34 @@ TEST_F(DebtorFormTest, ItemsOfAnAddedDebtorMoveToItOnSaveAndAreDiscardedOnCancel
     retype("itemCode", QStringLiteral("RENT"));
     EXPECT_EQ(form_->marker().reason(form_->widget("itemCode")), kDuplicateCode);
     click("itemSave");
-    EXPECT_EQ(itemsOf(kProvisional), 1);
+    EXPECT_EQ(pendingItems(), 1);
     click("itemCancel");
     addItem(QStringLiteral("SERV"), QString());
-    EXPECT_EQ(itemsOf(kProvisional), 2);
+    EXPECT_EQ(pendingItems(), 2);
 
     click("cancel");
-    EXPECT_EQ(itemsOf(kProvisional), 0);
+    EXPECT_EQ(pendingItems(), 0);
     EXPECT_EQ(itemsOf(d1), 1);
     EXPECT_EQ(DebtorStore(db()).list().size(), 1u);
+}
+
+TEST_F(DebtorFormTest, CancelOnOneOpeningLeavesTheItemsOfAnotherOpening) {
+    open(FormMode::Add);
+    retype("code", QStringLiteral("D1"));
+    addItem(QStringLiteral("RENT"), QStringLiteral("100"));
+    std::unique_ptr<DebtorForm> first = std::move(form_);
+    open(FormMode::Add);
+    addItem(QStringLiteral("SERV"), QStringLiteral("5"));
+    EXPECT_EQ(pendingItems(), 2);
+    click("cancel");
+    EXPECT_EQ(pendingItems(), 1);
+
+    form_ = std::move(first);
+    click("save");
+    const std::vector<StandingItem> saved = StandingItemStore(db()).list(form_->lastSaved());
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(saved[0].itemCode, QStringLiteral("RENT"));
+    EXPECT_EQ(pendingItems(), 0);
 }
 
 TEST_F(DebtorFormTest, GetAllAddsTheMissingItemsAndSaysHowMany) {
@@ -230,7 +252,7 @@ TEST_F(DebtorFormTest, TheBillingPageKeepsAHalfEnteredItemUntilItIsSavedOrCancel
     EXPECT_EQ(messages().shown.back().kind, MessageKind::Warning);
 
     click("itemCancel");
-    EXPECT_EQ(itemsOf(kProvisional), 0);
+    EXPECT_EQ(pendingItems(), 0);
     EXPECT_TRUE(field<QPushButton>(form_.get(), "save")->isEnabled());
     click("nextTab");
     EXPECT_EQ(page(), kInterestPage);

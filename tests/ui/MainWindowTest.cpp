@@ -46,7 +46,6 @@ TEST_F(MainWindowTest, FirstActivationFinishesTheStartUpAndExitAsks) {
     EXPECT_FALSE(window.menu("&Properties")->menuAction()->isVisible());
     EXPECT_TRUE(window.menu("&Debtors")->menuAction()->isVisible());
     EXPECT_FALSE(window.ribbonButton("Clients", "Properties")->isVisible());
-    EXPECT_LT(session().state().provisionalNumber, 0);
 
     window.close();
     EXPECT_TRUE(window.isVisible());
