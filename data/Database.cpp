@@ -14,6 +14,30 @@ QByteArray utf8(const QString& s) {
     return s.toUtf8();
 }
 
+// Runs one statement on a file being opened; a failure names the file.
+void runOnFile(sqlite3* db, const QByteArray& sql, const QString& file, int done) {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr);
+    if (rc == SQLITE_OK && sqlite3_bind_parameter_count(stmt) == 1) {
+        const QByteArray name = utf8(file);
+        rc = sqlite3_bind_text(stmt, 1, name.constData(), static_cast<int>(name.size()),
+                               SQLITE_TRANSIENT);
+    }
+    if (rc == SQLITE_OK)
+        rc = sqlite3_step(stmt);
+    const QString problem = QString::fromUtf8(sqlite3_errmsg(db));
+    sqlite3_finalize(stmt);
+    if (rc != done)
+        throw DbError(QStringLiteral("Cannot open %1: %2").arg(file, problem));
+}
+
+// SQLite reads a file only when a statement needs it; a file that is no
+// database is found here, where the file's name is still known.
+void requireReadable(sqlite3* db, const char* schema, const QString& file) {
+    runOnFile(db, QByteArray("SELECT count(*) FROM ") + schema + ".sqlite_schema", file,
+              SQLITE_ROW);
+}
+
 }  // namespace
 
 Database::Database(const QString& mainFile, const QString& systemFile)
@@ -28,11 +52,20 @@ Database::Database(const QString& mainFile, const QString& systemFile)
     }
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
     sqlite3_extended_result_codes(db_, 1);
-    // A rollback journal stays safe when several hosts share the directory.
-    runRaw("PRAGMA journal_mode=DELETE");
-    runRaw("PRAGMA temp_store=FILE");
-    execute(QStringLiteral("ATTACH DATABASE :file AS sys"),
-            {{QStringLiteral(":file"), systemFile}});
+    try {
+        requireReadable(db_, "main", mainFile);
+        // A rollback journal stays safe when several hosts share the directory.
+        runRaw("PRAGMA journal_mode=DELETE");
+        runRaw("PRAGMA temp_store=FILE");
+        runOnFile(db_, "ATTACH DATABASE ?1 AS sys", systemFile, SQLITE_DONE);
+        requireReadable(db_, "sys", systemFile);
+    } catch (const DbError&) {
+        for (auto& [sql, stmt] : cache_)
+            sqlite3_finalize(stmt);
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+        throw;
+    }
 }
 
 Database::~Database() {

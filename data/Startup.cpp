@@ -1,5 +1,6 @@
 #include "data/Startup.h"
 
+#include "data/DbError.h"
 #include "data/PreferencesStore.h"
 #include "data/VersionFile.h"
 
@@ -31,11 +32,14 @@ void preparePrivateDirectory(ProgramState& state, const StartupFeedback& feedbac
     qputenv("SQLITE_TMPDIR", QFile::encodeName(state.privateDirectory));
 }
 
+QString dataDirectoryOf(const StartupOptions& options) {
+    return QDir(options.dataDirectory.isEmpty() ? QDir::currentPath() : options.dataDirectory)
+        .absolutePath();
+}
+
 ProgramState initialState(const StartupOptions& options) {
     ProgramState state;
-    state.dataDirectory =
-        QDir(options.dataDirectory.isEmpty() ? QDir::currentPath() : options.dataDirectory)
-            .absolutePath();
+    state.dataDirectory = dataDirectoryOf(options);
     state.programDirectory = options.programDirectory;
     state.realEstateMode = options.realEstate.value_or(readRealEstateMode(state.dataDirectory));
     state.extendedBorders = !hasSwitch(options.arguments, QStringLiteral("/noeb"));
@@ -57,10 +61,8 @@ void openAllOnce(StartupResult& result, const StartupFeedback& feedback) {
     }
 }
 
-}  // namespace
-
-StartupResult runStartup(const StartupOptions& options, const StartupFeedback& feedback) {
-    StartupResult result;
+void startUp(StartupResult& result, const StartupOptions& options,
+             const StartupFeedback& feedback) {
     ProgramState state = initialState(options);
     preparePrivateDirectory(state, feedback);
     const QString dataDir = state.dataDirectory;
@@ -90,5 +92,24 @@ StartupResult runStartup(const StartupOptions& options, const StartupFeedback& f
         feedback.say(QStringLiteral("Initialising Data Files..."));
     }
     session.state().started = true;
+}
+
+}  // namespace
+
+// Damaged data files end the start-up with their reason, not with a crash.
+StartupResult runStartup(const StartupOptions& options, const StartupFeedback& feedback) {
+    StartupResult result;
+    try {
+        startUp(result, options, feedback);
+    } catch (const DbError& e) {
+        result.session.reset();
+        result.mustEnd = true;
+        const QString dir = dataDirectoryOf(options);
+        result.openError = e.message().contains(dir)
+                               ? e.message()
+                               : QStringLiteral("Cannot use the data files in %1: %2")
+                                     .arg(QDir::toNativeSeparators(dir), e.message());
+        feedback.showError(result.openError);
+    }
     return result;
 }

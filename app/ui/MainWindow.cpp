@@ -19,6 +19,7 @@
 #include "shell/ui/BackupDialog.h"
 #include "shell/ui/CompanyNameDialog.h"
 #include "shell/ui/PreferencesDialog.h"
+#include "ui/Guarded.h"
 #include "ui/MessageService.h"
 
 #include <QApplication>
@@ -218,8 +219,14 @@ void MainWindow::showEvent(QShowEvent* event) {
     if (shown_)
         return;
     shown_ = true;
-    firstShow();
-    QTimer::singleShot(0, this, &MainWindow::firstActivation);
+    runGuarded(ctx_, [this] { firstShow(); });
+    QTimer::singleShot(0, this, [this] {
+        // A start-up that cannot finish ends the program with its message shown.
+        if (!runGuarded(ctx_, [this] { firstActivation(); })) {
+            emit firstActivationFinished(false);
+            endProgram();
+        }
+    });
 }
 
 void MainWindow::firstShow() {
@@ -292,26 +299,30 @@ void MainWindow::runRibbonButton(const RibbonButton& button) {
         runCommand(*c);
 }
 
+// Whatever a command or the form it opens meets is shown as a message;
+// nothing escapes into the event loop.
 void MainWindow::runCommand(const Command& c) {
-    switch (c.target) {
-        case CommandTarget::Exit:
-            close();
+    runGuarded(ctx_, [this, &c] {
+        switch (c.target) {
+            case CommandTarget::Exit:
+                close();
+                return;
+            case CommandTarget::ToggleTodo:
+                toggleTodo();
+                return;
+            case CommandTarget::Nothing:
+                return;
+            default:
+                break;
+        }
+        if (!controlAccountExists(session_.db(), c.account)) {
+            messages_.warning(missingControlAccountMessage(c.account));
             return;
-        case CommandTarget::ToggleTodo:
-            toggleTodo();
+        }
+        if (c.module != 0 && !ctx_.allowed(c.module))
             return;
-        case CommandTarget::Nothing:
-            return;
-        default:
-            break;
-    }
-    if (!controlAccountExists(session_.db(), c.account)) {
-        messages_.warning(missingControlAccountMessage(c.account));
-        return;
-    }
-    if (c.module != 0 && !ctx_.allowed(c.module))
-        return;
-    open(c);
+        open(c);
+    });
 }
 
 void MainWindow::open(const Command& c) {

@@ -227,14 +227,14 @@ bool UsersDialog::eventFilter(QObject* watched, QEvent* event) {
         return false;
     switch (key->key()) {
         case Qt::Key_Insert:
-            startAdd();
+            runGuarded(ctx_, [this] { startAdd(); });
             return true;
         case Qt::Key_Return:
         case Qt::Key_Enter:
-            startChange();
+            runGuarded(ctx_, [this] { startChange(); });
             return true;
         case Qt::Key_Delete:
-            deleteCurrent();
+            runGuarded(ctx_, [this] { deleteCurrent(); });
             return true;
         default:
             return false;

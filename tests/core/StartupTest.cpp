@@ -14,6 +14,7 @@ namespace {
 struct Started {
     StartupResult result;
     QStringList messages;
+    QStringList errors;
     Database& db() { return result.session->db(); }
 };
 
@@ -23,6 +24,7 @@ class StartupTest : public ::testing::Test {
         Started s;
         StartupFeedback feedback;
         feedback.message = [&s](const QString& m) { s.messages << m; };
+        feedback.error = [&s](const QString& m) { s.errors << m; };
         StartupOptions options;
         options.dataDirectory = dir.path();
         options.arguments = arguments;
@@ -103,6 +105,26 @@ TEST_F(StartupTest, FreshDirectoryIsCreatedCheckedAndSeeded) {
     EXPECT_TRUE(user.boolean(3));
 
     EXPECT_EQ(versionFileBytes(), version_file::programField(QStringLiteral("2017.3.00")));
+}
+
+TEST_F(StartupTest, DataFileThatIsNoDatabaseEndsTheStartUpNamingTheFile) {
+    for (const char* name : {"quill.db", "quillsys.db"}) {
+        SCOPED_TRACE(name);
+        const QString file = QDir(dir.path()).filePath(QString::fromLatin1(name));
+        {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray("These are the minutes of the owners' meeting.\n").repeated(100));
+        }
+        Started s = start();
+        EXPECT_TRUE(s.result.mustEnd);
+        EXPECT_EQ(s.result.session, nullptr);
+        EXPECT_TRUE(s.result.openError.contains(file)) << s.result.openError.toStdString();
+        EXPECT_TRUE(s.result.openError.contains(QStringLiteral("not a database")))
+            << s.result.openError.toStdString();
+        EXPECT_EQ(s.errors, QStringList{s.result.openError});
+        ASSERT_TRUE(QFile::remove(file));
+    }
 }
 
 TEST_F(StartupTest, NewRowsContinueAfterTheDeclaredLastNumbers) {
