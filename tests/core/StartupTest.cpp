@@ -3,6 +3,7 @@
 #include "data/Startup.h"
 #include "data/VersionFile.h"
 #include "security/PasswordHash.h"
+#include "tests/core/CliRun.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
@@ -123,6 +124,10 @@ TEST_F(StartupTest, DataFileThatIsNoDatabaseEndsTheStartUpNamingTheFile) {
         EXPECT_TRUE(s.result.openError.contains(QStringLiteral("not a database")))
             << s.result.openError.toStdString();
         EXPECT_EQ(s.errors, QStringList{s.result.openError});
+
+        const CliRun cli = runCapturedIn(dir.path(), {QStringLiteral("info")});
+        EXPECT_EQ(cli.code, 1);
+        EXPECT_NE(cli.err.find(file.toStdString()), std::string::npos) << cli.err;
         ASSERT_TRUE(QFile::remove(file));
     }
 }

@@ -3,6 +3,7 @@
 #include "app/ui/MainWindow.h"
 #include "app/ui/TodoPanel.h"
 #include "data/DateUtil.h"
+#include "data/DbError.h"
 #include "processes/ui/ProgramDateDialog.h"
 #include "shell/ui/CompanyNameDialog.h"
 
@@ -110,6 +111,34 @@ TEST_F(MainWindowTest, ControlAccountIsCheckedBeforeTheModule) {
         EXPECT_EQ(messages().last(), QString::fromLatin1(c.message));
     }
     EXPECT_TRUE(modules.isEmpty());
+}
+
+TEST_F(MainWindowTest, ACommandThatMeetsAnErrorShowsItAsAMessage) {
+    MainWindow window(session(), messages());
+    start(window);
+    QStringList reported;
+    window.context().reportError = [&](const QString& message, const QString&) {
+        reported << message;
+    };
+    struct Case {
+        const char* name;
+        std::function<bool(qint64)> check;
+        bool reported;
+    };
+    const std::vector<Case> cases = {
+        {"refusal", [](qint64) -> bool { throw std::runtime_error("Not today"); }, false},
+        {"store error", [](qint64) -> bool { throw DbError("Disk full", "INSERT"); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages().shown.clear();
+        reported.clear();
+        window.context().checkAccess = c.check;
+        window.runCommand(*findCommand(CommandTarget::Bills));
+        ASSERT_EQ(messages().shown.size(), 1u);
+        EXPECT_EQ(messages().shown[0].kind, MessageKind::Error);
+        EXPECT_EQ(reported.size(), c.reported ? 1 : 0);
+    }
 }
 
 TEST_F(MainWindowTest, HidingTheToDoListIsFreeShowingItNeedsTheModule) {
