@@ -136,7 +136,9 @@ QString postDocumentEntry(const PostContext& c, DebtorDocKind kind, const QJsonO
     DebtorDocument d = newDocument(kind, c.programDate);
     d.header.debtor = debtor.record;
     d.header.number = text(o, "number").trimmed();
-    d.header.date = documentDate(date(o, "date"), c.programDate);
+    const QString typedDate = text(o, "date");
+    refuseIf(typedDocumentDateProblem(c.db, typedDate, c.programDate), "date");
+    d.header.date = documentDate(enteredDate(typedDate).date, c.programDate);
     d.header.ref2 = text(o, "reference");
     d.header.remarks = text(o, "remarks");
     readLines(c, d, o.value(QLatin1String("lines")).toArray());

@@ -91,8 +91,16 @@ Money transactionAmount(const std::optional<Money>& typed) {
     return typed.value_or(Money());
 }
 
+Money typedTransactionAmount(const QString& text) {
+    return typedAmount(text, Money());
+}
+
 QString transactionAmountProblem(Money amount) {
     return amount < Money() ? message::kFieldNegative : QString();
+}
+
+QString transactionAmountsProblem(Money debit, Money credit) {
+    return debit.isZero() && credit.isZero() ? message::kNoAmount : QString();
 }
 
 void enterDebit(ClientTransaction& t, Money debit) {
@@ -130,7 +138,9 @@ QString clientTransactionProblem(Database& db, const ClientTransaction& t) {
         return field("account", p);
     if (QString p = transactionAmountProblem(t.debit); !p.isEmpty())
         return field("debit", p);
-    return field("credit", transactionAmountProblem(t.credit));
+    if (QString p = transactionAmountProblem(t.credit); !p.isEmpty())
+        return field("credit", p);
+    return field("amount", transactionAmountsProblem(t.debit, t.credit));
 }
 
 qint64 saveClientTransaction(Database& db, const ClientTransaction& t) {

@@ -27,6 +27,7 @@ struct ClientTransaction {
 
 namespace message {
 inline const QString kFieldNegative = QStringLiteral("Field cannot be negative");
+inline const QString kNoAmount = QStringLiteral("Debit or credit must be more than 0.00");
 }  // namespace message
 
 struct TransactionCodeCheck {
@@ -49,7 +50,12 @@ QString transactionDateProblem(Database& db, const QDate& date);
 QString requiredTextProblem(const QString& text);
 // A blank amount is 0.00; a negative one is refused.
 Money transactionAmount(const std::optional<Money>& typed);
+// Debit or credit as typed into the form, read as the document forms read
+// amounts: blank is 0.00, a third decimal is rounded with Dec2.
+Money typedTransactionAmount(const QString& text);
 QString transactionAmountProblem(Money amount);
+// A transaction moves money: debit and credit both 0.00 are refused.
+QString transactionAmountsProblem(Money debit, Money credit);
 // A debit above 0 clears the credit, a credit above 0 the debit.
 void enterDebit(ClientTransaction& t, Money debit);
 void enterCredit(ClientTransaction& t, Money credit);

@@ -184,6 +184,15 @@ Money postDocument(Database& db, DocumentKind kind, qint64 record) {
 }
 
 QString postRunDocumentOnNumbering(Database& db, DocumentKind kind, qint64 record) {
+    Transaction tx(db);
+    const QString number =
+        postRunDocumentOnNumbering(db, kind, record, nextDocumentNumber(db, kind));
+    tx.commit();
+    return number;
+}
+
+QString postRunDocumentOnNumbering(Database& db, DocumentKind kind, qint64 record,
+                                   const QString& number) {
     if (kind != DocumentKind::Bill && kind != DocumentKind::DebitNote) {
         throw DbError(QStringLiteral("Only bills and debit notes are numbered by a run"));
     }
@@ -194,7 +203,7 @@ QString postRunDocumentOnNumbering(Database& db, DocumentKind kind, qint64 recor
                           .arg(QLatin1String(documentTables(kind).header))
                           .arg(record));
     }
-    d.number = nextDocumentNumber(db, kind);
+    d.number = number;
     for (const Line& line : readLines(db, kind, record)) {
         postAccounts(db, d, line.acrecno, d.ref2, Money(), line.amt);
     }

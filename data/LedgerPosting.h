@@ -16,6 +16,10 @@ Money postDocument(Database& db, DocumentKind kind, qint64 record);
 // Gives a bill or debit note made by a periodic run its number and posts it
 // with its stored amount. Returns the number.
 QString postRunDocumentOnNumbering(Database& db, DocumentKind kind, qint64 record);
+// The same with a number the caller drew (nextDocumentNumbers), so that a run
+// numbering many documents draws their numbers together.
+QString postRunDocumentOnNumbering(Database& db, DocumentKind kind, qint64 record,
+                                   const QString& number);
 
 // Posts a stored client transaction to the clients' and accounts ledgers.
 void postClientTransaction(Database& db, qint64 record);

@@ -2,12 +2,21 @@
 
 #include "data/Database.h"
 #include "data/DbError.h"
+#include "data/LedgerEntries.h"
 #include "data/PreferencesStore.h"
 #include "data/Transaction.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSet>
+#include <QStringList>
 #include <algorithm>
 
 namespace {
+
+// Candidates checked together when only a few numbers are wanted, so that a
+// run of numbers typed by hand is skipped in one look-up.
+constexpr int kSmallestBatch = 32;
 
 NumberedKind numberedKind(DocumentKind kind) {
     switch (kind) {
@@ -23,12 +32,64 @@ NumberedKind numberedKind(DocumentKind kind) {
     return NumberedKind::Bill;
 }
 
+QString kindNoun(DocumentKind kind) {
+    switch (kind) {
+        case DocumentKind::Bill:
+            return QStringLiteral("bill");
+        case DocumentKind::Receipt:
+            return QStringLiteral("receipt");
+        case DocumentKind::CreditNote:
+            return QStringLiteral("credit note");
+        case DocumentKind::DebitNote:
+            return QStringLiteral("debit note");
+    }
+    return {};
+}
+
+QString tooLong(const QString& number) {
+    return QStringLiteral("Numbers such as %1 are longer than %2 characters")
+        .arg(number)
+        .arg(kDocumentNumberWidth);
+}
+
+// The candidates that a document of the table already has, in one look-up.
+QSet<QString> numbersInUse(Database& db, const QString& table, const QStringList& candidates) {
+    QJsonArray list;
+    for (const QString& c : candidates)
+        list.append(c);
+    Query q = db.query(
+        QStringLiteral("SELECT ref FROM %1 WHERE ref IN (SELECT value FROM json_each(:numbers))")
+            .arg(table),
+        {{":numbers", QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact))}});
+    QSet<QString> taken;
+    while (q.next())
+        taken.insert(q.text(0));
+    return taken;
+}
+
 }  // namespace
+
+QString formatDocumentNumber(const NumberingParams& params, qint64 n) {
+    const QString digits = QString::number(n).rightJustified(std::max(params.leftPad, 0), u'0');
+    return params.prefix.trimmed() + digits + params.suffix;
+}
+
+QString numberingProblem(const NumberingParams& params) {
+    const QString next = formatDocumentNumber(params, std::max(1, params.nextNumber));
+    return next.size() > kDocumentNumberWidth ? tooLong(next) : QString();
+}
+
+QString nextDocumentNumber(Database& db, DocumentKind kind) {
+    return nextDocumentNumbers(db, kind, 1).front();
+}
 
 // Only the kind's own counter is read and advanced: every document draws a
 // number, and the whole preference row costs more to read than the document
 // to write.
-QString nextDocumentNumber(Database& db, DocumentKind kind) {
+std::vector<QString> nextDocumentNumbers(Database& db, DocumentKind kind, int count) {
+    std::vector<QString> numbers;
+    if (count <= 0)
+        return numbers;
     Transaction tx(db);
     const QString columns = PreferencesStore::columnPrefix(numberedKind(kind));
     qint64 record = 0;
@@ -44,10 +105,31 @@ QString nextDocumentNumber(Database& db, DocumentKind kind) {
         counter = {q.text(1), q.text(2), static_cast<int>(q.integer(3)),
                    static_cast<int>(q.integer(4))};
     }
-    const int n = std::max(1, counter.nextNumber);
+    const QString table = QString::fromLatin1(documentTables(kind).header);
+    qint64 n = std::max(1, counter.nextNumber);
+    qint64 last = n - 1;
+    numbers.reserve(static_cast<std::size_t>(count));
+    while (static_cast<int>(numbers.size()) < count) {
+        const int batch = std::max(count - static_cast<int>(numbers.size()), kSmallestBatch);
+        QStringList candidates;
+        for (int i = 0; i < batch; ++i)
+            candidates << formatDocumentNumber(counter, n + i);
+        const QSet<QString> taken = numbersInUse(db, table, candidates);
+        for (int i = 0; i < batch && static_cast<int>(numbers.size()) < count; ++i) {
+            if (taken.contains(candidates[i]))
+                continue;
+            if (candidates[i].size() > kDocumentNumberWidth) {
+                throw DbError(QStringLiteral("No %1 number can be given: %2; change the "
+                                             "numbering in the preferences")
+                                  .arg(kindNoun(kind), tooLong(candidates[i])));
+            }
+            numbers.push_back(candidates[i]);
+            last = n + i;
+        }
+        n += batch;
+    }
     db.execute(QStringLiteral("UPDATE prefer SET %1nextno=:next WHERE record=:record").arg(columns),
-               {{":next", n + 1}, {":record", record}});
+               {{":next", last + 1}, {":record", record}});
     tx.commit();
-    const QString digits = QString::number(n).rightJustified(std::max(counter.leftPad, 0), u'0');
-    return counter.prefix.trimmed() + digits + counter.suffix;
+    return numbers;
 }

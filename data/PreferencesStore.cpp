@@ -1,6 +1,8 @@
 #include "data/PreferencesStore.h"
 
 #include "data/Database.h"
+#include "data/DbError.h"
+#include "data/Numbering.h"
 #include "data/Transaction.h"
 
 #include <QStringList>
@@ -72,6 +74,11 @@ void readAccounts(const Query& q, Preferences& p) {
     }
 }
 
+bool sameNumbering(const NumberingParams& a, const NumberingParams& b) {
+    return a.prefix == b.prefix && a.suffix == b.suffix && a.nextNumber == b.nextNumber &&
+           a.leftPad == b.leftPad;
+}
+
 }  // namespace
 
 QString PreferencesStore::columnPrefix(NumberedKind kind) {
@@ -141,6 +148,14 @@ void PreferencesStore::save(const Preferences& before, const Preferences& after)
     }
     if (assignments.isEmpty())
         return;
+    for (int i = 0; i < kNumberedKindCount; ++i) {
+        const auto kind = static_cast<NumberedKind>(i);
+        const NumberingParams& n = after.numberingOf(kind);
+        if (kind == NumberedKind::Accounts || sameNumbering(n, before.numberingOf(kind)))
+            continue;
+        if (const QString problem = numberingProblem(n); !problem.isEmpty())
+            throw DbError(problem);
+    }
     Transaction tx(db_);
     db_.execute(QStringLiteral("UPDATE prefer SET ") + assignments.join(QStringLiteral(", ")) +
                     QStringLiteral(" WHERE record=:record"),

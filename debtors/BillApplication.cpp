@@ -94,16 +94,20 @@ bool BillApplication::change(std::size_t index, Money amount) {
     return true;
 }
 
+// A row's applied amount already holds every line naming its bill, so the
+// bill keeps one line with that amount: a second line left beside it would
+// count its amount twice.
 void BillApplication::saveInto(std::vector<SettlementLine>& lines, qint64 defaultAccount) const {
     for (const ApplicationRow& row : rows_) {
         if (row.applied <= Money())
             continue;
-        auto line = std::find_if(lines.begin(), lines.end(),
-                                 [&](const SettlementLine& l) { return l.ref == row.ref; });
-        if (line != lines.end()) {
-            line->amt = row.applied;
-        } else {
+        const auto names = [&](const SettlementLine& l) { return l.ref == row.ref; };
+        auto line = std::find_if(lines.begin(), lines.end(), names);
+        if (line == lines.end()) {
             lines.push_back({.ref = row.ref, .amt = row.applied, .acrecno = defaultAccount});
+            continue;
         }
+        line->amt = row.applied;
+        lines.erase(std::remove_if(std::next(line), lines.end(), names), lines.end());
     }
 }

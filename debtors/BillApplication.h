@@ -46,7 +46,8 @@ class BillApplication {
     bool change(std::size_t row, Money amount);
 
     // Writes every applied amount into the working lines: the line naming the
-    // bill takes the amount, or a new line on the default account does.
+    // bill takes the amount (further lines naming it are merged into it), or a
+    // new line on the default account does.
     void saveInto(std::vector<SettlementLine>& lines, qint64 defaultAccount) const;
 
   private:

@@ -79,8 +79,10 @@ bool lineCounts(const SettlementLine& line) {
     return !line.ref.trimmed().isEmpty();
 }
 
-bool lineCounts(const InterestLine& line) {
-    return !line.desc.trimmed().isEmpty();
+// Every interest line is summed, checked and posted: a blank description is
+// refused by the checks rather than letting the line slip past them.
+bool lineCounts(const InterestLine&) {
+    return true;
 }
 
 DebtorDocument newDocument(DebtorDocKind kind, const QDate& programDate) {

@@ -85,6 +85,35 @@ QString lineProblem(Database& db, const InterestLine& line) {
     return field("rate", notNegativeProblem(line.rate.cents()));
 }
 
+QString settledReferencesProblem(Database& db, const DebtorDocument& d) {
+    for (std::size_t i = 0; i < d.settlements.size(); ++i) {
+        const SettlementLine& line = d.settlements[i];
+        if (!lineCounts(line))
+            continue;
+        if (QString p = settledReferenceProblem(db, d.header.debtor, line.ref); !p.isEmpty())
+            return QStringLiteral("line %1 %2").arg(i + 1).arg(field("bill number", p));
+    }
+    return {};
+}
+
+// A bill or debit note whose number receipts or credit notes name as the bill
+// they settle: a new number would leave those settlements on the old one.
+bool settledUnderNumber(Database& db, DebtorDocKind kind, qint64 record, const QString& number) {
+    if (record <= 0 || lineFamily(kind) == LineFamily::Settlement)
+        return false;
+    const QString stored =
+        db.scalar(QStringLiteral("SELECT ref FROM %1 WHERE record=:record").arg(headerTable(kind)),
+                  {{":record", record}})
+            .toString();
+    if (stored.trimmed().isEmpty() || stored == QLatin1String("?") || stored == number.trimmed())
+        return false;
+    return db
+        .scalar(QStringLiteral("SELECT 1 WHERE EXISTS (SELECT 1 FROM rctdet WHERE ref=:ref) "
+                               "OR EXISTS (SELECT 1 FROM cndet WHERE ref=:ref)"),
+                {{":ref", stored}})
+        .isValid();
+}
+
 template <class Line>
 QString linesProblem(Database& db, const std::vector<Line>& lines) {
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -138,7 +167,10 @@ QString numberProblem(Database& db, DebtorDocKind kind, bool adding, const QStri
         db.scalar(QStringLiteral("SELECT record FROM %1 WHERE ref=:ref AND record<>:record LIMIT 1")
                       .arg(headerTable(kind)),
                   {{":ref", number}, {":record", record}});
-    return other.isValid() ? message::kDuplicate : QString();
+    if (other.isValid())
+        return message::kDuplicate;
+    return !adding && settledUnderNumber(db, kind, record, number) ? message::kSettledNumber
+                                                                   : QString();
 }
 
 QDate documentDate(const QDate& typed, const QDate& programDate) {
@@ -149,6 +181,34 @@ QString dateProblem(Database& db, const QDate& date) {
     if (!date.isValid())
         return message::kDateBlank;
     return dateInAllowedRange(db, date) ? QString() : message::kDateRange;
+}
+
+QString typedDocumentDateProblem(Database& db, const QString& typed, const QDate& programDate) {
+    const EnteredDate entered = enteredDate(typed);
+    if (entered.blank)
+        return dateProblem(db, programDate);
+    if (!entered.date.isValid())
+        return message::kDateInvalid;
+    return dateProblem(db, entered.date);
+}
+
+QString settledReferenceProblem(Database& db, qint64 debtor, const QString& ref) {
+    // "?" marks documents without a number yet: it names none of them.
+    if (ref.trimmed().isEmpty() || ref == QLatin1String("?"))
+        return {};
+    Query q = db.query(
+        QStringLiteral("SELECT EXISTS (SELECT 1 FROM bill WHERE ref=:ref AND arprecno=:debtor) OR "
+                       "EXISTS (SELECT 1 FROM dn WHERE ref=:ref AND arprecno=:debtor), "
+                       "EXISTS (SELECT 1 FROM rct WHERE ref=:ref) OR EXISTS (SELECT 1 FROM cn "
+                       "WHERE ref=:ref), "
+                       "EXISTS (SELECT 1 FROM bill WHERE ref=:ref) OR EXISTS (SELECT 1 FROM dn "
+                       "WHERE ref=:ref)"),
+        {{":ref", ref}, {":debtor", debtor}});
+    if (!q.next() || q.boolean(0))
+        return {};
+    if (q.boolean(1))
+        return message::kSettlesSettlement.arg(ref);
+    return q.boolean(2) ? message::kOtherDebtors.arg(ref) : QString();
 }
 
 Money controlAmount(const std::optional<Money>& typed) {
@@ -261,6 +321,8 @@ QString documentProblem(Database& db, const DebtorDocument& d, const QDate& prog
     }
     if (!lines.isEmpty())
         return lines;
+    if (QString p = settledReferencesProblem(db, d); !p.isEmpty())
+        return p;
     const Money difference = documentDifference(d);
     if (!difference.isZero())
         return QStringLiteral("Difference: ") + difference.toDisplay();

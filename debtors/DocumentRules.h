@@ -29,6 +29,13 @@ inline const QString kToBeforeFrom =
     QStringLiteral("TO date must be later than or equal to the FROM date");
 inline const QString kReservedNumber =
     QStringLiteral("\"?\" is kept for documents without a number");
+inline const QString kDateInvalid = QStringLiteral("Date is not valid");
+inline const QString kSettledNumber = QStringLiteral(
+    "Receipts or credit notes settle this document under its number, which therefore cannot "
+    "be changed");
+inline const QString kSettlesSettlement =
+    QStringLiteral("%1 is a receipt or credit note; only bills and debit notes are settled");
+inline const QString kOtherDebtors = QStringLiteral("%1 is a document of another debtor");
 }  // namespace message
 
 // A typed code looked up: its record (-1 when there is none), its name and
@@ -47,6 +54,7 @@ CodeCheck checkDebtorCode(Database& db, DebtorDocKind kind, bool adding, const Q
 // The number of a document: blank draws the next number when adding and is
 // refused when changing; a number another document of the same table already
 // has is refused, and so is "?" except on a document still waiting for its
+// number. A bill or debit note that receipts or credit notes settle keeps its
 // number. `record` is the document being changed (0 when adding).
 QString numberProblem(Database& db, DebtorDocKind kind, bool adding, const QString& number,
                       qint64 record);
@@ -58,6 +66,14 @@ bool isUnassigned(Database& db, DebtorDocKind kind, qint64 record);
 QDate documentDate(const QDate& typed, const QDate& programDate);
 // The date must lie within the allowed dates of the preferences.
 QString dateProblem(Database& db, const QDate& date);
+// A document date as typed: blank is the program date, text that is no real
+// date is "Date is not valid", and the date must lie within the allowed dates.
+QString typedDocumentDateProblem(Database& db, const QString& typed, const QDate& programDate);
+
+// What a receipt or credit note line may name: a bill or debit note of the
+// document's debtor, or a reference that is no document (money on account);
+// never a receipt or credit note, nor another debtor's document.
+QString settledReferenceProblem(Database& db, qint64 debtor, const QString& ref);
 
 // A blank control amount is 1.00; it must be above 0.
 Money controlAmount(const std::optional<Money>& typed);

@@ -80,7 +80,6 @@ void writeLines(Database& db, qint64 record, const std::vector<SettlementLine>& 
     }
 }
 
-// Every interest line is written: its form never leaves the description blank.
 void writeLines(Database& db, qint64 record, const std::vector<InterestLine>& lines) {
     const QString sql = QStringLiteral(
         "INSERT INTO dndet (tranrecno, bitemrecno, \"desc\", amt, acrecno, osamt, intdyfrom, "

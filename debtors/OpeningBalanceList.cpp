@@ -1,6 +1,7 @@
 #include "debtors/OpeningBalanceList.h"
 
 #include "data/Database.h"
+#include "data/NumberText.h"
 #include "data/OpeningBalancePosting.h"
 #include "data/Transaction.h"
 #include "debtors/DocumentRules.h"
@@ -50,6 +51,15 @@ QString openingDateProblem(const QDate& date) {
 
 Money openingAmount(const std::optional<Money>& typed) {
     return typed.value_or(Money());
+}
+
+std::optional<Money> typedOpeningAmount(const QString& text) {
+    bool number = true;
+    if (const QString typed = removeCommas(text.trimmed()); !typed.isEmpty())
+        typed.toDouble(&number);
+    if (!number)
+        return std::nullopt;
+    return typedAmount(text, Money());
 }
 
 QString openingAmountProblem(Money amount) {

@@ -37,6 +37,10 @@ QString openingRefProblem(const QString& ref);
 QString openingDateProblem(const QDate& date);
 // A blank amount is 0.00, which is refused.
 Money openingAmount(const std::optional<Money>& typed);
+// The amount as typed into the form, read as the document forms read amounts
+// (a third decimal is rounded with Dec2); blank is 0.00. Nothing when the
+// text is no number, which the form refuses as such rather than as zero.
+std::optional<Money> typedOpeningAmount(const QString& text);
 QString openingAmountProblem(Money amount);
 // The first problem of a whole row, prefixed with its field, or empty.
 QString openingRowProblem(Database& db, OpeningKind kind, const OpeningRow& row);

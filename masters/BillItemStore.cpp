@@ -58,6 +58,7 @@ SqlParams BillItemStore::params(BillItemRow& row) const {
 
 qint64 BillItemStore::insert(BillItemRow& row) {
     Transaction tx(db_);
+    claimCode(db_, kTable, row.code, EditMode::Add, 0);
     db_.execute(insertStatement(kTable, storedColumns()), params(row));
     row.record = db_.lastInsertId();
     tx.commit();
@@ -66,6 +67,7 @@ qint64 BillItemStore::insert(BillItemRow& row) {
 
 void BillItemStore::update(BillItemRow& row) {
     Transaction tx(db_);
+    claimCode(db_, kTable, row.code, EditMode::Change, row.record);
     SqlParams p = params(row);
     p.emplace_back(QStringLiteral(":record"), row.record);
     if (db_.execute(updateStatement(kTable, storedColumns()), p) != 1)

@@ -1,5 +1,6 @@
 #include "masters/ClientEditor.h"
 
+#include "data/Transaction.h"
 #include "masters/ClientStore.h"
 
 ClientEditor::ClientEditor(Database& db, EditMode mode) : db_(db), mode_(mode) {}
@@ -43,6 +44,9 @@ std::vector<FieldProblem> ClientEditor::problems() const {
 }
 
 std::optional<ClientEditor::Saved> ClientEditor::save(std::vector<FieldProblem>* problems) {
+    // The write lock comes before the checks, so a code another workstation
+    // saves meanwhile is seen here rather than stored twice.
+    Transaction tx(db_);
     const std::vector<FieldProblem> found = this->problems();
     if (problems)
         *problems = found;
@@ -50,6 +54,7 @@ std::optional<ClientEditor::Saved> ClientEditor::save(std::vector<FieldProblem>*
         return std::nullopt;
     Saved saved;
     saved.record = ClientStore(db_).save(mode_, row_);
+    tx.commit();
     saved.stopBillClicked = stopBillClicked_;
     saved.stopInterestClicked = stopInterestClicked_;
     saved.question = stopFlagQuestion(stopBillClicked_, stopInterestClicked_);

@@ -1,6 +1,7 @@
 #include "masters/DebtorEditor.h"
 
 #include "data/ProvisionalNumber.h"
+#include "data/Transaction.h"
 #include "masters/DebtorStore.h"
 
 DebtorEditor::DebtorEditor(Database& db, EditMode mode)
@@ -35,6 +36,9 @@ std::vector<FieldProblem> DebtorEditor::problems() const {
 }
 
 std::optional<qint64> DebtorEditor::save(std::vector<FieldProblem>* problems) {
+    // The write lock comes before the checks, so a code another workstation
+    // saves meanwhile is seen here rather than stored twice.
+    Transaction tx(db_);
     std::vector<FieldProblem> found = this->problems();
     if (itemState_ != ItemEditState::None)
         found.push_back({QStringLiteral("items"), master_msg::kItemHalfEntered});
@@ -43,6 +47,7 @@ std::optional<qint64> DebtorEditor::save(std::vector<FieldProblem>* problems) {
     if (!found.empty() || mode_ == EditMode::Display)
         return std::nullopt;
     const qint64 record = DebtorStore(db_).save(mode_, row_, itemOwner());
+    tx.commit();
     if (mode_ == EditMode::Add) {
         ++count_;
         start(0, row_.clientCode);

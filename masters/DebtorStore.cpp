@@ -63,6 +63,7 @@ std::vector<DebtorListRow> DebtorStore::list() const {
 
 qint64 DebtorStore::insert(const DebtorRow& row) {
     Transaction tx(db_);
+    claimCode(db_, kTable, row.code, EditMode::Add, 0);
     db_.execute(insertStatement(kTable, storedColumns()), storedParams(row));
     const qint64 record = db_.lastInsertId();
     tx.commit();
@@ -73,6 +74,7 @@ void DebtorStore::update(const DebtorRow& row) {
     SqlParams params = storedParams(row);
     params.emplace_back(QStringLiteral(":record"), row.record);
     Transaction tx(db_);
+    claimCode(db_, kTable, row.code, EditMode::Change, row.record);
     if (db_.execute(updateStatement(kTable, storedColumns()), params) != 1)
         throw DbError(QStringLiteral("Debtor %1 no longer exists").arg(row.code));
     tx.commit();

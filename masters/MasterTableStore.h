@@ -29,6 +29,7 @@ class MasterTableStore {
         SqlParams params;
         bindFields(row, fields_, params);
         Transaction tx(db_);
+        claimCode(db_, table_, row.code, EditMode::Add, 0);
         db_.execute(insertStatement(table_, columnsOf(fields_)), params);
         const qint64 record = db_.lastInsertId();
         tx.commit();
@@ -40,6 +41,7 @@ class MasterTableStore {
         bindFields(row, fields_, params);
         params.emplace_back(QStringLiteral(":record"), row.record);
         Transaction tx(db_);
+        claimCode(db_, table_, row.code, EditMode::Change, row.record);
         if (db_.execute(updateStatement(table_, columnsOf(fields_)), params) != 1)
             throw DbError(
                 QStringLiteral("Row %1 of %2 no longer exists").arg(row.record).arg(table_));

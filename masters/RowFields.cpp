@@ -1,6 +1,7 @@
 #include "masters/RowFields.h"
 
 #include "data/Database.h"
+#include "data/DbError.h"
 #include "data/NumberText.h"
 #include "data/Schema.h"
 
@@ -61,6 +62,15 @@ QString uniqueCodeProblem(Database& db, const QString& table, EditMode mode, con
     if (code.trimmed().isEmpty())
         return blankMessage;
     return codeIsFree(db, table, code, mode, record) ? QString() : master_msg::kDuplicateCode;
+}
+
+void claimCode(Database& db, const QString& table, const QString& code, EditMode mode,
+               qint64 record) {
+    if (!db.inTransaction())
+        throw DbError(
+            QStringLiteral("A code is claimed only inside the transaction that stores it"));
+    if (!codeIsFree(db, table, code, mode, record))
+        throw DuplicateCode();
 }
 
 QString quotedColumns(const QStringList& columns) {

@@ -69,6 +69,20 @@ bool codeIsFree(Database& db, const QString& table, const QString& code, EditMod
 QString uniqueCodeProblem(Database& db, const QString& table, EditMode mode, const QString& code,
                           qint64 record, const QString& blankMessage = master_msg::kFieldBlank);
 
+// A code that another row took after the form checked it (another
+// workstation saving the same new code at the same moment): the store refuses
+// it inside the transaction that writes the row.
+class DuplicateCode : public std::runtime_error {
+  public:
+    DuplicateCode() : std::runtime_error(master_msg::kDuplicateCode.toStdString()) {}
+};
+
+// Called by a store inside the transaction that writes the row, so that the
+// check and the write see the same table: throws DuplicateCode when the code
+// is not free.
+void claimCode(Database& db, const QString& table, const QString& code, EditMode mode,
+               qint64 record);
+
 QString quotedColumns(const QStringList& columns);
 QString insertStatement(const QString& table, const QStringList& columns);
 QString updateStatement(const QString& table, const QStringList& columns);

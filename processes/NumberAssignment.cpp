@@ -2,8 +2,10 @@
 
 #include "data/Database.h"
 #include "data/LedgerPosting.h"
+#include "data/Numbering.h"
 #include "processes/RunTransaction.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -45,6 +47,12 @@ AssignmentResult NumberAssignment::run(DocumentKind kind) {
     AssignmentResult result = runAsOneTransaction(db_, step, [&] {
         AssignmentResult r;
         const std::vector<std::pair<qint64, qint64>> waiting = waitingDocuments(db_, t);
+        const auto numbered =
+            std::count_if(waiting.begin(), waiting.end(),
+                          [](const auto& document) { return document.second > 0; });
+        const std::vector<QString> numbers =
+            nextDocumentNumbers(db_, kind, static_cast<int>(numbered));
+        auto number = numbers.begin();
         ProgressCounter progress(feedback_, static_cast<qint64>(waiting.size()));
         feedback_.setStatus(QStringLiteral("Assigning %1 Numbers...").arg(assignmentNoun(kind)));
         for (const auto& [record, lines] : waiting) {
@@ -56,7 +64,7 @@ AssignmentResult NumberAssignment::run(DocumentKind kind) {
                 ++r.skipped;
                 continue;
             }
-            postRunDocumentOnNumbering(db_, kind, record);
+            postRunDocumentOnNumbering(db_, kind, record, *number++);
             ++r.assigned;
         }
         return r;

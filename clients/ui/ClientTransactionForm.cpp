@@ -3,6 +3,7 @@
 #include "data/Session.h"
 #include "masters/LookupKinds.h"
 #include "ui/AppContext.h"
+#include "ui/FieldMarker.h"
 
 #include <QFormLayout>
 #include <QLabel>
@@ -73,14 +74,20 @@ QString ClientTransactionForm::accountCheck() {
     return check.problem;
 }
 
-// A positive amount on one side clears the other side.
+// A positive amount on one side clears the other side. Leaving Credit, the
+// last of the two, refuses both at 0.00; a debit above 0.00 lifts that mark.
 QString ClientTransactionForm::amountCheck(const char* name, const char* other) {
-    const Money amount = transactionAmount(money(name));
-    if (!money(name))
-        setMoney(name, amount);
-    if (amount > Money())
+    const Money amount = typedTransactionAmount(text(name));
+    setMoney(name, amount);
+    if (amount > Money()) {
         setMoney(other, Money());
-    return transactionAmountProblem(amount);
+        marker().clear(widget(other));
+    }
+    if (QString problem = transactionAmountProblem(amount); !problem.isEmpty())
+        return problem;
+    if (qstrcmp(name, "credit") != 0)
+        return {};
+    return transactionAmountsProblem(typedTransactionAmount(text("debit")), amount);
 }
 
 void ClientTransactionForm::showTransaction(const ClientTransaction& t) {
@@ -117,8 +124,8 @@ ClientTransaction ClientTransactionForm::fromFields() const {
             .chqno = text("chqno"),
             .desc = text("desc"),
             .account = account_,
-            .debit = transactionAmount(money("debit")),
-            .credit = transactionAmount(money("credit"))};
+            .debit = typedTransactionAmount(text("debit")),
+            .credit = typedTransactionAmount(text("credit"))};
 }
 
 qint64 ClientTransactionForm::store() {

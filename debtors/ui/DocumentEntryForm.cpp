@@ -10,7 +10,6 @@
 #include "debtors/ui/SettlementLineForm.h"
 #include "masters/LookupKinds.h"
 #include "ui/AppContext.h"
-#include "ui/DateField.h"
 #include "ui/FieldMarker.h"
 #include "ui/Hourglass.h"
 #include "ui/MessageService.h"
@@ -174,11 +173,8 @@ void DocumentEntryForm::wireChecks() {
         debtorName_->setText(check.name);
         return check.problem;
     });
-    setCheck("date", [this] {
-        if (!widgetAs<DateField>("date")->isBlank() && !date("date").isValid())
-            return message::kDateRange;
-        return dateProblem(db(), documentDate(date("date"), programDate()));
-    });
+    setCheck("date",
+             [this] { return typedDocumentDateProblem(db(), text("date"), programDate()); });
     setCheck("number", [this] {
         return numberProblem(db(), kind_, mode() == FormMode::Add, text("number"), current());
     });

@@ -2,6 +2,7 @@
 
 #include "data/Session.h"
 #include "masters/LookupKinds.h"
+#include "masters/MasterMessages.h"
 #include "ui/AppContext.h"
 #include "ui/FieldMarker.h"
 
@@ -71,10 +72,11 @@ QString OpeningBalanceForm::codeCheck() {
 }
 
 QString OpeningBalanceForm::amountCheck() {
-    const Money amount = openingAmount(money("amt"));
-    if (text("amt").trimmed().isEmpty())
-        setMoney("amt", amount);
-    return openingAmountProblem(amount);
+    const std::optional<Money> amount = typedOpeningAmount(text("amt"));
+    if (!amount)
+        return master_msg::kNotNumber;
+    setMoney("amt", *amount);
+    return openingAmountProblem(*amount);
 }
 
 void OpeningBalanceForm::showRow(const OpeningRow& row) {
@@ -103,7 +105,7 @@ qint64 OpeningBalanceForm::store() {
                          .name = name_->text(),
                          .ref = text("ref"),
                          .date = date("date"),
-                         .amt = openingAmount(money("amt"))};
+                         .amt = typedOpeningAmount(text("amt")).value_or(Money())};
     if (mode() == FormMode::Add) {
         list_.add(row);
         return static_cast<qint64>(list_.rows().size());

@@ -4,6 +4,7 @@
 #include "masters/AccountStore.h"
 #include "masters/ui/EditModes.h"
 #include "ui/AppContext.h"
+#include "ui/FieldMarker.h"
 
 namespace {
 
@@ -82,5 +83,10 @@ void AccountForm::showRecord(qint64 record) {
 qint64 AccountForm::store() {
     row_.incexp = checked("incexp");
     row_.retaindet = checked("retaindet");
-    return AccountStore(context().session.db()).save(editModeOf(mode()), row_);
+    try {
+        return AccountStore(context().session.db()).save(editModeOf(mode()), row_);
+    } catch (const DuplicateCode& refused) {
+        marker().set(widget("code"), QString::fromUtf8(refused.what()));
+        throw;
+    }
 }

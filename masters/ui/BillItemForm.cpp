@@ -5,6 +5,7 @@
 #include "masters/LookupKinds.h"
 #include "masters/ui/EditModes.h"
 #include "ui/AppContext.h"
+#include "ui/FieldMarker.h"
 
 namespace {
 
@@ -72,5 +73,10 @@ void BillItemForm::showRecord(qint64 record) {
 qint64 BillItemForm::store() {
     row_.compint = checked("compint");
     row_.xarea = checked("xarea");
-    return BillItemStore(context().session.db()).save(editModeOf(mode()), row_);
+    try {
+        return BillItemStore(context().session.db()).save(editModeOf(mode()), row_);
+    } catch (const DuplicateCode& refused) {
+        marker().set(widget("code"), QString::fromUtf8(refused.what()));
+        throw;
+    }
 }

@@ -1,5 +1,6 @@
 #include "shell/ui/PreferencesDialog.h"
 
+#include "data/Numbering.h"
 #include "data/PreferencesStore.h"
 #include "data/Session.h"
 #include "masters/LookupKinds.h"
@@ -165,6 +166,9 @@ QWidget* PreferencesDialog::buildNumberingGroup(QWidget* parent) {
         grid->addWidget(row.suffix, r + 1, 2);
         grid->addWidget(row.next, r + 1, 3);
         grid->addWidget(row.pad, r + 1, 4);
+        for (QWidget* field :
+             std::initializer_list<QWidget*>{row.prefix, row.suffix, row.next, row.pad})
+            onLeave(field, [this, r] { checkNumbering(r); });
     }
     return group;
 }
@@ -267,8 +271,25 @@ void PreferencesDialog::checkAccount(int row) {
     marker_->set(r.code, ctx_.session.state().realEstateMode ? QString() : check.reason);
 }
 
+NumberingParams PreferencesDialog::numberingOf(int row) const {
+    const NumberingRow& r = numbering_[size_t(row)];
+    return {r.prefix->text(), r.suffix->text(), spinValue(r.next->cleanText(), kNextNumberLimits),
+            spinValue(r.pad->cleanText(), kLeftPadLimits)};
+}
+
+// The numbers of a series must fit in a document number; the accounts series
+// numbers nothing, and real-estate mode hides the whole page.
+void PreferencesDialog::checkNumbering(int row) {
+    const bool used = static_cast<NumberedKind>(row) != NumberedKind::Accounts &&
+                      !ctx_.session.state().realEstateMode;
+    marker_->set(numbering_[size_t(row)].prefix,
+                 used ? numberingProblem(numberingOf(row)) : QString());
+}
+
 bool PreferencesDialog::checkAll() {
     checkDates(QApplication::focusWidget() == date1_ ? DateSide::First : DateSide::Second);
+    for (int r = 0; r < kNumberedKindCount; ++r)
+        checkNumbering(r);
     for (int r = 0; r < kDefaultAccountCount; ++r)
         checkAccount(r);
     return marker_->count() == 0;
@@ -297,13 +318,8 @@ void PreferencesDialog::save() {
     p.fiscal1 = spinValue(fiscal_->cleanText(), kFiscalMonthLimits);
     p.curryear = spinValue(year_->cleanText(), kCurrentYearLimits);
     p.showtodo = showTodo_->isChecked();
-    for (int r = 0; r < kNumberedKindCount; ++r) {
-        NumberingParams& n = p.numbering[size_t(r)];
-        n.prefix = numbering_[size_t(r)].prefix->text();
-        n.suffix = numbering_[size_t(r)].suffix->text();
-        n.nextNumber = spinValue(numbering_[size_t(r)].next->cleanText(), kNextNumberLimits);
-        n.leftPad = spinValue(numbering_[size_t(r)].pad->cleanText(), kLeftPadLimits);
-    }
+    for (int r = 0; r < kNumberedKindCount; ++r)
+        p.numbering[size_t(r)] = numberingOf(r);
     for (int r = 0; r < kDefaultAccountCount && !ctx_.session.state().realEstateMode; ++r) {
         p.defaultAccounts[size_t(r)] =
             accountRecordOf(ctx_.session.db(), accountRows_[size_t(r)].code->text());

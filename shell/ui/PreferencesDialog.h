@@ -37,6 +37,7 @@ class PreferencesDialog : public QDialog {
     QSpinBox* currentYearField() const { return year_; }
     QLineEdit* accountField(DefaultAccount which) const;
     QLabel* accountNameLabel(DefaultAccount which) const;
+    QSpinBox* leftPadField(NumberedKind kind) const { return numbering_[size_t(kind)].pad; }
     QPushButton* nextTabButton() const { return nextTab_; }
     QPushButton* saveButton() const { return save_; }
     FieldMarker* marker() const { return marker_; }
@@ -65,6 +66,8 @@ class PreferencesDialog : public QDialog {
     void fill(const Preferences& preferences);
     void checkDates(DateSide left);
     void checkAccount(int row);
+    NumberingParams numberingOf(int row) const;
+    void checkNumbering(int row);
     bool checkAll();
     void moveToNextTab();
     void save();

@@ -147,6 +147,29 @@ TEST_F(BillApplicationTest, ToggleResetChangeAndSave) {
     EXPECT_EQ(d.settlements[0].amt, before[0].amt);
 }
 
+TEST_F(BillApplicationTest, TwoLinesForOneBillBecomeOneLineWithItsAppliedAmount) {
+    postEntry("BL1", QDate(2024, 1, 1), 10000);
+    postEntry("BL2", QDate(2024, 2, 1), 40000);
+    DebtorDocument d = receipt(20000);
+    d.settlements = {
+        {"BL1", cents(3000), 77}, {"ELSEWHERE", cents(500), 77}, {"BL1", cents(2000), 77}};
+
+    BillApplication a(db(), d);
+    EXPECT_EQ(applied(a), (std::vector<qint64>{5000, 0}));
+    EXPECT_EQ(a.unapplied(), cents(14500));
+    a.autoApply();
+    EXPECT_EQ(applied(a), (std::vector<qint64>{10000, 9500}));
+    a.saveInto(d.settlements, bank);
+
+    ASSERT_EQ(d.settlements.size(), 3u);
+    EXPECT_EQ(d.settlements[0].ref, "BL1");
+    EXPECT_EQ(d.settlements[0].amt, cents(10000));
+    EXPECT_EQ(d.settlements[1].ref, "ELSEWHERE");
+    EXPECT_EQ(d.settlements[2].ref, "BL2");
+    EXPECT_EQ(countedTotal(d), cents(20000));
+    EXPECT_EQ(documentDifference(d), Money());
+}
+
 TEST_F(BillApplicationTest, AChangedReceiptSeesItsBillsAsBeforeIt) {
     postEntry("BL1", QDate(2024, 1, 1), 30000);
     DebtorDocument d = receipt(30000);

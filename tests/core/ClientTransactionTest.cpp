@@ -102,4 +102,31 @@ TEST_F(ClientTransactionTest, UnknownCodesAndBadFieldsAreRefused) {
     EXPECT_EQ(count("cledger"), 0);
 }
 
+TEST_F(ClientTransactionTest, TypedAmountsAreReadAsDocumentAmountsAndOneMustMoveMoney) {
+    struct Case {
+        const char* typed;
+        qint64 cents;
+    };
+    const std::vector<Case> cases = {
+        {"", 0}, {"12.345", 1235}, {"12.344", 1234}, {"1,234.5", 123450}, {"-0.005", -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        EXPECT_EQ(typedTransactionAmount(c.typed), cents(c.cents));
+    }
+
+    EXPECT_EQ(transactionAmountsProblem(Money(), Money()), message::kNoAmount);
+    EXPECT_EQ(transactionAmountsProblem(cents(1), Money()), "");
+    EXPECT_EQ(transactionAmountsProblem(Money(), cents(1)), "");
+    try {
+        saveClientTransaction(db(), transaction(0, 0));
+        ADD_FAILURE() << "a transaction of 0.00 was saved";
+    } catch (const TransactionRefused& e) {
+        EXPECT_EQ(e.reason(), "amount: " + message::kNoAmount);
+    }
+    EXPECT_EQ(count("cltran"), 0);
+    EXPECT_EQ(count("cledger"), 0);
+    EXPECT_EQ(count("acledger"), 0);
+}
+
 }  // namespace

@@ -327,6 +327,113 @@ TEST_F(DebtorDocumentTest, HeaderFieldChecks) {
     EXPECT_EQ(lineAmountProblem(cents(-1)), "Amount must be more than zero");
 }
 
+TEST_F(DebtorDocumentTest, ATypedDateIsReadBeforeItIsBounded) {
+    struct Case {
+        const char* typed;
+        QString problem;
+    };
+    const std::vector<Case> cases = {
+        {"", ""},  // the program date, 30/06/2024
+        {"  /  /    ", ""},
+        {"15/03/2024", ""},
+        {"31/02/2024", message::kDateInvalid},
+        {"15/13/2024", message::kDateInvalid},
+        {"15/03/2025", message::kDateRange},
+        {"31/12/2023", message::kDateRange},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        EXPECT_EQ(typedDocumentDateProblem(db(), c.typed, kProgramDate), c.problem);
+    }
+}
+
+TEST_F(DebtorDocumentTest, ASettlementLineNamesNoReceiptAndNoOtherDebtorsDocument) {
+    const qint64 other = addDebtor(client, "T2", "Tenant Two");
+    addDocument("bill", debtor, "BL-OWN", {});
+    addDocument("dn", debtor, "DN-OWN", {});
+    addDocument("bill", other, "BL-OTHER", {});
+    addDocument("dn", other, "DN-OTHER", {});
+    addDocument("rct", debtor, "RT-OWN", {});
+    addDocument("cn", other, "CN-OTHER", {});
+    addDocument("bill", other, "?", {});
+    struct Case {
+        const char* ref;
+        QString problem;
+    };
+    const std::vector<Case> cases = {
+        {"BL-OWN", ""},
+        {"DN-OWN", ""},
+        {"ON ACCOUNT", ""},
+        {"?", ""},
+        {"BL-OTHER", message::kOtherDebtors.arg("BL-OTHER")},
+        {"DN-OTHER", message::kOtherDebtors.arg("DN-OTHER")},
+        {"RT-OWN", message::kSettlesSettlement.arg("RT-OWN")},
+        {"CN-OTHER", message::kSettlesSettlement.arg("CN-OTHER")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ref);
+        EXPECT_EQ(settledReferenceProblem(db(), debtor, c.ref), c.problem);
+    }
+
+    DebtorDocument d = document(DebtorDocKind::CreditNote, cents(3000));
+    d.settlements = {{"BL-OWN", cents(1000), account("CNADJ")},
+                     {"BL-OTHER", cents(2000), account("CNADJ")}};
+    try {
+        saveDocument(db(), d, kProgramDate);
+        ADD_FAILURE() << "a credit note on another debtor's bill was saved";
+    } catch (const DocumentRefused& e) {
+        EXPECT_EQ(e.reason(), "line 2 bill number: " + message::kOtherDebtors.arg("BL-OTHER"));
+    }
+    EXPECT_EQ(count("cn"), 1);
+    EXPECT_EQ(count("cndet"), 0);
+}
+
+TEST_F(DebtorDocumentTest, ASettledDocumentKeepsItsNumber) {
+    const qint64 rent = account("RENT"), rentItem = item("RENT");
+    DebtorDocument b = document(DebtorDocKind::Bill, cents(5000));
+    b.charges = {{rentItem, "", "Rent", cents(5000), rent}};
+    const SavedDocument settled = saveDocument(db(), b, kProgramDate);
+    const SavedDocument open = saveDocument(db(), b, kProgramDate);
+    DebtorDocument r = document(DebtorDocKind::Receipt, cents(2000));
+    r.settlements = {{settled.number, cents(2000), account("BANK")}};
+    saveDocument(db(), r, kProgramDate);
+
+    EXPECT_EQ(numberProblem(db(), DebtorDocKind::Bill, false, "BL00099", settled.record),
+              message::kSettledNumber);
+    EXPECT_EQ(numberProblem(db(), DebtorDocKind::Bill, false, settled.number, settled.record), "");
+    EXPECT_EQ(numberProblem(db(), DebtorDocKind::Bill, false, "BL00099", open.record), "");
+
+    DebtorDocument renumbered = loadDocument(db(), DebtorDocKind::Bill, settled.record);
+    renumbered.header.number = "BL00099";
+    EXPECT_THROW(saveDocument(db(), renumbered, kProgramDate), DocumentRefused);
+    EXPECT_EQ(text("SELECT ref FROM bill WHERE record=:r", {{":r", settled.record}}),
+              settled.number.toStdString());
+    EXPECT_EQ(
+        integer("SELECT sum(amt) FROM arledger WHERE ref=:n OR ref2=:n", {{":n", settled.number}}),
+        3000);
+}
+
+TEST_F(DebtorDocumentTest, AnInterestLineWithABlankDescriptionIsCheckedAndCounted) {
+    DebtorDocument d = document(DebtorDocKind::InterestCharge, cents(1000));
+    const InterestLine charged{"BL00001",    cents(1000),       account("INTE"),
+                               cents(10000), QDate(2024, 1, 1), QDate(2024, 2, 1),
+                               14,           cents(1000)};
+    InterestLine blank = charged;
+    blank.desc = "";
+    blank.amt = cents(-50000);
+    d.interest = {charged, blank};
+
+    EXPECT_EQ(countedTotal(d), cents(-49000));
+    try {
+        saveDocument(db(), d, kProgramDate);
+        ADD_FAILURE() << "an interest line with a blank description was saved";
+    } catch (const DocumentRefused& e) {
+        EXPECT_EQ(e.reason(), "line 2 description: Field cannot be blank");
+    }
+    EXPECT_EQ(count("dndet"), 0);
+    EXPECT_EQ(count("arledger"), 0);
+}
+
 TEST_F(DebtorDocumentTest, LineChecksAndDefaults) {
     EXPECT_EQ(checkAccountCode(db(), "rent").problem, "");
     EXPECT_EQ(checkAccountCode(db(), "DR").problem, "Account code cannot be of control types");

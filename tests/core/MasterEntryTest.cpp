@@ -1,8 +1,15 @@
 #include "DataDirFixture.h"
 
+#include "data/Transaction.h"
+#include "masters/AccountStore.h"
+#include "masters/BillItemStore.h"
 #include "masters/ClientEditor.h"
 #include "masters/ClientStore.h"
 #include "masters/DebtorEditor.h"
+
+#include <chrono>
+#include <functional>
+#include <thread>
 
 namespace {
 
@@ -164,6 +171,80 @@ TEST_F(MasterEntryTest, AddingClientsCountsAndRefusesAnInvalidOne) {
     EXPECT_EQ(entry.count(), 2);
     EXPECT_EQ(entry.row().code, master_msg::kChangeMe);
     EXPECT_EQ(integer(QStringLiteral("select count(*) from client")), 2);
+}
+
+// Each workstation checks its new code while it is still free, then both
+// save: the second save must wait for the first and see its row.
+TEST_F(MasterEntryTest, TwoWorkstationsSavingTheSameNewCodeStoreItOnce) {
+    // Saves one new row with the code on the connection: empty when saved,
+    // else the reason it was refused.
+    using Save = std::function<QString(Database&)>;
+    const auto firstProblem = [](const std::vector<FieldProblem>& problems) {
+        return problems.empty() ? QStringLiteral("no reason") : problems.front().message;
+    };
+    struct Case {
+        const char* table;
+        Save save;
+    };
+    const std::vector<Case> cases = {
+        {"client",
+         [&](Database& db) {
+             ClientEditor entry(db, EditMode::Add);
+             entry.start();
+             entry.enter("code", "SAME");
+             entry.enter("tel1", "555");
+             std::vector<FieldProblem> problems;
+             return entry.save(&problems) ? QString() : firstProblem(problems);
+         }},
+        {"ardata",
+         [&](Database& db) {
+             DebtorEditor entry(db, EditMode::Add, kProvisional);
+             entry.start(0, "OWN");
+             entry.enter(kDebtorClientField, "OWN");
+             entry.enter("code", "SAME");
+             std::vector<FieldProblem> problems;
+             return entry.save(&problems) ? QString() : firstProblem(problems);
+         }},
+        {"account",
+         [](Database& db) {
+             AccountRow row;
+             row.code = "SAME";
+             AccountStore(db).insert(row);
+             return QString();
+         }},
+        {"billitem",
+         [](Database& db) {
+             BillItemRow row;
+             row.code = "SAME";
+             BillItemStore(db).insert(row);
+             return QString();
+         }},
+    };
+    Database other(db().mainFile(), db().systemFile());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        const QString table = QString::fromLatin1(c.table);
+        ASSERT_TRUE(codeIsFree(db(), table, "SAME", EditMode::Add, 0));
+        ASSERT_TRUE(codeIsFree(other, table, "SAME", EditMode::Add, 0));
+        QString second;
+        {
+            Transaction first(db());
+            EXPECT_EQ(c.save(db()), QString());
+            std::thread workstation([&] {
+                try {
+                    second = c.save(other);
+                } catch (const std::exception& refused) {
+                    second = QString::fromUtf8(refused.what());
+                }
+            });
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            first.commit();
+            workstation.join();
+        }
+        EXPECT_EQ(second, master_msg::kDuplicateCode);
+        EXPECT_EQ(integer(QStringLiteral("SELECT count(*) FROM %1 WHERE code='SAME'").arg(table)),
+                  1);
+    }
 }
 
 }  // namespace

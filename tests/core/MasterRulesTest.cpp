@@ -288,8 +288,8 @@ TEST_F(MasterRulesTest, BillItemsMayNotPostToControlAccounts) {
                   c.message);
     }
     BillItemRow row;
-    row.code = QStringLiteral("PARK");
-    row.name = QStringLiteral("Parking");
+    row.code = QStringLiteral("VALET");
+    row.name = QStringLiteral("Valet parking");
     row.accountCode = QStringLiteral("GONE");
     BillItemStore(db()).insert(row);
     EXPECT_EQ(row.acrecno, -1);

@@ -2,7 +2,9 @@
 
 #include "data/DbError.h"
 #include "data/Numbering.h"
+#include "data/PreferencesStore.h"
 #include "data/Transaction.h"
+#include "processes/NumberAssignment.h"
 
 #include <type_traits>
 
@@ -78,6 +80,79 @@ TEST_F(NumberingTest, AnUnsavedDocumentGivesItsNumberBack) {
     }
     EXPECT_EQ(counter("rct"), 2);
     EXPECT_EQ(nextDocumentNumber(db(), DocumentKind::Receipt).toStdString(), "RT00002");
+}
+
+TEST_F(NumberingTest, ADrawnNumberSkipsTheNumbersDocumentsAlreadyHave) {
+    const qint64 debtor = addDebtor(addClient("OWN"), "D1", "Tenant");
+    for (const char* typed : {"BL00002", "BL00003", "BL00005"})
+        addDocument("bill", debtor, QString::fromLatin1(typed), {});
+    addDocument("dn", debtor, "BL00001", {});  // another table's number is no obstacle
+
+    EXPECT_EQ(nextDocumentNumber(db(), DocumentKind::Bill).toStdString(), "BL00001");
+    EXPECT_EQ(nextDocumentNumber(db(), DocumentKind::Bill).toStdString(), "BL00004");
+    EXPECT_EQ(counter("bill"), 5);
+    const std::vector<QString> batch = nextDocumentNumbers(db(), DocumentKind::Bill, 2);
+    EXPECT_EQ(batch, (std::vector<QString>{"BL00006", "BL00007"}));
+    EXPECT_EQ(counter("bill"), 8);
+}
+
+TEST_F(NumberingTest, AssignmentNeverGivesANumberABillWasTypedWith) {
+    const qint64 debtor = addDebtor(addClient("OWN"), "D1", "Tenant");
+    const qint64 rent = account("RENT");
+    configure("bill", "BL", "", 9, 5);
+    addDocument("bill", debtor, "BL00010", {{1, "Typed", 1000, rent}}, 1000);
+    addDocument("bill", debtor, "?", {{1, "Run", 2000, rent}}, 2000);
+    addDocument("bill", debtor, "?", {{1, "Run", 3000, rent}}, 3000);
+    addDocument("bill", debtor, "?", {}, 0);  // without lines: keeps waiting, draws nothing
+
+    EXPECT_EQ(NumberAssignment(db()).run(DocumentKind::Bill).assigned, 2);
+    EXPECT_EQ(integer("SELECT count(*) FROM bill WHERE ref='BL00009' AND amt=2000"), 1);
+    EXPECT_EQ(integer("SELECT count(*) FROM bill WHERE ref='BL00011' AND amt=3000"), 1);
+    EXPECT_EQ(integer("SELECT count(*) FROM (SELECT ref FROM bill GROUP BY ref "
+                      "HAVING count(*)>1)"),
+              0);
+    EXPECT_EQ(counter("bill"), 12);
+}
+
+TEST_F(NumberingTest, ANumberLongerThanADocumentNumberIsRefusedNotCut) {
+    struct Case {
+        const char* prefix;
+        const char* suffix;
+        int next;
+        int pad;
+        bool fits;
+    };
+    const std::vector<Case> cases = {
+        {"RECEIPT-NO", "", 1, 9, false},      {"RECEIPT-NO", "", 1, 5, true},
+        {"RECEIPT-NO", "", 123456, 0, false}, {"  RT  ", "/2024", 1, 8, true},
+        {"RT", "/2024 ", 1, 8, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.prefix) + "|" + c.suffix);
+        const NumberingParams params{QString::fromLatin1(c.prefix), QString::fromLatin1(c.suffix),
+                                     c.next, c.pad};
+        EXPECT_EQ(numberingProblem(params).isEmpty(), c.fits);
+        configure("rct", params.prefix, params.suffix, c.next, c.pad);
+        if (c.fits) {
+            EXPECT_LE(nextDocumentNumber(db(), DocumentKind::Receipt).size(), kDocumentNumberWidth);
+        } else {
+            EXPECT_THROW(nextDocumentNumber(db(), DocumentKind::Receipt), DbError);
+            EXPECT_EQ(counter("rct"), c.next);
+        }
+    }
+}
+
+TEST_F(NumberingTest, PreferencesRefuseANumberingThatCannotBeStored) {
+    PreferencesStore store(db());
+    const Preferences before = store.load();
+    Preferences after = before;
+    after.numberingOf(NumberedKind::Receipt) = {"RECEIPT-NO", "", 1, 9};
+    EXPECT_THROW(store.save(before, after), DbError);
+    EXPECT_EQ(text("SELECT rctprefix FROM prefer"), "RT");
+
+    after.numberingOf(NumberedKind::Receipt).leftPad = 5;
+    store.save(before, after);
+    EXPECT_EQ(nextDocumentNumber(db(), DocumentKind::Receipt).toStdString(), "RECEIPT-NO00001");
 }
 
 }  // namespace

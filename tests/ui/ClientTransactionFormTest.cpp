@@ -84,6 +84,34 @@ TEST_F(ClientTransactionFormTest, ASaveMakesThreeLedgerEntriesAndUnknownCodesAre
     EXPECT_EQ(form.text("debit"), "0.00");
 }
 
+TEST_F(ClientTransactionFormTest, AmountsAreRoundedAsTypedAndBothZeroIsRefused) {
+    ClientTransactionForm form(context(), FormMode::Add, 0);
+    form_test::showForm(&form);
+    retype(&form, "client", "owner");
+    retype(&form, "date", "15/03/2024");
+    retype(&form, "ref", "R1");
+    retype(&form, "desc", "Repairs paid");
+    retype(&form, "account", "rent");
+
+    retype(&form, "debit", "");
+    retype(&form, "credit", "0");
+    EXPECT_EQ(form.marker().reason(form.widget("credit")), message::kNoAmount);
+    EXPECT_FALSE(form.saveButton()->isEnabled());
+    form.saveButton()->click();
+    EXPECT_EQ(count("cltran"), 0);
+
+    retype(&form, "debit", "12.345");
+    EXPECT_EQ(form.text("debit"), "12.35");
+    EXPECT_EQ(form.marker().count(), 0);
+    form.saveButton()->click();
+    const qint64 record = form.lastSaved();
+    ASSERT_GT(record, 0);
+    EXPECT_EQ(integer("SELECT debit FROM cltran WHERE record=:r", {{":r", record}}), 1235);
+    EXPECT_EQ(entries(record), (std::vector<Entry>{{"cledger", client, 0, 1235},
+                                                   {"acledger", account("RENT"), 1235, 0},
+                                                   {"acledger", account("CL"), 0, 1235}}));
+}
+
 TEST_F(ClientTransactionFormTest, DeleteFromTheListRemovesTheTransactionAndItsEntries) {
     ClientTransaction t = newClientTransaction(kProgramDate, client, account("BANK"));
     t.credit = cents(8000);

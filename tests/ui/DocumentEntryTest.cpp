@@ -1,3 +1,4 @@
+#include "debtors/DocumentRules.h"
 #include "debtors/ui/DocumentEntry.h"
 #include "debtors/ui/DocumentEntryForm.h"
 #include "tests/ui/DocumentUiFixture.h"
@@ -189,6 +190,40 @@ TEST_F(DocumentEntryTest, ATypedNumberAnotherDocumentHasIsRefused) {
     EXPECT_FALSE(saveEnabled());
     type("number", "");
     EXPECT_EQ(mark("number"), QStringLiteral("Field cannot be blank"));
+}
+
+TEST_F(DocumentEntryTest, AnUnreadableDateIsNotValidRatherThanOutOfRange) {
+    open(DebtorDocKind::Receipt, FormMode::Add);
+    struct Case {
+        const char* typed;
+        QString mark;
+    };
+    const Case cases[] = {
+        {"31/02/2024", message::kDateInvalid},
+        {"01/01/2025", message::kDateRange},
+        {"15/03/2024", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        type("date", c.typed);
+        EXPECT_EQ(mark("date"), c.mark);
+    }
+}
+
+TEST_F(DocumentEntryTest, ABillThatAReceiptSettlesKeepsItsNumber) {
+    const SavedDocument bill = saveBill(QDate(2024, 3, 1), 40000);
+    DebtorDocument receipt = newDocument(DebtorDocKind::Receipt, kProgramDate);
+    receipt.header.debtor = debtor;
+    receipt.header.amt = Money::fromCents(10000);
+    receipt.settlements = {{bill.number, Money::fromCents(10000), account("BANK")}};
+    saveDocument(db(), receipt, kProgramDate);
+
+    open(DebtorDocKind::Bill, FormMode::Change, bill.record);
+    type("number", "BL00099");
+    EXPECT_EQ(mark("number"), message::kSettledNumber);
+    EXPECT_FALSE(saveEnabled());
+    type("number", bill.number);
+    EXPECT_EQ(mark("number"), QString());
 }
 
 TEST_F(DocumentEntryTest, DebtorCodeChecksIncludeTheStopFlagsOfTheKind) {

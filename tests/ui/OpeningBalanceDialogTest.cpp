@@ -1,6 +1,7 @@
 #include "data/ModuleCodes.h"
 #include "debtors/ui/OpeningBalanceDialog.h"
 #include "debtors/ui/OpeningBalanceForm.h"
+#include "masters/MasterMessages.h"
 #include "tests/ui/FormTest.h"
 #include "tests/ui/LedgerUiFixture.h"
 #include "ui/FieldMarker.h"
@@ -151,6 +152,34 @@ TEST_F(OpeningBalanceDialogTest, AFailedRewriteKeepsTheListOpen) {
     list.close();
     EXPECT_FALSE(list.isVisible());
     EXPECT_EQ(count("cledger WHERE trantype='CLOB'"), 1);
+}
+
+TEST_F(OpeningBalanceDialogTest, TheAmountIsReadAsTypedAndARefusalSaysWhy) {
+    OpeningBalanceList list(db(), OpeningKind::Debtor);
+    OpeningBalanceForm form(context(), FormMode::Add, list, 0);
+    form_test::showForm(&form);
+    retype(&form, "code", "T1");
+    retype(&form, "ref", "OB1");
+    struct Case {
+        const char* typed;
+        const char* shown;
+        QString reason;
+    };
+    const std::vector<Case> cases = {
+        {"abc", "abc", master_msg::kNotNumber},
+        {"", "0.00", message::kAmountZero},
+        {"0.004", "0.00", message::kAmountZero},
+        {"-12.345", "-12.35", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        retype(&form, "amt", QString::fromLatin1(c.typed));
+        EXPECT_EQ(form.marker().reason(form.widget("amt")), c.reason);
+        EXPECT_EQ(form.text("amt"), QString::fromLatin1(c.shown));
+    }
+    field<QPushButton>(&form, "save")->click();
+    ASSERT_EQ(list.rows().size(), 1u);
+    EXPECT_EQ(list.rows()[0].amt, cents(-1235));
 }
 
 }  // namespace

@@ -137,6 +137,26 @@ TEST_F(PreferencesDialogTest, SaveWritesTheEditsToTheRow) {
     EXPECT_EQ(stored("defintrecno"), std::to_string(account("INTE")));
 }
 
+TEST_F(PreferencesDialogTest, ANumberingThatCannotFitADocumentNumberKeepsSaveDisabled) {
+    PreferencesDialog dialog(context());
+    open(dialog);
+    QTest::mouseClick(dialog.nextTabButton(), Qt::LeftButton);
+    QWidget* prefix = fieldOf(dialog, QStringLiteral("&Receipt:"));
+    retype(prefix, QStringLiteral("RECEIPT-NO"));
+    EXPECT_EQ(reason(dialog, prefix), "");
+    retype(dialog.leftPadField(NumberedKind::Receipt), QStringLiteral("9"));
+    EXPECT_EQ(reason(dialog, prefix),
+              "Numbers such as RECEIPT-NO000000001 are longer than 15 characters");
+    EXPECT_FALSE(dialog.saveButton()->isEnabled());
+
+    retype(dialog.leftPadField(NumberedKind::Receipt), QStringLiteral("5"));
+    EXPECT_EQ(reason(dialog, prefix), "");
+    QTest::mouseClick(dialog.saveButton(), Qt::LeftButton);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(stored("rctprefix"), "RECEIPT-NO");
+    EXPECT_EQ(stored("rctlpad"), "5");
+}
+
 TEST_F(PreferencesDialogTest, SaveKeepsACounterAnotherWorkstationDrew) {
     PreferencesDialog dialog(context());
     open(dialog);
