@@ -2,8 +2,10 @@
 #include "cli/CliSupport.h"
 #include "clients/ClientTransaction.h"
 #include "data/DateUtil.h"
+#include "data/JsonText.h"
 #include "data/ModuleCodes.h"
 #include "data/Session.h"
+#include "data/Transaction.h"
 #include "debtors/BillApplication.h"
 #include "debtors/DocumentRules.h"
 #include "debtors/DocumentStore.h"
@@ -44,8 +46,10 @@ void requireControlAccount(Database& db, AccountCheck check) {
 }
 
 QString text(const QJsonObject& o, const char* key) {
-    const QJsonValue v = o.value(QLatin1String(key));
-    return v.isDouble() ? QString::number(v.toDouble()) : v.toString();
+    const JsonText read = jsonFieldText(o.value(QLatin1String(key)));
+    if (!read.problem.isEmpty())
+        throw Refusal{QLatin1String(key) + QStringLiteral(": ") + read.problem};
+    return read.text;
 }
 
 void refuseIf(const QString& problem, const char* what) {
@@ -75,6 +79,18 @@ QDate date(const QJsonObject& o, const char* key) {
     return d;
 }
 
+// Interest days: a whole number, blank is 0.
+int days(const QJsonObject& o) {
+    const QString t = text(o, "days").trimmed();
+    if (t.isEmpty())
+        return 0;
+    bool ok = false;
+    const int value = t.toInt(&ok);
+    if (!ok)
+        throw Refusal{QStringLiteral("days: '%1' is no whole number of days").arg(t)};
+    return value;
+}
+
 qint64 account(Database& db, const QJsonObject& o) {
     const CodeCheck check = checkAccountCode(db, text(o, "account"));
     refuseIf(check.problem, "account");
@@ -99,7 +115,7 @@ InterestLine interestLine(Database& db, const QJsonObject& o) {
     line.outstanding = amount(o, "outstanding").value_or(Money());
     line.from = date(o, "from");
     line.to = date(o, "to");
-    line.terms = text(o, "days").toInt();
+    line.terms = days(o);
     line.rate = amount(o, "rate").value_or(Money());
     return line;
 }
@@ -111,6 +127,8 @@ SettlementLine settlementLine(Database& db, const QJsonObject& o) {
 
 void readLines(const PostContext& c, DebtorDocument& d, const QJsonArray& lines) {
     for (const QJsonValue& v : lines) {
+        if (!v.isObject())
+            throw Refusal{QStringLiteral("lines: each line must be an object")};
         const QJsonObject line = v.toObject();
         switch (lineFamily(d.kind)) {
             case LineFamily::Charge:
@@ -141,7 +159,10 @@ QString postDocumentEntry(const PostContext& c, DebtorDocKind kind, const QJsonO
     d.header.date = documentDate(enteredDate(typedDate).date, c.programDate);
     d.header.ref2 = text(o, "reference");
     d.header.remarks = text(o, "remarks");
-    readLines(c, d, o.value(QLatin1String("lines")).toArray());
+    const QJsonValue lines = o.value(QLatin1String("lines"));
+    if (!lines.isArray() && !lines.isUndefined() && !lines.isNull())
+        throw Refusal{QStringLiteral("lines: Field must hold a list of lines")};
+    readLines(c, d, lines.toArray());
     const std::optional<Money> control = amount(o, "amount");
     // Charges need no control amount of their own: without one it is their total.
     d.header.amt = lineFamily(kind) == LineFamily::Settlement || control ? controlAmount(control)
@@ -186,26 +207,45 @@ QString postClientTransactionEntry(const PostContext& c, const QJsonObject& o) {
     }
 }
 
-// Only accepted rows make a batch: a file whose rows were all refused must
-// not empty the ledgers of their kind.
+// The opening balances of one kind in the file. Only accepted rows are
+// merged; a whole-list replacement is written only when no row was refused,
+// so that a refused row never costs its code the stored balance.
 struct OpeningBatch {
     std::vector<OpeningRow> rows;
+    bool replace = false;
+    int refused = 0;
 };
 
-void takeOpening(const PostContext& c, OpeningKind kind, const QJsonObject& o,
+struct OpeningModules {
+    qint64 manage, add, change, remove;
+};
+
+OpeningModules openingModules(OpeningKind kind) {
+    if (kind == OpeningKind::Client)
+        return {module::kManageClientOpeningBalances, module::kAddClientOpeningBalances,
+                module::kChangeClientOpeningBalances, module::kDeleteClientOpeningBalances};
+    return {module::kManageDebtorOpeningBalances, module::kAddDebtorOpeningBalances,
+            module::kChangeDebtorOpeningBalances, module::kDeleteDebtorOpeningBalances};
+}
+
+// Returns whether the entry held a row; an entry may only ask for replacement.
+bool takeOpening(const PostContext& c, OpeningKind kind, const QJsonObject& o,
                  OpeningBatch& batch) {
-    if (kind == OpeningKind::Client) {
-        requireModules(c,
-                       {module::kManageClientOpeningBalances, module::kAddClientOpeningBalances});
-    } else {
-        requireModules(c,
-                       {module::kManageDebtorOpeningBalances, module::kAddDebtorOpeningBalances});
-    }
+    const OpeningModules m = openingModules(kind);
+    requireModules(c, {m.manage, m.add});
+    const QJsonValue replace = o.value(QLatin1String("replace"));
+    if (!replace.isUndefined() && !replace.isBool())
+        throw Refusal{QStringLiteral("replace: Field must be true or false")};
+    if (replace.toBool())
+        batch.replace = true;
+    if (replace.toBool() && !o.contains(QLatin1String("code")))
+        return false;
     OpeningRow row{.code = text(o, "code"), .ref = text(o, "reference"), .date = date(o, "date")};
     row.amt = openingAmount(amount(o, "amount"));
     row.recno = checkOpeningCode(c.db, kind, row.code).record;
     refuseIf(openingRowProblem(c.db, kind, row), "opening balance");
     batch.rows.push_back(row);
+    return true;
 }
 
 std::optional<QString> readEntries(const QString& path, QJsonArray& entries) {
@@ -224,14 +264,34 @@ std::optional<QString> readEntries(const QString& path, QJsonArray& entries) {
     return std::nullopt;
 }
 
-void writeOpenings(Database& db, OpeningKind kind, const OpeningBatch& batch, const QDate& contra,
-                   int& refused) {
-    if (batch.rows.empty())
+void writeOpenings(const PostContext& c, OpeningKind kind, const OpeningBatch& batch,
+                   const QDate& contra, int& refused) {
+    if (batch.rows.empty() && !batch.replace)
         return;
     const char* name = kind == OpeningKind::Client ? "opening-client" : "opening-debtor";
     try {
-        rewriteOpeningBalances(db, kind, batch.rows, contra);
-        cliOut() << "saved: " << name << " balances " << batch.rows.size() << Qt::endl;
+        if (batch.replace && batch.refused > 0)
+            throw Refusal{QStringLiteral("the list is not replaced while %1 of its entries are "
+                                         "refused")
+                              .arg(batch.refused)};
+        // The stored list is read and rewritten in one transaction, so that no
+        // other workstation's change falls between the two.
+        Transaction tx(c.db);
+        const OpeningMerge merge =
+            mergeOpeningRows(OpeningBalanceList(c.db, kind).rows(), batch.rows, batch.replace);
+        const OpeningModules m = openingModules(kind);
+        requireModules(c, {merge.changed > 0 ? m.change : 0, merge.removed > 0 ? m.remove : 0});
+        const QDate stored = storedContraDate(c.db, kind);
+        const QDate contraDate = contra.isValid()   ? contra
+                                 : stored.isValid() ? stored
+                                                    : defaultContraDate(c.programDate);
+        rewriteOpeningBalances(c.db, kind, merge.rows, contraDate);
+        tx.commit();
+        cliOut() << "saved: " << name << " balances " << batch.rows.size() << ", changed "
+                 << merge.changed << ", removed " << merge.removed << Qt::endl;
+    } catch (const Refusal& r) {
+        ++refused;
+        cliOut() << "refused: " << name << " balances: " << r.reason << Qt::endl;
     } catch (const std::exception& e) {
         ++refused;
         cliOut() << "refused: " << name << " balances: " << e.what() << Qt::endl;
@@ -258,7 +318,7 @@ int cmdPost(const CliOptions& o) {
     const PostContext c{s->session().db(), s->session().state().login.accessLevel,
                         s->session().state().programDate};
     OpeningBatch clients, debtors;
-    QDate contra = defaultContraDate(c.programDate);
+    QDate contra;
     int refused = 0;
     for (qsizetype i = 0; i < entries.size(); ++i) {
         const QJsonObject entry = entries.at(i).toObject();
@@ -273,9 +333,16 @@ int cmdPost(const CliOptions& o) {
             if (kind == QLatin1String("opening-client") ||
                 kind == QLatin1String("opening-debtor")) {
                 const bool client = kind == QLatin1String("opening-client");
-                takeOpening(c, client ? OpeningKind::Client : OpeningKind::Debtor, entry,
-                            client ? clients : debtors);
-                cliOut() << "entry " << i + 1 << ": taken " << kind << Qt::endl;
+                OpeningBatch& batch = client ? clients : debtors;
+                try {
+                    const bool row = takeOpening(
+                        c, client ? OpeningKind::Client : OpeningKind::Debtor, entry, batch);
+                    cliOut() << "entry " << i + 1 << ": taken " << kind << (row ? "" : " replace")
+                             << Qt::endl;
+                } catch (const Refusal&) {
+                    ++batch.refused;
+                    throw;
+                }
                 continue;
             }
             QString saved;
@@ -292,8 +359,8 @@ int cmdPost(const CliOptions& o) {
             cliOut() << "entry " << i + 1 << ": refused " << kind << ": " << r.reason << Qt::endl;
         }
     }
-    writeOpenings(c.db, OpeningKind::Client, clients, contra, refused);
-    writeOpenings(c.db, OpeningKind::Debtor, debtors, contra, refused);
+    writeOpenings(c, OpeningKind::Client, clients, contra, refused);
+    writeOpenings(c, OpeningKind::Debtor, debtors, contra, refused);
     return refused == 0 ? 0 : 1;
 }
 

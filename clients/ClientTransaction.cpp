@@ -6,6 +6,7 @@
 #include "data/LedgerPosting.h"
 #include "data/Transaction.h"
 #include "debtors/DocumentRules.h"
+#include "masters/RowFields.h"
 
 namespace {
 
@@ -96,7 +97,7 @@ Money typedTransactionAmount(const QString& text) {
 }
 
 QString transactionAmountProblem(Money amount) {
-    return amount < Money() ? message::kFieldNegative : QString();
+    return amount < Money() ? message::kFieldNegative : amountLimitProblem(amount);
 }
 
 QString transactionAmountsProblem(Money debit, Money credit) {
@@ -129,6 +130,18 @@ QString clientTransactionProblem(Database& db, const ClientTransaction& t) {
         return field("client", p);
     if (QString p = transactionDateProblem(db, t.date); !p.isEmpty())
         return field("date", p);
+    struct TextField {
+        const char* name;
+        const char* column;
+        const QString& text;
+    };
+    for (const TextField& f :
+         {TextField{"reference", "ref", t.ref}, TextField{"reference2", "ref2", t.ref2},
+          TextField{"cheque", "chqno", t.chqno}, TextField{"description", "desc", t.desc}}) {
+        const int width = columnWidth(QStringLiteral("cltran"), QLatin1String(f.column));
+        if (QString p = typedTextProblem(f.text, width); !p.isEmpty())
+            return field(f.name, p);
+    }
     if (QString p = requiredTextProblem(t.ref); !p.isEmpty())
         return field("reference", p);
     if (QString p = requiredTextProblem(t.desc); !p.isEmpty())

@@ -41,6 +41,12 @@ std::int64_t toTenThousandths(double value) {
     return static_cast<std::int64_t>(scaled);
 }
 
+[[noreturn]] void outOfRange(const char* operation, std::int64_t a, std::int64_t b) {
+    throw DbError(QStringLiteral("%1 %2 %3 is outside the range of money")
+                      .arg(Money::fromCents(a).toEdit(), QLatin1String(operation),
+                           Money::fromCents(b).toEdit()));
+}
+
 }  // namespace
 
 double Dec2(double value) {
@@ -98,4 +104,36 @@ QString Money::toDisplay() const {
 
 QString Money::toEdit() const {
     return formatCents(cents_, false);
+}
+
+Money Money::operator-() const {
+    return Money() - *this;
+}
+
+Money Money::operator+(Money o) const {
+    std::int64_t sum = 0;
+    if (__builtin_add_overflow(cents_, o.cents_, &sum))
+        outOfRange("plus", cents_, o.cents_);
+    return Money(sum);
+}
+
+Money Money::operator-(Money o) const {
+    std::int64_t difference = 0;
+    if (__builtin_sub_overflow(cents_, o.cents_, &difference))
+        outOfRange("minus", cents_, o.cents_);
+    return Money(difference);
+}
+
+Money& Money::operator+=(Money o) {
+    return *this = *this + o;
+}
+
+Money& Money::operator-=(Money o) {
+    return *this = *this - o;
+}
+
+QString amountLimitProblem(Money amount, Money limit) {
+    if (amount <= limit && amount >= Money() - limit)
+        return {};
+    return QStringLiteral("Amount cannot be beyond %1").arg(limit.toDisplay());
 }

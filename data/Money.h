@@ -33,24 +33,20 @@ class Money {
     constexpr std::int64_t cents() const { return cents_; }
     double toDouble() const { return static_cast<double>(cents_) / 100.0; }
     constexpr bool isZero() const { return cents_ == 0; }
-    constexpr Money abs() const { return Money(cents_ < 0 ? -cents_ : cents_); }
+    Money abs() const { return cents_ < 0 ? -*this : *this; }
 
     // "#,0.00;-#,0.00"
     QString toDisplay() const;
     // "#0.00;-#0.00"
     QString toEdit() const;
 
-    constexpr Money operator-() const { return Money(-cents_); }
-    constexpr Money operator+(Money o) const { return Money(cents_ + o.cents_); }
-    constexpr Money operator-(Money o) const { return Money(cents_ - o.cents_); }
-    constexpr Money& operator+=(Money o) {
-        cents_ += o.cents_;
-        return *this;
-    }
-    constexpr Money& operator-=(Money o) {
-        cents_ -= o.cents_;
-        return *this;
-    }
+    // Sums and differences beyond the range of cents throw DbError instead of
+    // wrapping: a wrapped total would poison every balance built on it.
+    Money operator-() const;
+    Money operator+(Money o) const;
+    Money operator-(Money o) const;
+    Money& operator+=(Money o);
+    Money& operator-=(Money o);
     constexpr auto operator<=>(const Money&) const = default;
 
   private:
@@ -59,3 +55,12 @@ class Money {
 };
 
 Q_DECLARE_METATYPE(Money)
+
+// The largest amount an office enters: an amount anywhere, and an area or a
+// rate, which a billing run multiplies together. Nothing honest comes near
+// them, and every sum of such entries stays far inside the range of cents.
+inline constexpr Money kAmountLimit = Money::fromCents(99'999'999'999);
+inline constexpr Money kRateLimit = Money::fromCents(999'999'999);
+
+// The refusal of an entered amount (either sign) beyond the limit, or empty.
+QString amountLimitProblem(Money amount, Money limit = kAmountLimit);

@@ -64,3 +64,44 @@ QString titleCase(const QString& text) {
     result.replace(QLatin1String("Gl "), QLatin1String("GL "));
     return result;
 }
+
+int characterCount(const QString& text) {
+    int count = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (!(text.at(i).isLowSurrogate() && i > 0 && text.at(i - 1).isHighSurrogate()))
+            ++count;
+    }
+    return count;
+}
+
+QString leftCharacters(const QString& text, int width) {
+    qsizetype end = 0;
+    for (int taken = 0; end < text.size() && taken < width; ++taken) {
+        const bool pair = text.at(end).isHighSurrogate() && end + 1 < text.size() &&
+                          text.at(end + 1).isLowSurrogate();
+        end += pair ? 2 : 1;
+    }
+    return text.left(end);
+}
+
+QString controlCharacterProblem(const QString& text, bool multiLine) {
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (multiLine && (u == u'\n' || u == u'\r'))
+            continue;
+        if (u < 0x20 || u == 0x7f)
+            return QStringLiteral("Field cannot hold control characters such as tab or NUL");
+    }
+    return {};
+}
+
+QString widthProblem(const QString& text, int width) {
+    if (width <= 0 || characterCount(text) <= width)
+        return {};
+    return QStringLiteral("Field cannot be longer than %1 characters").arg(width);
+}
+
+QString typedTextProblem(const QString& text, int width, bool multiLine) {
+    const QString control = controlCharacterProblem(text, multiLine);
+    return control.isEmpty() ? widthProblem(text, width) : control;
+}

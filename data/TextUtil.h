@@ -24,6 +24,20 @@ int indexOfText(const QString& text, const QStringList& list, int lastIndex, boo
 // abbreviations "BCN" and "GL" are put back in capitals when followed by a blank.
 QString titleCase(const QString& text);
 
+// Characters as the store counts them: a pair of surrogates is one.
+int characterCount(const QString& text);
+// The first `width` characters, never splitting a surrogate pair.
+QString leftCharacters(const QString& text, int width);
+
+// The one check of typed text on every way in: control characters (tab, NUL
+// and the rest below a blank, and DEL) are refused; line breaks only where the
+// field holds several lines. Empty when the text may be stored.
+QString controlCharacterProblem(const QString& text, bool multiLine = false);
+// Text longer than its field is refused, naming the width; empty otherwise.
+QString widthProblem(const QString& text, int width);
+// Both checks of a text field, control characters first.
+QString typedTextProblem(const QString& text, int width, bool multiLine = false);
+
 template <typename T>
 constexpr T choose(bool condition, T a, T b) {
     return condition ? a : b;

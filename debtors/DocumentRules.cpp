@@ -3,6 +3,10 @@
 #include "data/Database.h"
 #include "data/DateUtil.h"
 #include "data/NumberText.h"
+#include "data/TextUtil.h"
+#include "masters/RowFields.h"
+
+#include <cmath>
 
 namespace {
 
@@ -49,6 +53,34 @@ QString field(const char* name, const QString& problem) {
     return problem.isEmpty() ? problem : QString::fromLatin1(name) + QStringLiteral(": ") + problem;
 }
 
+QString textProblem(const QString& table, const char* column, const QString& text,
+                    bool multiLine = false) {
+    return typedTextProblem(text, columnWidth(table, QLatin1String(column)), multiLine);
+}
+
+QString headerTextsProblem(const DebtorDocument& d) {
+    const QString table = headerTable(d.kind);
+    if (QString p = textProblem(table, "ref", d.header.number); !p.isEmpty())
+        return field("number", p);
+    if (QString p = textProblem(table, "ref2", d.header.ref2); !p.isEmpty())
+        return field("reference", p);
+    if (QString p = textProblem(table, "chqno", d.header.chqno); !p.isEmpty())
+        return field("cheque", p);
+    return field("remarks", controlCharacterProblem(d.header.remarks, true));
+}
+
+QString lineTextProblem(DebtorDocKind kind, const ChargeLine& line) {
+    return field("description", textProblem(lineTable(kind), "desc", line.desc));
+}
+
+QString lineTextProblem(DebtorDocKind kind, const SettlementLine& line) {
+    return field("bill", textProblem(lineTable(kind), "ref", line.ref));
+}
+
+QString lineTextProblem(DebtorDocKind kind, const InterestLine& line) {
+    return field("description", textProblem(lineTable(kind), "desc", line.desc));
+}
+
 QString lineProblem(Database& db, const ChargeLine& line) {
     if (!billItemExists(db, line.bitemrecno))
         return field("bill item", message::kInvalidCode);
@@ -80,9 +112,13 @@ QString lineProblem(Database& db, const InterestLine& line) {
         return field("to", message::kDateBlank);
     if (line.to < line.from)
         return field("from", message::kFromAfterTo);
+    if (QString p = amountLimitProblem(line.outstanding); !p.isEmpty())
+        return field("outstanding", p);
     if (QString p = notNegativeProblem(line.terms); !p.isEmpty())
         return field("days", p);
-    return field("rate", notNegativeProblem(line.rate.cents()));
+    if (QString p = notNegativeProblem(line.rate.cents()); !p.isEmpty())
+        return field("rate", p);
+    return field("rate", amountLimitProblem(line.rate, kRateLimit));
 }
 
 QString settledReferencesProblem(Database& db, const DebtorDocument& d) {
@@ -115,11 +151,12 @@ bool settledUnderNumber(Database& db, DebtorDocKind kind, qint64 record, const Q
 }
 
 template <class Line>
-QString linesProblem(Database& db, const std::vector<Line>& lines) {
+QString linesProblem(Database& db, DebtorDocKind kind, const std::vector<Line>& lines) {
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (!lineCounts(lines[i]))
-            continue;
-        if (QString p = lineProblem(db, lines[i]); !p.isEmpty())
+        QString p = lineTextProblem(kind, lines[i]);
+        if (p.isEmpty() && lineCounts(lines[i]))
+            p = lineProblem(db, lines[i]);
+        if (!p.isEmpty())
             return QStringLiteral("line %1 %2").arg(i + 1).arg(p);
     }
     return {};
@@ -216,7 +253,7 @@ Money controlAmount(const std::optional<Money>& typed) {
 }
 
 QString controlAmountProblem(Money amount) {
-    return amount > Money() ? QString() : message::kControlAmount;
+    return amount > Money() ? amountLimitProblem(amount) : message::kControlAmount;
 }
 
 CodeCheck checkAccountCode(Database& db, const QString& code) {
@@ -250,7 +287,13 @@ Money typedAmount(const QString& text, Money blank) {
         return blank;
     if (const std::optional<Money> exact = Money::parse(typed))
         return *exact;
-    return Money::fromDouble(textToNumber(typed));
+    const double number = textToNumber(typed);
+    // Beyond every limit the rounding could not hold the number; any amount
+    // past the limit is refused by the field's check just the same.
+    if (std::abs(number) > kAmountLimit.toDouble())
+        return number < 0 ? Money() - kAmountLimit - Money::fromCents(1)
+                          : kAmountLimit + Money::fromCents(1);
+    return Money::fromDouble(number);
 }
 
 Money lineAmount(const std::optional<Money>& typed) {
@@ -258,7 +301,7 @@ Money lineAmount(const std::optional<Money>& typed) {
 }
 
 QString lineAmountProblem(Money amount) {
-    return amount > Money() ? QString() : message::kLineAmount;
+    return amount > Money() ? amountLimitProblem(amount) : message::kLineAmount;
 }
 
 QString notNegativeProblem(qint64 value) {
@@ -300,6 +343,8 @@ QString documentProblem(Database& db, const DebtorDocument& d, const QDate& prog
     const bool adding = d.header.record == 0;
     if (QString p = debtorProblem(db, d, adding); !p.isEmpty())
         return field("debtor", p);
+    if (QString p = headerTextsProblem(d); !p.isEmpty())
+        return p;
     if (QString p = numberProblem(db, d.kind, adding, d.header.number, d.header.record);
         !p.isEmpty())
         return field("number", p);
@@ -310,13 +355,13 @@ QString documentProblem(Database& db, const DebtorDocument& d, const QDate& prog
     QString lines;
     switch (lineFamily(d.kind)) {
         case LineFamily::Charge:
-            lines = linesProblem(db, d.charges);
+            lines = linesProblem(db, d.kind, d.charges);
             break;
         case LineFamily::Settlement:
-            lines = linesProblem(db, d.settlements);
+            lines = linesProblem(db, d.kind, d.settlements);
             break;
         case LineFamily::Interest:
-            lines = linesProblem(db, d.interest);
+            lines = linesProblem(db, d.kind, d.interest);
             break;
     }
     if (!lines.isEmpty())

@@ -3,8 +3,12 @@
 #include "data/Database.h"
 #include "data/NumberText.h"
 #include "data/OpeningBalancePosting.h"
+#include "data/TextUtil.h"
 #include "data/Transaction.h"
 #include "debtors/DocumentRules.h"
+#include "masters/RowFields.h"
+
+#include <map>
 
 namespace {
 
@@ -42,7 +46,9 @@ OpeningCodeCheck checkOpeningCode(Database& db, OpeningKind kind, const QString&
 }
 
 QString openingRefProblem(const QString& ref) {
-    return ref.trimmed().isEmpty() ? message::kBlank : QString();
+    if (ref.trimmed().isEmpty())
+        return message::kBlank;
+    return controlCharacterProblem(ref);
 }
 
 QString openingDateProblem(const QDate& date) {
@@ -63,7 +69,7 @@ std::optional<Money> typedOpeningAmount(const QString& text) {
 }
 
 QString openingAmountProblem(Money amount) {
-    return amount.isZero() ? message::kAmountZero : QString();
+    return amount.isZero() ? message::kAmountZero : amountLimitProblem(amount);
 }
 
 QString openingRowProblem(Database& db, OpeningKind kind, const OpeningRow& row) {
@@ -72,7 +78,11 @@ QString openingRowProblem(Database& db, OpeningKind kind, const OpeningRow& row)
     };
     if (QString p = checkOpeningCode(db, kind, row.code).problem; !p.isEmpty())
         return field("code", p);
+    const QString ledger =
+        kind == OpeningKind::Client ? QStringLiteral("cledger") : QStringLiteral("arledger");
     if (QString p = openingRefProblem(row.ref); !p.isEmpty())
+        return field("reference", p);
+    if (QString p = widthProblem(row.ref, columnWidth(ledger, QStringLiteral("ref"))); !p.isEmpty())
         return field("reference", p);
     if (QString p = openingDateProblem(row.date); !p.isEmpty())
         return field("date", p);
@@ -119,6 +129,39 @@ bool OpeningBalanceList::close(Database& db, const QDate& contraDate) {
     rewriteOpeningBalances(db, kind_, rows_, contraDate);
     changed_ = false;
     return true;
+}
+
+OpeningMerge mergeOpeningRows(const std::vector<OpeningRow>& stored,
+                              const std::vector<OpeningRow>& incoming, bool replace) {
+    std::map<qint64, int> newRows;
+    for (const OpeningRow& row : incoming)
+        ++newRows[row.recno];
+    OpeningMerge merge;
+    for (const OpeningRow& row : stored) {
+        const auto taken = newRows.find(row.recno);
+        if (taken == newRows.end()) {
+            if (replace)
+                ++merge.removed;
+            else
+                merge.rows.push_back(row);
+        } else if (taken->second > 0) {
+            --taken->second;
+            ++merge.changed;
+        } else {
+            ++merge.removed;
+        }
+    }
+    merge.rows.insert(merge.rows.end(), incoming.begin(), incoming.end());
+    return merge;
+}
+
+QDate storedContraDate(Database& db, OpeningKind kind) {
+    return db
+        .scalar(QStringLiteral("SELECT date FROM acledger WHERE ref='OBCONTRA' AND trantype=:type "
+                               "ORDER BY record LIMIT 1"),
+                {{":type",
+                  kind == OpeningKind::Client ? QStringLiteral("CLOB") : QStringLiteral("DROB")}})
+        .toDate();
 }
 
 void rewriteOpeningBalances(Database& db, OpeningKind kind, const std::vector<OpeningRow>& rows,

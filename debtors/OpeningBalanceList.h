@@ -76,6 +76,21 @@ class OpeningBalanceList {
     bool changed_ = false;
 };
 
+// Rows from outside the form merged into the stored list: the new rows of a
+// client or debtor take the place of its stored rows, the others keep theirs;
+// with `replace` the new rows are the whole list. The counts say which access
+// the merge needs: stored rows changed, stored rows removed.
+struct OpeningMerge {
+    std::vector<OpeningRow> rows{};
+    int changed = 0;
+    int removed = 0;
+};
+OpeningMerge mergeOpeningRows(const std::vector<OpeningRow>& stored,
+                              const std::vector<OpeningRow>& incoming, bool replace);
+
+// The date of the stored contra entry of the kind, invalid when there is none.
+QDate storedContraDate(Database& db, OpeningKind kind);
+
 // The rewrite itself, for any caller holding a whole list.
 void rewriteOpeningBalances(Database& db, OpeningKind kind, const std::vector<OpeningRow>& rows,
                             const QDate& contraDate);

@@ -35,8 +35,12 @@ QString accountNameOf(Database& db, const QString& accountCode) {
 QString enterBillItemField(Database& db, EditMode mode, BillItemRow& row, const QString& column,
                            const QString& text) {
     if (column == kBillItemAccountField) {
-        row.accountCode =
-            text.left(columnWidth(QStringLiteral("account"), QStringLiteral("code"))).toUpper();
+        const QString code = text.toUpper();
+        if (QString p = typedTextProblem(
+                code, columnWidth(QStringLiteral("account"), QStringLiteral("code")));
+            !p.isEmpty())
+            return p;
+        row.accountCode = code;
         return billItemFieldProblem(db, mode, row, column);
     }
     const QString problem =

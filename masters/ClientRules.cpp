@@ -28,7 +28,7 @@ const std::vector<RowField<ClientRow>>& clientFields() {
         {"netlet", &ClientRow::netlet, kNotNegative, "0"},
         {"measure", &ClientRow::measure, kUpperField, "SQ FT"},
         {"daysb4int", &ClientRow::daysb4int, kSilentDefault, "14"},
-        {"intpyear", &ClientRow::intpyear, kSilentDefault, "10.00"},
+        {"intpyear", &ClientRow::intpyear, kSilentDefault | kRateField, "10.00"},
         {"minint4dn", &ClientRow::minint4dn, kSilentDefault, "1.00"},
         {"whenint", &ClientRow::whenint, kFreeField, "13"},
         {"gracedays", &ClientRow::gracedays, kSilentDefault, "14"},

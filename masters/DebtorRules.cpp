@@ -29,7 +29,7 @@ const std::vector<RowField<DebtorRow>>& debtorFields() {
         {"bayno", &DebtorRow::bayno, kUpperField},
         {"dueday", &DebtorRow::dueday, kFreeField, "1", 1, 28},
         {"fnotice", &DebtorRow::fnotice, kFreeField, "1", 1, 28},
-        {"area", &DebtorRow::area, kNotNegative, "0"},
+        {"area", &DebtorRow::area, kNotNegative | kRateField, "0"},
         {"measure", &DebtorRow::measure},
         {"acpayno", &DebtorRow::acpayno},
         {"acpayname", &DebtorRow::acpayname, kUpperField},
@@ -40,7 +40,7 @@ const std::vector<RowField<DebtorRow>>& debtorFields() {
         {"mail3", &DebtorRow::mail3},
         {"location", &DebtorRow::location},
         {"floor", &DebtorRow::floor},
-        {"remarks", &DebtorRow::remarks},
+        {"remarks", &DebtorRow::remarks, kMultiLine},
         {"rentdep1", &DebtorRow::rentdep1},
         {"rentdep2", &DebtorRow::rentdep2},
         {"electdep1", &DebtorRow::electdep1},
@@ -53,7 +53,7 @@ const std::vector<RowField<DebtorRow>>& debtorFields() {
         {"rematt2", &DebtorRow::rematt2},
         {"usetnint", &DebtorRow::usetnint},
         {"daysb4int", &DebtorRow::daysb4int, kFreeField, "0", 0, 999},
-        {"intpyear", &DebtorRow::intpyear, kNotNegative, "0"},
+        {"intpyear", &DebtorRow::intpyear, kNotNegative | kRateField, "0"},
         {"whenint", &DebtorRow::whenint, kFreeField, "13"},
         {"gracedays", &DebtorRow::gracedays, kFreeField, "0", 0, 999},
         {"minint4dn", &DebtorRow::minint4dn, kNotNegative, "0"},
@@ -95,7 +95,8 @@ DebtorRow newDebtorRow(const QString& clientCode) {
 }
 
 void copyClientDefaults(const ClientRow& client, DebtorRow& debtor) {
-    debtor.location = client.propname.left(columnWidth(kTable, QStringLiteral("location")));
+    debtor.location =
+        leftCharacters(client.propname, columnWidth(kTable, QStringLiteral("location")));
     debtor.crlimit = client.crlimit;
     debtor.terms = client.terms;
     debtor.daysb4int = client.daysb4int;
@@ -140,7 +141,11 @@ bool applyMailingDefault(EditMode mode, DebtorRow& row) {
 QString enterDebtorField(Database& db, EditMode mode, DebtorRow& row, const QString& column,
                          const QString& text) {
     if (column == kDebtorClientField) {
-        row.clientCode = text.left(columnWidth(QStringLiteral("client"), QStringLiteral("code")));
+        if (QString p = typedTextProblem(
+                text, columnWidth(QStringLiteral("client"), QStringLiteral("code")));
+            !p.isEmpty())
+            return p;
+        row.clientCode = text;
         return checkDebtorClientCode(db, mode, row).problem;
     }
     if (const int month = monthOfColumn(column)) {

@@ -1,6 +1,7 @@
 #include "masters/MasterImport.h"
 
 #include "data/Database.h"
+#include "data/JsonText.h"
 #include "data/ModuleCodes.h"
 #include "data/Transaction.h"
 #include "masters/AccountRules.h"
@@ -44,18 +45,10 @@ void refuseFirst(const std::vector<FieldProblem>& problems) {
 }
 
 QString valueText(const QString& key, const QJsonValue& value) {
-    switch (value.type()) {
-        case QJsonValue::String:
-            return value.toString();
-        case QJsonValue::Bool:
-            return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-        case QJsonValue::Double:
-            return value.toVariant().toString();
-        case QJsonValue::Null:
-            return {};
-        default:
-            refuse(key, QStringLiteral("Field must hold a single value"));
-    }
+    const JsonText read = jsonFieldText(value);
+    if (!read.problem.isEmpty())
+        refuse(key, read.problem);
+    return read.text;
 }
 
 // Only the fields the kind's form edits may be named; a name is never used
@@ -89,6 +82,7 @@ void enterFields(const QJsonObject& entry, const QStringList& first, const QStri
 QString importClient(Database& db, const QJsonObject& entry) {
     checkNames(entry, columnsOf(clientFields()));
     ClientRow row;
+    fitDefaultsToWidths(row, clientFields(), QStringLiteral("client"));
     enterFields(entry, {}, {}, [&](const QString& c, const QString& t) {
         return enterClientField(db, EditMode::Add, row, c, t);
     });
@@ -114,6 +108,10 @@ void importItems(Database& db, const QJsonValue& items, qint64 debtor) {
         StandingItem item = newStandingItem(debtor);
         item.itemCode = valueText(kItemsKey, object.value(names[0]));
         const QString field = kItemsKey + QLatin1Char(' ') + item.itemCode;
+        if (QString p = typedTextProblem(
+                item.itemCode, columnWidth(QStringLiteral("billitem"), QStringLiteral("code")));
+            !p.isEmpty())
+            refuse(field, p);
         if (QString p = enterStandingItemAmount(item, valueText(field, object.value(names[1])));
             !p.isEmpty())
             refuse(field, p);
@@ -135,6 +133,7 @@ void importItems(Database& db, const QJsonValue& items, qint64 debtor) {
 QString importDebtor(Database& db, const QJsonObject& entry) {
     checkNames(entry, debtorFieldNames() << kItemsKey);
     DebtorRow row;
+    fitDefaultsToWidths(row, debtorFields(), QStringLiteral("ardata"));
     // The client comes first, so that the fields given override its defaults.
     enterFields(entry, {kDebtorClientField}, {kItemsKey}, [&](const QString& c, const QString& t) {
         return enterDebtorField(db, EditMode::Add, row, c, t);
@@ -149,6 +148,7 @@ QString importDebtor(Database& db, const QJsonObject& entry) {
 QString importAccount(Database& db, const QJsonObject& entry) {
     checkNames(entry, columnsOf(accountFields()));
     AccountRow row;
+    fitDefaultsToWidths(row, accountFields(), QStringLiteral("account"));
     enterFields(entry, {}, {}, [&](const QString& c, const QString& t) {
         return enterAccountField(db, EditMode::Add, row, c, t);
     });
@@ -160,6 +160,7 @@ QString importAccount(Database& db, const QJsonObject& entry) {
 QString importBillItem(Database& db, const QJsonObject& entry) {
     checkNames(entry, billItemFieldNames());
     BillItemRow row;
+    fitDefaultsToWidths(row, billItemFields(), QStringLiteral("billitem"));
     enterFields(entry, {}, {}, [&](const QString& c, const QString& t) {
         return enterBillItemField(db, EditMode::Add, row, c, t);
     });
@@ -171,6 +172,7 @@ QString importBillItem(Database& db, const QJsonObject& entry) {
 QString importAdjustmentType(Database& db, const QJsonObject& entry) {
     checkNames(entry, columnsOf(adjustmentTypeFields()));
     AdjustmentTypeRow row;
+    fitDefaultsToWidths(row, adjustmentTypeFields(), QStringLiteral("adjtype"));
     enterFields(entry, {}, {}, [&](const QString& c, const QString& t) {
         return enterAdjustmentTypeField(db, EditMode::Add, row, c, t);
     });

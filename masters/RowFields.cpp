@@ -5,6 +5,8 @@
 #include "data/NumberText.h"
 #include "data/Schema.h"
 
+#include <QLocale>
+
 int columnWidth(const QString& table, const QString& column) {
     const TableDef* def = findTable(table);
     if (!def)
@@ -25,6 +27,13 @@ std::optional<qint64> readWholeNumber(const QString& text) {
     bool ok = false;
     const qint64 value = whole.toLongLong(&ok);
     return ok ? std::optional<qint64>(value) : std::nullopt;
+}
+
+QString wholeNumberRangeProblem(qint64 value) {
+    if (value >= INT_MIN && value <= INT_MAX)
+        return {};
+    return QStringLiteral("Field cannot be beyond %1")
+        .arg(QLocale(QLocale::English).toString(INT_MAX));
 }
 
 std::optional<Money> readAmount(const QString& text) {

@@ -3,6 +3,7 @@
 #include "data/Money.h"
 #include "data/Query.h"
 #include "data/SqlParams.h"
+#include "data/TextUtil.h"
 #include "masters/EditMode.h"
 #include "masters/MasterMessages.h"
 
@@ -29,7 +30,9 @@ enum FieldFlag : unsigned {
     kRequiredField = 1u << 0,  // blank refused
     kUpperField = 1u << 1,     // typed in upper case
     kNotNegative = 1u << 2,    // below zero refused
-    kSilentDefault = 1u << 3,  // blank, negative or unreadable becomes the default, no message
+    kSilentDefault = 1u << 3,  // blank or negative becomes the default, no message
+    kMultiLine = 1u << 4,      // a memo: line breaks belong to the text
+    kRateField = 1u << 5,      // an area or a rate, bounded by kRateLimit
 };
 
 template <typename Row>
@@ -111,39 +114,50 @@ QStringList columnsOf(const std::vector<RowField<Row>>& fields) {
     return columns;
 }
 
-// Puts the typed text into the row as the field does when it is left: cut to
-// the column's width, upper case, blank and silent defaults, spin range. The
-// answer is a problem only when the text is no readable value; the value's
-// own rules are checked by fieldValueProblem.
+// A whole number beyond what the column holds, or empty.
+QString wholeNumberRangeProblem(qint64 value);
+
+// Puts the typed text into the row as the field does when it is left: upper
+// case, blank and silent defaults, spin range. Text that is no readable value,
+// holds control characters, is wider than the column once upper-cased or lies
+// beyond the field's range is refused and leaves the row as it was; the
+// value's own rules are checked by fieldValueProblem.
 template <typename Row>
 QString enterFieldText(Row& row, const RowField<Row>& def, const QString& typed, int width) {
     const QString blank = def.blankText ? QString::fromLatin1(def.blankText) : QString();
     const bool silent = def.flags & kSilentDefault;
     const bool isBlank = typed.trimmed().isEmpty();
+    if (QString p = controlCharacterProblem(typed, def.flags & kMultiLine); !p.isEmpty())
+        return p;
     if (auto text = std::get_if<QString Row::*>(&def.member)) {
-        QString value = width > 0 ? typed.left(width) : typed;
-        if (def.flags & kUpperField)
-            value = value.toUpper();
+        const QString value = def.flags & kUpperField ? typed.toUpper() : typed;
+        if (QString p = widthProblem(value, width); !p.isEmpty())
+            return p;
         row.*(*text) = isBlank && def.blankText ? blank : value;
         return {};
     }
     if (auto whole = std::get_if<int Row::*>(&def.member)) {
         std::optional<qint64> value = readWholeNumber(isBlank ? blank : typed);
-        if (!value && !silent)
+        if (!value)
             return master_msg::kNotNumber;
-        if (!value || (silent && *value < 0))
+        if (silent && *value < 0)
             value = readWholeNumber(blank).value_or(0);
         if (def.low < def.high)
             *value = std::clamp<qint64>(*value, def.low, def.high);
-        row.*(*whole) = static_cast<int>(std::clamp<qint64>(*value, INT_MIN, INT_MAX));
+        if (QString p = wholeNumberRangeProblem(*value); !p.isEmpty())
+            return p;
+        row.*(*whole) = static_cast<int>(*value);
         return {};
     }
     if (auto amount = std::get_if<Money Row::*>(&def.member)) {
         std::optional<Money> value = readAmount(isBlank ? blank : typed);
-        if (!value && !silent)
+        if (!value)
             return master_msg::kNotNumber;
-        if (!value || (silent && *value < Money()))
+        if (silent && *value < Money())
             value = readAmount(blank).value_or(Money());
+        const Money limit = def.flags & kRateField ? kRateLimit : kAmountLimit;
+        if (QString p = amountLimitProblem(*value, limit); !p.isEmpty())
+            return p;
         row.*(*amount) = *value;
         return {};
     }
@@ -152,6 +166,18 @@ QString enterFieldText(Row& row, const RowField<Row>& def, const QString& typed,
         return master_msg::kNotFlag;
     row.*std::get<bool Row::*>(def.member) = *flag;
     return {};
+}
+
+// A new row's text defaults as the form's fields show them: one wider than its
+// column ("*Change Me*" in a code of 10) is cut to the column, as the edit cuts
+// it, so that what is checked is what will be stored.
+template <typename Row>
+void fitDefaultsToWidths(Row& row, const std::vector<RowField<Row>>& fields, const QString& table) {
+    for (const RowField<Row>& def : fields) {
+        const int width = columnWidth(table, QLatin1String(def.column));
+        if (auto text = std::get_if<QString Row::*>(&def.member); text && width > 0)
+            row.*(*text) = leftCharacters(row.*(*text), width);
+    }
 }
 
 // The value of the field as its edit shows it: amounts "#0.00", flags "true"/"false".

@@ -67,14 +67,19 @@ QString enterStandingItemAmount(StandingItem& item, const QString& text) {
     if (!amount)
         return master_msg::kNotNumber;
     item.amount = *amount;
-    return *amount < Money() ? master_msg::kNegative : QString();
+    if (*amount < Money())
+        return master_msg::kNegative;
+    return amountLimitProblem(*amount);
 }
 
 QString standingItemProblem(Database& db, const StandingItem& item, ItemEditState state) {
     const QString code = standingItemCodeProblem(db, item.owner, item.itemCode, state, item.record);
     if (!code.isEmpty())
         return code;
-    return item.amount < Money() ? master_msg::kNegative : QString();
+    if (item.amount < Money())
+        return master_msg::kNegative;
+    // Multiplied by the area the amount is a rate, and the product must still be money.
+    return amountLimitProblem(item.amount, item.xarea ? kRateLimit : kAmountLimit);
 }
 
 QString billingPageLeaveProblem(ItemEditState state) {

@@ -22,14 +22,34 @@ const QString kLineAmount = QStringLiteral(
     "WHEN b.amt*coalesce(a.area,0)>=0 THEN (b.amt*coalesce(a.area,0)+50)/100 "
     "ELSE -((-b.amt*coalesce(a.area,0)+50)/100) END");
 
-// A product beyond the range of money is refused with Money's own message
-// before anything is written.
-void refuseOverflow(Database& db, const QString& where) {
-    Query q = db.query(QStringLiteral("SELECT b.amt, a.area") + kDueItems + where +
-                       QStringLiteral(" AND coalesce(b.xarea,0)<>0 AND abs(coalesce(a.area,0))>0 "
-                                      "AND b.amt > 9223372036854775807/abs(a.area) LIMIT 1"));
-    if (q.next())
-        q.money(0).timesHundredths(q.integer(1));
+// A line the run cannot represent as an amount (a rate times an area beyond
+// the range of money or the amount limit) stops the run before anything is
+// written, naming the debtor and the item to mend. Only rows near the limit
+// are looked at; their amounts are worked out exactly here.
+void refuseUnrepresentable(Database& db, const QString& where) {
+    Query q = db.query(
+        QStringLiteral("SELECT a.code, c.code, b.amt, coalesce(a.area,0), coalesce(b.xarea,0)") +
+            kDueItems + where +
+            QStringLiteral(" AND CASE WHEN coalesce(b.xarea,0)=0 THEN abs(b.amt) "
+                           "ELSE abs(b.amt)*1.0*abs(coalesce(a.area,0))/100 END > :near "
+                           "ORDER BY a.code, b.record"),
+        {{":near", qint64(kAmountLimit.cents() - 100)}});
+    while (q.next()) {
+        const auto refuse = [&](const QString& why) {
+            throw DbError(
+                QStringLiteral("Debtor %1, bill item %2: %3").arg(q.text(0), q.text(1), why));
+        };
+        Money line = q.money(2);
+        if (q.boolean(4)) {
+            try {
+                line = line.timesHundredths(q.integer(3));
+            } catch (const DbError& e) {
+                refuse(e.message());
+            }
+        }
+        if (const QString problem = amountLimitProblem(line); !problem.isEmpty())
+            refuse(problem);
+    }
 }
 
 }  // namespace
@@ -72,7 +92,7 @@ void BillingRun::clearUnassigned() {
 // so the header always agrees with its details.
 int BillingRun::writeBills(QDate billDate) {
     const QString where = dueWhere(billDate.month());
-    refuseOverflow(db_, where);
+    refuseUnrepresentable(db_, where);
     feedback_.setStatus(QStringLiteral("Processing bills..."));
     const qint64 last =
         db_.scalar(QStringLiteral("SELECT coalesce(max(record), 0) FROM bill")).toLongLong();

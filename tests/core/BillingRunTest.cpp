@@ -1,5 +1,6 @@
 #include "ProcessFixture.h"
 
+#include "data/DbError.h"
 #include "data/LedgerEntries.h"
 #include "processes/BillingRun.h"
 #include "processes/NumberAssignment.h"
@@ -113,6 +114,36 @@ TEST_F(BillingRunTest, AreaItemsAreRoundedOnceToCents) {
                           {{":d", debtors[i]}}),
                   cases[i].lineCents)
             << cases[i].rateCents << " x " << cases[i].areaHundredths;
+    }
+}
+
+TEST_F(BillingRunTest, ALineBeyondMoneyStopsTheRunNamingTheDebtorAndItem) {
+    const struct {
+        const char* debtor;
+        qint64 rateCents;
+        qint64 areaHundredths;
+        const char* refusal;
+    } cases[] = {
+        {"HUGE", 999999999, 999999999,
+         "Debtor HUGE, bill item SERV: Amount cannot be beyond 999,999,999.99"},
+        {"WRAP", 1LL << 40, 1LL << 30, "Debtor WRAP, bill item SERV: "},
+    };
+    standingItem(addDebtor(client, "FINE", "Billed as usual"), "RENT", 100000);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.debtor);
+        const qint64 d = addDebtor(client, QLatin1String(c.debtor), QStringLiteral("By area"));
+        setDebtor(d, QStringLiteral("area=%1").arg(c.areaHundredths));
+        standingItem(d, "SERV", c.rateCents, true);
+        std::string refusal;
+        try {
+            bill({2024, 5, 2});
+        } catch (const DbError& e) {
+            refusal = e.what();
+        }
+        EXPECT_NE(refusal.find(c.refusal), std::string::npos) << refusal;
+        EXPECT_EQ(integer("SELECT count(*) FROM bill") + integer("SELECT count(*) FROM billdet"),
+                  0);
+        db().execute("DELETE FROM artobill WHERE arprecno=:d", {{":d", d}});
     }
 }
 

@@ -94,6 +94,28 @@ TEST_F(StoreRefusals, RefusesMistakesAndStoresSoundValues) {
          },
          "outside the range of money",
          {}},
+        {"a sum beyond the range of cents",
+         [](Database&) {
+             Money total = Money::fromCents(std::numeric_limits<std::int64_t>::max() - 1);
+             total += Money::fromCents(2);
+             return QVariant::fromValue(total);
+         },
+         "outside the range of money",
+         {}},
+        {"a difference beyond the range of cents",
+         [](Database&) {
+             return QVariant::fromValue(Money::fromCents(std::numeric_limits<std::int64_t>::min()) -
+                                        Money::fromCents(1));
+         },
+         "outside the range of money",
+         {}},
+        {"the negation of the lowest cents",
+         [](Database&) {
+             return QVariant::fromValue(
+                 -Money::fromCents(std::numeric_limits<std::int64_t>::min()));
+         },
+         "outside the range of money",
+         {}},
         {"money binds as cents",
          [&readBack](Database& db) {
              db.execute(

@@ -95,7 +95,7 @@ TEST_F(ClientFormTest, LeavingAFieldAppliesItsRule) {
         {"daysb4int", "-1", {}, "14"},
         {"intpyear", "-5", {}, "10.00"},
         {"minint4dn", "", {}, "1.00"},
-        {"gracedays", "x", {}, "14"},
+        {"gracedays", "x", master_msg::kNotNumber, {}},
         {"whenint", "0", {}, "13"},
         {"whenint", "24", {}, "24"},
         {"whenint", "15", master_msg::kBadMethod, {}},
