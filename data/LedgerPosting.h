@@ -14,7 +14,7 @@ class Database;
 Money postDocument(Database& db, DocumentKind kind, qint64 record);
 
 // Gives a bill or debit note made by a periodic run its number and posts it
-// with its stored amount. Returns the number.
+// as a document saved in the entry form is posted. Returns the number.
 QString postRunDocumentOnNumbering(Database& db, DocumentKind kind, qint64 record);
 
 // Posts a stored client transaction to the clients' and accounts ledgers.
