@@ -298,7 +298,7 @@ const VerifyReads kVerifyReads[] = {
 #undef QUILL_VERIFY_READS
 
 // The same reads as the verification: the sums, the reference checks, every
-// document with its debtor, its duplicate count and its lines.
+// document with its debtor, its duplicate count and its lines, and the ledgers.
 void floorVerify(Bare& b) {
     b.exec("BEGIN");
     b.run(b.st("SELECT sum(debit)-sum(credit) FROM acledger"));
@@ -343,6 +343,14 @@ void floorVerify(Bare& b) {
             readAll(lq);
         }
     }
+    // Every posted row, set against what posting writes for its document.
+    for (const char* sql :
+         {"SELECT tranrecno, arprecno, ref, ref2, chqno, date, amt FROM arledger",
+          "SELECT tranrecno, acrecno, clrecno, ref, date, ref2, chqno, \"desc\", debit, credit "
+          "FROM acledger",
+          "SELECT tranrecno, clrecno, ref, ref2, date, chqno, \"desc\", debit, credit FROM "
+          "cledger"})
+        readAll(b.st(sql));
     b.exec("COMMIT");
 }
 

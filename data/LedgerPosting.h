@@ -14,7 +14,7 @@ class Database;
 Money postDocument(Database& db, DocumentKind kind, qint64 record);
 
 // Gives a bill or debit note made by a periodic run its number and posts it
-// with its stored amount. Returns the number.
+// as a document saved in the entry form is posted. Returns the number.
 QString postRunDocumentOnNumbering(Database& db, DocumentKind kind, qint64 record);
 // The same with a number the caller drew (nextDocumentNumbers), so that a run
 // numbering many documents draws their numbers together.

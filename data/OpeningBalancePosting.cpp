@@ -129,3 +129,21 @@ void postBroughtForward(Database& db, const BroughtForward& b) {
     postAccountsEntry(db, entry);
     tx.commit();
 }
+
+void matchDebtorContra(Database& db, const QDate& date) {
+    const QString type = QStringLiteral("DROB");
+    const QString contra =
+        QStringLiteral(" FROM acledger WHERE trantype=:type AND ref='OBCONTRA' AND clrecno=0");
+    Transaction tx(db);
+    const QDate oldDate =
+        db.scalar(QStringLiteral("SELECT max(date)") + contra, {{":type", type}}).toDate();
+    db.execute(QStringLiteral("DELETE") + contra, {{":type", type}});
+    const Money rest = Money::fromCents(
+        db.scalar(QStringLiteral("SELECT coalesce(sum(debit),0)-coalesce(sum(credit),0) FROM "
+                                 "acledger WHERE trantype=:type"),
+                  {{":type", type}})
+            .toLongLong());
+    if (!rest.isZero())
+        postContra(db, rest, oldDate.isValid() && oldDate > date ? oldDate : date, type);
+    tx.commit();
+}

@@ -36,3 +36,8 @@ struct BroughtForward {
 };
 
 void postBroughtForward(Database& db, const BroughtForward& balance);
+
+// Makes the debtors' "OBCONTRA" entry offset the control entries of the debtor
+// opening balances that remain, dated `date` unless the old one is later; no
+// entry when they net to zero.
+void matchDebtorContra(Database& db, const QDate& date);

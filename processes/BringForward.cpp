@@ -89,9 +89,11 @@ void BringForward::singleTotal(const BringForwardOptions& options, BringForwardR
                     {{":type", tranTypeCode(d.kind)}, {":cutoff", options.cutOff}});
     }
     // Only the opening balances folded into the new totals go; later ones
-    // still match their rows in the debtors' ledger.
+    // still match their rows in the debtors' ledger. The contra is matched to
+    // what remains afterwards, whatever its own date.
     feedback_.setStatus(QStringLiteral("Removing opening balances from accounts ledger..."));
-    db_.execute(QStringLiteral("DELETE FROM acledger WHERE trantype='DROB' AND date<=:cutoff"),
+    db_.execute(QStringLiteral("DELETE FROM acledger WHERE trantype='DROB' AND date<=:cutoff AND "
+                               "NOT (coalesce(ref,'')='OBCONTRA' AND coalesce(clrecno,-1)=0)"),
                 cutOff);
     for (const DocumentWords& d : kDocuments) {
         const DocumentTables& t = documentTables(d.kind);
@@ -120,6 +122,7 @@ void BringForward::singleTotal(const BringForwardOptions& options, BringForwardR
         ++result.openingBalances;
         progress.step();
     }
+    matchDebtorContra(db_, openingDate);
 }
 
 // A bill settled at the cut-off goes only with every receipt and credit note

@@ -10,6 +10,9 @@ namespace {
 
 // Receipts and notes carrying a bill's number in ref2 fall into that bill's
 // group; within a group the bill comes first, then credit notes, then the rest.
+// A receipt or credit note whose bill is no longer in the debtor's ledger was
+// folded into an opening balance by bringing balances forward: it settles the
+// latest opening balance dated on or before it.
 const QString kLedgerFrom = QStringLiteral(
     " FROM arledger a JOIN ardata b ON b.record=a.arprecno LEFT JOIN client c ON "
     "c.record=b.clrecno "
@@ -18,7 +21,12 @@ const QString kLedgerFrom = QStringLiteral(
 
 const QString kLedgerRows = QStringLiteral(
     "SELECT a.arprecno, "
-    "CASE WHEN a.trantype IN ('BL','DROB') THEN a.ref ELSE coalesce(nullif(a.ref2,''), a.ref) END "
+    "CASE WHEN a.trantype IN ('BL','DROB') THEN a.ref "
+    "WHEN a.trantype IN ('RT','CN') AND NOT EXISTS (SELECT 1 FROM arledger x WHERE "
+    "x.arprecno=a.arprecno AND x.ref=a.ref2 AND x.trantype IN ('BL','DN','DROB')) THEN "
+    "coalesce((SELECT x.ref FROM arledger x WHERE x.arprecno=a.arprecno AND x.trantype='DROB' "
+    "AND x.date<=a.date ORDER BY x.date DESC, x.record DESC LIMIT 1), nullif(a.ref2,''), a.ref) "
+    "ELSE coalesce(nullif(a.ref2,''), a.ref) END "
     "AS procref, "
     "CAST(julianday(a.date) + 0.5 AS INTEGER), a.amt, a.trantype, "
     "CASE a.trantype WHEN 'BL' THEN 'A' WHEN 'CN' THEN 'B' ELSE 'C' END AS sortorder, "

@@ -48,6 +48,7 @@ class LedgerCheck {
     bool verifyReferences();
     bool verifyClientTransactions();
     bool verifyDocuments(int kind);
+    bool verifyPostings();
 
     Database& db_;
     RunFeedback feedback_;

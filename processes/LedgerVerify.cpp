@@ -3,6 +3,7 @@
 #include "data/Database.h"
 #include "data/LedgerEntries.h"
 #include "data/ScratchTable.h"
+#include "processes/LedgerComparison.h"
 #include "processes/RunTransaction.h"
 
 #include <QDate>
@@ -16,6 +17,9 @@ QString foundText(qint64 count) {
                ? QStringLiteral("OK!")
                : QStringLiteral("Found %1").arg(countedNoun(count, QStringLiteral("record")));
 }
+
+// Enough named sources for the operator to start from; a rebuild mends them all.
+constexpr size_t kNamedDifferences = 50;
 
 struct DocumentCheck {
     DocumentKind kind;
@@ -124,6 +128,7 @@ bool LedgerCheck::verify() {
     errors = verifyClientTransactions() || errors;
     for (int k = 0; k < 4; ++k)
         errors = verifyDocuments(k) || errors;
+    errors = verifyPostings() || errors;
     addLine(QString());
     return errors;
 }
@@ -307,4 +312,58 @@ bool LedgerCheck::verifyDocuments(int k) {
     writer.apply(header);
     addLine(step + QStringLiteral("%1 found").arg(countedNoun(count, QStringLiteral("error"))));
     return count > 0;
+}
+
+// Each document and client transaction against the rows its posting writes,
+// one line per source that differs.
+bool LedgerCheck::verifyPostings() {
+    struct Source {
+        const char* words;
+        const char* table;
+        std::vector<LedgerDifference> (*differences)(Database&);
+    };
+    static const Source sources[] = {
+        {"client transaction", "cltran",
+         [](Database& db) { return clientTransactionLedgerDifferences(db); }},
+        {"billing", "bill",
+         [](Database& db) { return documentLedgerDifferences(db, DocumentKind::Bill); }},
+        {"receipt", "rct",
+         [](Database& db) { return documentLedgerDifferences(db, DocumentKind::Receipt); }},
+        {"credit note", "cn",
+         [](Database& db) { return documentLedgerDifferences(db, DocumentKind::CreditNote); }},
+        {"debit note", "dn",
+         [](Database& db) { return documentLedgerDifferences(db, DocumentKind::DebitNote); }},
+    };
+    bool errors = false;
+    for (const Source& s : sources) {
+        const QString words = QLatin1String(s.words);
+        const QString step =
+            QStringLiteral("Checking %1 transactions against their ledger entries...").arg(words);
+        feedback_.setStatus(step);
+        const std::vector<LedgerDifference> found = s.differences(db_);
+        addLine(step + foundText(static_cast<qint64>(found.size())));
+        errors = errors || !found.empty();
+        for (size_t i = 0; i < found.size() && i < kNamedDifferences; ++i) {
+            const LedgerDifference& d = found[i];
+            if (!d.sourceKnown) {
+                addLine(QStringLiteral("  %1 record %2, missing or unnumbered, has rows in %3")
+                            .arg(words)
+                            .arg(d.record)
+                            .arg(ledgerNames(d.ledgers)));
+                continue;
+            }
+            const QString number =
+                db_.scalar(QStringLiteral("SELECT ref FROM %1 WHERE record=:record")
+                               .arg(QLatin1String(s.table)),
+                           {{":record", d.record}})
+                    .toString();
+            addLine(QStringLiteral("  %1 %2 (record %3) differs from its posting in %4")
+                        .arg(words, number)
+                        .arg(d.record)
+                        .arg(ledgerNames(d.ledgers)));
+        }
+        if (found.size() > kNamedDifferences)
+            addLine(QStringLiteral("  and %1 more").arg(found.size() - kNamedDifferences));
+    }
+    return errors;
 }

@@ -2,7 +2,9 @@
 
 #include "data/LedgerPosting.h"
 #include "data/OpeningBalancePosting.h"
+#include "data/Transaction.h"
 #include "processes/BringForward.h"
+#include "processes/InterestRun.h"
 
 namespace {
 
@@ -149,6 +151,59 @@ TEST_F(BringForwardTest, SettledItemsGoOnlyWithEveryDocumentThatTouchesThem) {
     }
     EXPECT_EQ(balance(d), before);
     EXPECT_EQ(accountsDifference(), 0);
+}
+
+// Whatever the dates of the opening balances and of their contra entry, the
+// control entries folded into the totals go and the contra matches the rest.
+TEST_F(BringForwardTest, SingleTotalKeepsTheAccountsLedgerBalanced) {
+    const QDate january{2023, 1, 1}, march{2023, 3, 15}, end{2023, 1, 31};
+    const struct {
+        QDate opening;
+        QDate contra;
+        const char* contraLeft;  // date:debit:credit of the contra entries left
+    } cases[] = {
+        {march, january, "2023-02-01:0:80000"},
+        {january, march, ""},
+        {january, january, ""},
+        {march, march, "2023-03-15:0:80000"},
+    };
+    const qint64 d = addDebtor(client, "T1", "Tenant");
+    const qint64 other = addDebtor(client, "T2", "Other");
+    for (const auto& c : cases) {
+        Transaction undo(db());
+        postDebtorOpeningBalances(db(), {{d, "OB", c.opening, Money::fromCents(80000)}}, c.contra);
+        postedBill(other, "BL1", {2023, 1, 10}, 5000);
+        BringForward(db()).run({end, true, {}});
+        const std::string when = c.opening.toString(Qt::ISODate).toStdString() + " / " +
+                                 c.contra.toString(Qt::ISODate).toStdString();
+        EXPECT_EQ(accountsDifference(), 0) << when;
+        EXPECT_EQ(text("SELECT coalesce(group_concat(date || ':' || debit || ':' || credit), '') "
+                       "FROM acledger WHERE ref='OBCONTRA'"),
+                  c.contraLeft)
+            << when;
+        EXPECT_EQ(balance(d), 80000) << when;
+        EXPECT_EQ(balance(other), 5000) << when;
+    }
+}
+
+// A receipt after the cut-off for a bill folded into the brought-forward
+// total pays that total: a debtor who owes nothing is charged nothing.
+TEST_F(BringForwardTest, InterestCountsReceiptsAgainstTheBroughtForwardTotal) {
+    const qint64 d = addDebtor(client, "T1", "Tenant");
+    setDebtor(d, QStringLiteral("usetnint=1, daysb4int=14, intpyear=1000, minint4dn=100, "
+                                "gracedays=7, whenint=24"));
+    postedBill(d, "BL1", {2023, 1, 10}, 100000);
+    postedReceipt(d, "RT1", {2023, 2, 10}, {{"BL1", 60000}});
+    postedReceipt(d, "RT2", {2023, 2, 11}, {{"BL1", 40000}});
+    BringForward(db()).run({{2023, 1, 31}, true, {}});
+    ASSERT_EQ(integer("SELECT count(*) FROM bill"), 0);
+    EXPECT_EQ(balance(d), 0);
+    InterestRunOptions o;
+    o.windowStart = {2023, 3, 1};
+    o.windowEnd = {2023, 3, 31};
+    o.programDate = {2023, 3, 31};
+    EXPECT_EQ(InterestRun(db()).run(o).debitNotesCreated, 0);
+    EXPECT_EQ(integer("SELECT count(*) FROM dndet"), 0);
 }
 
 }  // namespace

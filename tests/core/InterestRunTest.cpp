@@ -1,7 +1,11 @@
 #include "ProcessFixture.h"
 
 #include "data/DbError.h"
+#include "data/LedgerPosting.h"
+#include "data/Transaction.h"
 #include "processes/InterestRun.h"
+#include "processes/LedgerCheck.h"
+#include "processes/NumberAssignment.h"
 
 namespace {
 
@@ -165,6 +169,26 @@ TEST_F(InterestRunTest, ChargesTheBalanceOwedFromTheStartDateToTheWindowsEnd) {
          mar1,
          mar31,
          {"*B/FORWARD*:849:100000:2023-03-01"}},
+        {"receipt of a bill folded into the brought-forward total",
+         24,
+         {{"DROB", "*B/FORWARD*", nullptr, jan1, 100000}, {"RT", "R1", "B0", {2023, 2, 1}, -40000}},
+         mar1,
+         mar31,
+         {"*B/FORWARD*:510:60000:2023-03-01"}},
+        {"brought-forward total paid in full",
+         24,
+         {{"DROB", "*B/FORWARD*", nullptr, jan1, 100000},
+          {"RT", "R1", "B0", {2023, 1, 20}, -100000}},
+         mar1,
+         mar31,
+         {}},
+        {"receipt before the opening balance stays on its own",
+         24,
+         {{"RT", "R1", "B0", {2022, 12, 20}, -100000},
+          {"DROB", "*B/FORWARD*", nullptr, jan1, 100000}},
+         mar1,
+         mar31,
+         {"*B/FORWARD*:849:100000:2023-03-01"}},
         {"interest notes form a group each",
          24,
          {{"DN", "DN00001", nullptr, jan1, 17661}, {"DN", "DN00002", "", jan1, 17661}},
@@ -241,6 +265,50 @@ TEST_F(InterestRunTest, ClearingKeepsHandMadeAndNumberedDebitNotes) {
     run(QStringLiteral("E1"), {2023, 3, 1}, {2023, 3, 31});
     EXPECT_EQ(integer("SELECT count(*) FROM dn WHERE \"int\"=1"), 1);
     EXPECT_EQ(integer("SELECT count(*) FROM dn WHERE \"int\"=0"), 1);
+}
+
+// An assigned interest note, posted again by the form or by a rebuild, keeps
+// the rows assignment wrote, so the next month's interest does not change.
+TEST_F(InterestRunTest, ARebuildLeavesTheNextInterestRunUnchanged) {
+    const qint64 debtor = debtorWith(QStringLiteral("R1"), 24);
+    const qint64 bill = addDocument("bill", debtor, "B1",
+                                    {{billItem("RENT"), "rent", 100000, account("RENT")}}, 100000);
+    db().execute(QStringLiteral("UPDATE bill SET date='2023-01-01'"));
+    postDocument(db(), DocumentKind::Bill, bill);
+    auto month = [&](QDate from, QDate to) {
+        InterestRunOptions o;
+        o.windowStart = from;
+        o.windowEnd = to;
+        o.programDate = to;
+        InterestRun(db()).run(o);
+    };
+    month({2023, 2, 1}, {2023, 2, 28});
+    NumberAssignment(db()).run(DocumentKind::DebitNote);
+    const qint64 note = integer("SELECT record FROM dn WHERE ref<>'?'");
+    const char* noteRows =
+        "SELECT group_concat(r, ' ') FROM (SELECT 'ar:' || arprecno || ':' || ref || ':' || "
+        "coalesce(ref2,'') || ':' || amt AS r FROM arledger WHERE trantype='DN' UNION ALL "
+        "SELECT 'ac:' || acrecno || ':' || coalesce(ref2,'') || ':' || debit || ':' || credit "
+        "FROM acledger WHERE trantype='DN' ORDER BY 1)";
+    const std::string assigned = text(noteRows);
+    EXPECT_EQ(integer("SELECT count(*) FROM arledger WHERE trantype='DN'"), 1);
+
+    auto marchLines = [&] {
+        Transaction undo(db());
+        month({2023, 3, 1}, {2023, 3, 31});
+        return lines(debtor);
+    };
+    const QStringList without = marchLines();
+    ASSERT_EQ(without.size(), 2);
+
+    db().execute(
+        QStringLiteral("DELETE FROM arledger WHERE trantype='DN'; "
+                       "DELETE FROM acledger WHERE trantype='DN'"));
+    postDocument(db(), DocumentKind::DebitNote, note);
+    EXPECT_EQ(text(noteRows), assigned);
+    LedgerCheck(db()).run({true, false});
+    EXPECT_EQ(text(noteRows), assigned);
+    EXPECT_EQ(marchLines(), without);
 }
 
 }  // namespace

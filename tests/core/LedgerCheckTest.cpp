@@ -39,7 +39,7 @@ class LedgerCheckTest : public ProcessFixture {
                        "debit, credit) VALUES (:c, :date, 'CT1', 'X', 'Q', :desc, :ac, 5000, 0)"),
                    {{":c", client},
                     {":date", kDocDate},
-                    {":desc", QStringLiteral("OWNER Estates")},
+                    {":desc", QStringLiteral("Roof repairs")},
                     {":ac", account("BANK")}});
         postClientTransaction(db(), transaction);
         postClientOpeningBalances(db(), {{client, "CLOB1", {2024, 1, 1}, Money::fromCents(4000)}},
@@ -96,14 +96,79 @@ TEST_F(LedgerCheckTest, RebuildGivesTheSameLedgersKeepingOpeningBalancesAndVerif
 TEST_F(LedgerCheckTest, RebuildPostsTheSumOfTheLinesAndLeavesUnassignedDocumentsOut) {
     db().execute(QStringLiteral("UPDATE bill SET amt=12001"));
     addDocument("bill", debtor, "?", {{billItem("RENT"), "run", 500, account("RENT")}}, 500);
-    const LedgerCheckResult result = check(true, true);
-    EXPECT_EQ(integer("SELECT amt FROM arledger WHERE trantype='BL'"), 12000);
-    EXPECT_EQ(integer("SELECT count(*) FROM arledger WHERE trantype='BL'"), 1);
+    const LedgerCheckResult verified = check(false, true);
     // The error field keeps 50 characters of the message.
     EXPECT_EQ(text("SELECT error FROM bill WHERE record=:r", {{":r", bill}}),
               std::string("Total of detail amounts does not match header total").substr(0, 50));
-    EXPECT_TRUE(result.errorsFound);
+    EXPECT_TRUE(verified.errorsFound);
+    // As posting does, the rebuild stores the lines' total as the header amount.
+    const LedgerCheckResult result = check(true, true);
+    EXPECT_EQ(integer("SELECT amt FROM arledger WHERE trantype='BL'"), 12000);
+    EXPECT_EQ(integer("SELECT amt FROM bill WHERE record=:r", {{":r", bill}}), 12000);
+    EXPECT_EQ(integer("SELECT count(*) FROM arledger WHERE trantype='BL'"), 1);
+    EXPECT_EQ(integer("SELECT count(*) FROM bill WHERE error IS NOT NULL"), 0);
+    EXPECT_FALSE(result.errorsFound) << result.lines.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(check(true, false).lines.last(), QStringLiteral("Rebuild process completed. "));
+}
+
+// Faults planted in a posted office: verify names the document each one
+// touches, and a rebuild clears every one.
+TEST_F(LedgerCheckTest, VerifyNamesEachDamagedDocumentAndARebuildMendsIt) {
+    const qint64 other = addDebtor(client, "T2", "Tenant Two");
+    const QString bl =
+        QStringLiteral("  billing BL1 (record %1) differs from its posting in ").arg(bill);
+    const QString rt =
+        QStringLiteral("  receipt RT1 (record %1) differs from its posting in ").arg(receipt);
+    const QString cn = QStringLiteral("  credit note CN1 (record %1) differs from its posting in ")
+                           .arg(creditNote);
+    const QString dn =
+        QStringLiteral("  debit note DN1 (record %1) differs from its posting in ").arg(debitNote);
+    const QString ct =
+        QStringLiteral("  client transaction CT1 (record %1) differs from its posting in ")
+            .arg(transaction);
+    const QString ar = QStringLiteral("the debtors' ledger");
+    const QString ac = QStringLiteral("the accounts ledger");
+    const struct {
+        const char* fault;
+        QString line;
+    } cases[] = {
+        {"UPDATE arledger SET amt=amt+1 WHERE trantype='BL'", bl + ar},
+        {"UPDATE cledger SET debit=debit+1 WHERE trantype='CL'", ct + "the clients' ledger"},
+        {"UPDATE acledger SET debit=debit+1 WHERE trantype='RT' AND debit<>0; "
+         "UPDATE acledger SET credit=credit+1 WHERE trantype='RT' AND credit<>0",
+         rt + ac},
+        {"UPDATE arledger SET arprecno=(SELECT record FROM ardata WHERE code='T2') "
+         "WHERE trantype='RT'",
+         rt + ar},
+        {"INSERT INTO arledger (arprecno, ref, ref2, chqno, date, amt, trantype, tranrecno) "
+         "SELECT arprecno, ref, ref2, chqno, date, amt, trantype, tranrecno FROM arledger "
+         "WHERE trantype='CN'",
+         cn + ar},
+        {"UPDATE acledger SET date='2024-03-16' WHERE trantype='DN' AND debit<>0", dn + ac},
+        {"UPDATE acledger SET credit=credit+1 WHERE trantype='BL' AND credit=10000", bl + ac},
+        {"UPDATE rctdet SET amt=amt+1", rt + ar + " and " + ac},
+        {"UPDATE cn SET amt=amt+1", QStringLiteral("Verifying credit note transaction table...1 "
+                                                   "error found")},
+        {"UPDATE cltran SET \"desc\"='Gutters'",
+         ct + "the clients' ledger and the accounts ledger"},
+    };
+    const QStringList clean = ledgers();
+    for (const auto& c : cases) {
+        // Each case is undone before the next.
+        Transaction tx(db());
+        db().execute(QString::fromLatin1(c.fault));
+        const LedgerCheckResult found = check(false, true);
+        EXPECT_TRUE(found.errorsFound) << c.fault;
+        EXPECT_TRUE(found.lines.contains(c.line))
+            << c.fault << "\n"
+            << found.lines.join(QLatin1Char('\n')).toStdString();
+        const LedgerCheckResult mended = check(true, true);
+        EXPECT_FALSE(mended.errorsFound) << c.fault << "\n"
+                                         << mended.lines.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(integer("SELECT count(*) FROM arledger WHERE arprecno=:d", {{":d", other}}), 0)
+            << c.fault;
+    }
+    EXPECT_EQ(ledgers(), clean);
 }
 
 TEST_F(LedgerCheckTest, EachInconsistencyIsReportedOnItsLine) {
@@ -128,7 +193,7 @@ TEST_F(LedgerCheckTest, EachInconsistencyIsReportedOnItsLine) {
          "Checking if debtors' ledger contains orphaned credit note records...Found 1 record",
          nullptr, nullptr},
         {"DELETE FROM dn",
-         "Checking if debtors' ledger contains orphaned debit note records...Found 2 records",
+         "Checking if debtors' ledger contains orphaned debit note records...Found 1 record",
          nullptr, nullptr},
         {"DELETE FROM cledger WHERE trantype='CL'",
          "Checking if client transaction table contains unposted records in clients' "

@@ -94,8 +94,8 @@ TEST_F(PostingTest, DocumentsPostCountedLinesAgainstTheDebtorsControlAccount) {
          DocumentKind::DebitNote,
          true,
          {{0, "BL00001", 120, inte}, {0, "BL00002", 80, inte}},
-         {{inte, 0, 120, "BL00001"}, {inte, 0, 80, "BL00002"}, {dr, 200, 0, "HDR2"}},
-         {{120, "BL00001"}, {80, "BL00002"}},
+         {{inte, 0, 120, "HDR2"}, {inte, 0, 80, "HDR2"}, {dr, 200, 0, "HDR2"}},
+         {{200, "HDR2"}},
          200},
         {"receipt of two bills",
          DocumentKind::Receipt,
@@ -226,6 +226,9 @@ TEST_F(PostingTest, RunDocumentsArePostedWhenNumbered) {
         SCOPED_TRACE(c.number);
         const QString table = QString::fromLatin1(documentTables(c.kind).header);
         const qint64 doc = addDocument(table, debtor, "?", c.lines, c.amt);
+        // The debit notes that wait for a number are the interest run's.
+        if (c.kind == DocumentKind::DebitNote)
+            db().execute("UPDATE dn SET \"int\"=1 WHERE record=:r", {{":r", doc}});
 
         EXPECT_EQ(postRunDocumentOnNumbering(db(), c.kind, doc).toStdString(), c.number);
 
