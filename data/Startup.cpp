@@ -1,6 +1,8 @@
 #include "data/Startup.h"
 
 #include "data/PreferencesStore.h"
+#include "data/RestoreJournal.h"
+#include "data/SecuritySeal.h"
 #include "data/VersionFile.h"
 
 #include <QDir>
@@ -65,6 +67,8 @@ StartupResult runStartup(const StartupOptions& options, const StartupFeedback& f
     preparePrivateDirectory(state, feedback);
     const QString dataDir = state.dataDirectory;
     const QString version = state.version;
+    if (const QString recovered = restore_journal::recover(dataDir); !recovered.isEmpty())
+        feedback.showWarning(recovered);
     result.session =
         std::make_unique<Session>(std::move(state), options.config, options.passwordHasher);
     Session& session = *result.session;
@@ -72,6 +76,7 @@ StartupResult runStartup(const StartupOptions& options, const StartupFeedback& f
 
     result.created = table_maintenance::createMissingTables(session.db());
     table_maintenance::makeTablesStrict(session.db());
+    table_maintenance::addMissingSeals(session.db());
     result.forcedRepair = hasSwitch(options.arguments, QStringLiteral("/fr"));
     result.checked = result.forcedRepair || version_file::needsCheck(dataDir, version);
 
@@ -88,6 +93,10 @@ StartupResult runStartup(const StartupOptions& options, const StartupFeedback& f
         TableUse prefer(session.tables(), QStringLiteral("prefer"));
         session.state().companyName = PreferencesStore(session.db()).load().coname;
         feedback.say(QStringLiteral("Initialising Data Files..."));
+    }
+    if (!result.mustEnd) {
+        for (const QString& problem : security_seal::tamperReport(session.db()))
+            feedback.showWarning(problem);
     }
     session.state().started = true;
     return result;
