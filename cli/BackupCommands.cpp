@@ -1,5 +1,7 @@
 #include "cli/CliSupport.h"
+#include "data/Database.h"
 #include "data/ModuleCodes.h"
+#include "data/ProgramState.h"
 #include "data/Session.h"
 #include "shell/Backup.h"
 
@@ -25,7 +27,7 @@ backup::Progress terminalFiles(const QString& what) {
     return {[](const QString& name) {
                 cliErr() << "Processing " << name.toUpper() << " ..." << Qt::endl;
             },
-            terminalProgress(what)};
+            terminalProgress(what), [](const QString& text) { cliErr() << text << Qt::endl; }};
 }
 
 int cmdBackup(const CliOptions& o) {
@@ -50,9 +52,17 @@ int cmdBackup(const CliOptions& o) {
     return 0;
 }
 
+// Whether the user logged in on the system database alone holds its most
+// privileged level.
+bool holdsHighestLevel(const LoginState& login) {
+    Database db(QStringLiteral(":memory:"), Session::systemFile(QDir::currentPath()));
+    return backup::holdsHighestLevel(db, login.accessLevel);
+}
+
 int cmdRestore(const CliOptions& o) {
     CommandArgs args(o.args);
     const bool yes = args.flag(QStringLiteral("--yes"));
+    const backup::RestoreConsent consent{args.flag(QStringLiteral("--accept-access-levels"))};
     const std::optional<QString> archive = archiveArgument(args, o);
     if (!archive)
         return 2;
@@ -64,13 +74,30 @@ int cmdRestore(const CliOptions& o) {
         cliErr() << "quillctl: File not found: " << *archive << Qt::endl;
         return 1;
     }
-    int code = 0;
-    std::optional<CliSession> s = openCliSession(o, module::kRestoreDataFiles, code);
-    if (!s)
-        return code;
-    const int files = backup::restoreBackup(s->session(), *archive,
-                                            terminalFiles(QStringLiteral("Restoring Data Files")));
-    cliOut() << "Restore of " << files << " data files completed" << Qt::endl;
+    const backup::Progress progress = terminalFiles(QStringLiteral("Restoring Data Files"));
+    try {
+        int files = 0;
+        if (const QString damage = unopenableMainDatabase(QDir::currentPath()); !damage.isEmpty()) {
+            LoginState login;
+            if (const int refused =
+                    admitOnSystemDatabase(o, module::kRestoreDataFiles, damage, login)) {
+                return refused;
+            }
+            files = backup::restoreDirectory(QDir::currentPath(), *archive, progress, consent,
+                                             holdsHighestLevel(login));
+        } else {
+            int code = 0;
+            std::optional<CliSession> s = openCliSession(o, module::kRestoreDataFiles, code);
+            if (!s)
+                return code;
+            files = backup::restoreBackup(s->session(), *archive, progress, consent);
+        }
+        cliOut() << "Restore of " << files << " data files completed" << Qt::endl;
+    } catch (const backup::ForeignAccessLevels& e) {
+        cliErr() << "quillctl: " << e.message()
+                 << "; that user gives --accept-access-levels to restore it" << Qt::endl;
+        return 1;
+    }
     return 0;
 }
 
@@ -83,7 +110,8 @@ std::vector<CliCommand> backupCommands() {
          cmdBackup},
         {QStringLiteral("restore"),
          QStringLiteral(
-             "restore FILE --yes     replace the data files by those of the archive FILE"),
+             "restore FILE --yes     replace the data files by those of the archive FILE "
+             "(--accept-access-levels: trust its users)"),
          cmdRestore},
     };
 }

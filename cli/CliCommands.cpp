@@ -1,6 +1,7 @@
 #include "cli/CliCommands.h"
 
 #include "cli/CliSupport.h"
+#include "data/RestoreJournal.h"
 #include "data/Session.h"
 
 #include <QDir>
@@ -54,6 +55,9 @@ QString usageText() {
 bool useDataDirectory(const CliOptions& o) {
     const QString dir = o.dataDirectory.isEmpty() ? QDir::currentPath() : o.dataDirectory;
     const bool creates = o.command == QLatin1String("init");
+    // A restore broken off mid-swap may have moved quill.db aside.
+    if (const QString recovered = restore_journal::recover(dir); !recovered.isEmpty())
+        cliErr() << "warning: " << recovered << Qt::endl;
     if (!creates && !QFileInfo::exists(Session::mainFile(dir))) {
         cliErr() << "quillctl: " << dir << " holds no data (no quill.db); create it with init"
                  << Qt::endl;

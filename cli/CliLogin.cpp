@@ -7,6 +7,7 @@
 #include "security/LoginAttempt.h"
 
 #include <QTextStream>
+#include <optional>
 
 namespace {
 
@@ -15,11 +16,22 @@ const QString kBlankReason = QStringLiteral("Field cannot be blank");
 }  // namespace
 
 CliLogin::CliLogin(Session& session, PasswordInput& passwords, QTextStream& err)
-    : session_(session), passwords_(passwords), err_(err) {}
+    : db_(session.db()),
+      login_(session.state().login),
+      tables_(&session.tables()),
+      passwords_(passwords),
+      err_(err) {}
+
+CliLogin::CliLogin(Database& db, LoginState& login, PasswordInput& passwords, QTextStream& err)
+    : db_(db), login_(login), passwords_(passwords), err_(err) {}
 
 int CliLogin::authorize(const QString& user, qint64 commandModule) {
-    TableUse modules(session_.tables(), QStringLiteral("mnmodcod"));
-    TableUse users(session_.tables(), QStringLiteral("mnpsmain"));
+    std::optional<TableUse> modules;
+    std::optional<TableUse> users;
+    if (tables_) {
+        modules.emplace(*tables_, QStringLiteral("mnmodcod"));
+        users.emplace(*tables_, QStringLiteral("mnpsmain"));
+    }
     const bool userGiven = !user.isNull();
     const int loggedIn = userGiven ? logIn(user) : checkModule(module::kAccessProgram, false);
     if (loggedIn != 0 || commandModule == 0)
@@ -28,22 +40,21 @@ int CliLogin::authorize(const QString& user, qint64 commandModule) {
 }
 
 int CliLogin::checkModule(qint64 module, bool userGiven) {
-    const AccessVerdict verdict =
-        checkModuleAccess(session_.db(), module, session_.state().login.accessLevel);
+    const AccessVerdict verdict = checkModuleAccess(db_, module, login_.accessLevel);
     if (verdict.missing)
         err_ << "warning: " << missingModuleMessage(module) << Qt::endl;
     if (verdict.allowed)
         return 0;
     if (userGiven)
         return refuse(QStringLiteral("Access to this module not allowed"));
-    return refuse(LoginAttempt(session_.db(), module).moduleLine() +
+    return refuse(LoginAttempt(db_, module).moduleLine() +
                   QStringLiteral(" needs a login: give --user NAME"));
 }
 
 // From a file there is one password to try; at the terminal the dialog's
 // three. The name cannot be typed again, so it has one try either way.
 int CliLogin::logIn(const QString& user) {
-    LoginAttempt attempt(session_.db(), module::kAccessProgram, QString(), 1,
+    LoginAttempt attempt(db_, module::kAccessProgram, QString(), 1,
                          passwords_.fromFile() ? 1 : LoginAttempt::kTries);
     const LoginCheck name = attempt.checkName(user);
     if (name.step == LoginStep::Blank)
@@ -56,7 +67,7 @@ int CliLogin::logIn(const QString& user) {
             return refuse(passwords_.error());
         const LoginCheck password = attempt.checkPassword(*typed);
         if (password.step == LoginStep::Passed) {
-            applyLogin(session_.state().login, *attempt.user());
+            applyLogin(login_, *attempt.user());
             return 0;
         }
         const QString reason = password.step == LoginStep::Blank ? kBlankReason : password.message;

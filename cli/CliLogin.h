@@ -2,9 +2,12 @@
 
 #include <QString>
 
+class Database;
 class PasswordInput;
 class QTextStream;
 class Session;
+class TableServices;
+struct LoginState;
 
 inline constexpr int kRefusedExitCode = 3;
 
@@ -14,6 +17,8 @@ inline constexpr int kRefusedExitCode = 3;
 class CliLogin {
   public:
     CliLogin(Session& session, PasswordInput& passwords, QTextStream& err);
+    // On the system database alone, when the business database cannot be opened.
+    CliLogin(Database& db, LoginState& login, PasswordInput& passwords, QTextStream& err);
 
     // 0 when the command may run, otherwise its exit code after a one-line
     // reason on the error stream. commandModule 0 means no module of its own.
@@ -24,7 +29,9 @@ class CliLogin {
     int checkModule(qint64 module, bool userGiven);
     int refuse(const QString& reason);
 
-    Session& session_;
+    Database& db_;
+    LoginState& login_;
+    TableServices* tables_ = nullptr;
     PasswordInput& passwords_;
     QTextStream& err_;
 };

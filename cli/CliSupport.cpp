@@ -3,12 +3,18 @@
 #include "cli/CliLogin.h"
 #include "cli/PasswordInput.h"
 #include "data/AppConfig.h"
+#include "data/Database.h"
 #include "data/DateUtil.h"
 #include "data/DbError.h"
+#include "data/ProgramState.h"
+#include "data/SecuritySeal.h"
+#include "data/Session.h"
 #include "security/PasswordHash.h"
 
+#include <sqlite3.h>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 
 QTextStream& cliOut() {
     static QTextStream s(stdout);
@@ -57,6 +63,37 @@ StartupResult startCli(const CliOptions& o, const QStringList& switches) {
 
 int admitCli(const CliOptions& o, Session& session, PasswordInput& passwords, qint64 module) {
     return CliLogin(session, passwords, cliErr()).authorize(o.user, module);
+}
+
+QString unopenableMainDatabase(const QString& dataDirectory) {
+    const QString path = Session::mainFile(dataDirectory);
+    sqlite3* db = nullptr;
+    QString problem;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) !=
+            SQLITE_OK ||
+        sqlite3_exec(db, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr) !=
+            SQLITE_OK) {
+        problem = QString::fromUtf8(db ? sqlite3_errmsg(db) : "out of memory");
+    }
+    sqlite3_close(db);
+    return problem;
+}
+
+int admitOnSystemDatabase(const CliOptions& o, qint64 module, const QString& damage,
+                          LoginState& login) {
+    const QString dir = QDir::currentPath();
+    const QString system = Session::systemFile(dir);
+    cliErr() << "warning: " << Session::mainFile(dir) << " cannot be opened (" << damage
+             << "); access is checked against " << system << " alone" << Qt::endl;
+    if (!QFileInfo::exists(system)) {
+        cliErr() << "quillctl: " << system << " is missing too; access cannot be checked"
+                 << Qt::endl;
+        return 1;
+    }
+    security_seal::setKey(security_seal::keyFor(AppConfig::load().tablePassword));
+    Database db(QStringLiteral(":memory:"), system);
+    PasswordInput passwords(o.passwordFile);
+    return CliLogin(db, login, passwords, cliErr()).authorize(o.user, module);
 }
 
 std::optional<CliSession> openCliSession(const CliOptions& o, qint64 module, int& exitCode,

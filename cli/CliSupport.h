@@ -13,6 +13,7 @@
 
 class PasswordInput;
 class Session;
+struct LoginState;
 
 QTextStream& cliOut();
 QTextStream& cliErr();
@@ -30,6 +31,14 @@ StartupResult startCli(const CliOptions& options, const QStringList& switches = 
 // check. 0 when the command may go on, else the exit code.
 int admitCli(const CliOptions& options, Session& session, PasswordInput& passwords,
              qint64 module = 0);
+
+// What stops the business database from being opened at all, empty when it opens.
+QString unopenableMainDatabase(const QString& dataDirectory);
+// The login and the module check on the system database alone, for the
+// commands that must work when the business database is too damaged to open;
+// says so on the error stream. 0 when the command may go on, else the exit code.
+int admitOnSystemDatabase(const CliOptions& options, qint64 module, const QString& damage,
+                          LoginState& login);
 
 // Starts and logs in; returns nullopt (with exitCode set) when refused.
 struct CliSession {

@@ -1,7 +1,9 @@
 #include "cli/CliLogin.h"
 #include "cli/CliSupport.h"
 #include "cli/PasswordInput.h"
+#include "data/ProgramState.h"
 #include "data/Schema.h"
+#include "data/Session.h"
 #include "data/TableMaintenance.h"
 #include "security/PasswordChange.h"
 #include "security/UserLevels.h"
@@ -52,6 +54,16 @@ int cmdCheck(const CliOptions& o) {
         cliErr() << "quillctl: " << args.error() << Qt::endl;
         return 2;
     }
+    if (const QString damage = unopenableMainDatabase(QDir::currentPath()); !damage.isEmpty()) {
+        LoginState login;
+        if (const int refused = admitOnSystemDatabase(o, 0, damage, login))
+            return refused;
+        cliErr() << "quillctl: " << Session::mainFile(QDir::currentPath())
+                 << " is no longer a database the tables can be read from, so it cannot be "
+                    "repaired; restore a backup with: restore FILE --yes"
+                 << Qt::endl;
+        return 1;
+    }
     StartupResult r = startCli(o, force ? QStringList{QStringLiteral("/fr")} : QStringList{});
     PasswordInput passwords(o.passwordFile);
     if (const int refused = admitCli(o, *r.session, passwords))
@@ -94,7 +106,8 @@ int cmdUsers(const CliOptions& o) {
     return 0;
 }
 
-// A user changes only their own password, so the login says whose it is.
+// A user changes only their own password, so the login says whose it is; the
+// users' maintenance module guards it as it guards the users dialog.
 int cmdPasswd(const CliOptions& o) {
     if (const int bad = noArguments(o))
         return bad;
@@ -104,7 +117,7 @@ int cmdPasswd(const CliOptions& o) {
     }
     StartupResult r = startCli(o);
     PasswordInput passwords(o.passwordFile);
-    if (const int refused = admitCli(o, *r.session, passwords))
+    if (const int refused = admitCli(o, *r.session, passwords, kUsersModule))
         return refused;
     const std::optional<QString> typed = passwords.next(QStringLiteral("New password: "));
     const std::optional<QString> retyped =

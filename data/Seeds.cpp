@@ -3,6 +3,7 @@
 #include "data/Database.h"
 #include "data/DbError.h"
 #include "data/ModuleList.h"
+#include "data/SecuritySeal.h"
 #include "data/Transaction.h"
 
 #include <QDate>
@@ -154,6 +155,7 @@ void defaultUserIfEmpty(Database& db, const AppConfig& config, const PasswordHas
     db.execute(QStringLiteral("INSERT INTO mnpsmain (name, password, access, override, grpname) "
                               "VALUES (:name, :hash, 0, 1, '')"),
                {{":name", config.defaultUserLetter}, {":hash", hasher(config.defaultUserLetter)}});
+    security_seal::sealUser(db, db.lastInsertId());
     tx.commit();
 }
 
@@ -247,13 +249,23 @@ void storedSearchesIfEmpty(Database& db) {
 
 int copyNewModules(Database& db) {
     Transaction tx(db);
-    const int added = db.execute(QStringLiteral(
-        "INSERT INTO mnmodcod (modcode, modcodesub, moddesc, modaccess, module, modtype, restate, "
-        "pm) "
-        "SELECT modcode, modcodesub, moddesc, modaccess, module, modtype, restate, pm FROM "
-        "mdaccess "
-        "WHERE proc AND NOT module IN (SELECT module FROM mnmodcod WHERE module IS NOT NULL) "
-        "ORDER BY record"));
+    // A fresh list takes the offered levels; a row missing from a list in use
+    // was most likely deleted to lift its guard, so it comes back closed to all
+    // but the most privileged.
+    const bool fresh = isEmpty(db, QStringLiteral("mnmodcod"));
+    const qint64 first =
+        db.scalar(QStringLiteral("SELECT coalesce(max(record), 0) + 1 FROM mnmodcod")).toLongLong();
+    const int added = db.execute(
+        QStringLiteral(
+            "INSERT INTO mnmodcod (modcode, modcodesub, moddesc, modaccess, module, modtype, "
+            "restate, pm) "
+            "SELECT modcode, modcodesub, moddesc, CASE WHEN :fresh THEN modaccess ELSE 0 END, "
+            "module, modtype, restate, pm FROM mdaccess "
+            "WHERE proc AND NOT module IN (SELECT module FROM mnmodcod WHERE module IS NOT NULL) "
+            "ORDER BY record"),
+        {{":fresh", fresh}});
+    if (added > 0)
+        security_seal::sealModulesFrom(db, first);
     tx.commit();
     return added;
 }

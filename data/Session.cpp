@@ -1,5 +1,7 @@
 #include "data/Session.h"
 
+#include "data/SecuritySeal.h"
+
 #include <QDir>
 
 Session::Session(ProgramState state, AppConfig config, PasswordHasher hasher)
@@ -7,7 +9,9 @@ Session::Session(ProgramState state, AppConfig config, PasswordHasher hasher)
       config_(std::move(config)),
       db_(std::make_unique<Database>(mainFile(state_.dataDirectory),
                                      systemFile(state_.dataDirectory))),
-      tables_(std::make_unique<TableServices>(*db_, config_, std::move(hasher))) {}
+      tables_(std::make_unique<TableServices>(*db_, config_, std::move(hasher))) {
+    security_seal::setKey(security_seal::keyFor(config_.tablePassword));
+}
 
 QString Session::mainFile(const QString& dataDirectory) {
     return QDir(dataDirectory).filePath(QStringLiteral("quill.db"));

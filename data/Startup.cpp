@@ -2,6 +2,8 @@
 
 #include "data/DbError.h"
 #include "data/PreferencesStore.h"
+#include "data/RestoreJournal.h"
+#include "data/SecuritySeal.h"
 #include "data/VersionFile.h"
 
 #include <QDir>
@@ -67,6 +69,8 @@ void startUp(StartupResult& result, const StartupOptions& options,
     preparePrivateDirectory(state, feedback);
     const QString dataDir = state.dataDirectory;
     const QString version = state.version;
+    if (const QString recovered = restore_journal::recover(dataDir); !recovered.isEmpty())
+        feedback.showWarning(recovered);
     result.session =
         std::make_unique<Session>(std::move(state), options.config, options.passwordHasher);
     Session& session = *result.session;
@@ -74,6 +78,7 @@ void startUp(StartupResult& result, const StartupOptions& options,
 
     result.created = table_maintenance::createMissingTables(session.db());
     table_maintenance::makeTablesStrict(session.db());
+    table_maintenance::addMissingSeals(session.db());
     result.forcedRepair = hasSwitch(options.arguments, QStringLiteral("/fr"));
     result.checked = result.forcedRepair || version_file::needsCheck(dataDir, version);
 
@@ -90,6 +95,10 @@ void startUp(StartupResult& result, const StartupOptions& options,
         TableUse prefer(session.tables(), QStringLiteral("prefer"));
         session.state().companyName = PreferencesStore(session.db()).load().coname;
         feedback.say(QStringLiteral("Initialising Data Files..."));
+    }
+    if (!result.mustEnd) {
+        for (const QString& problem : security_seal::tamperReport(session.db()))
+            feedback.showWarning(problem);
     }
     session.state().started = true;
 }

@@ -3,6 +3,7 @@
 #include "data/Database.h"
 #include "data/DbError.h"
 #include "data/Schema.h"
+#include "data/SecuritySeal.h"
 #include "data/Seeds.h"
 #include "data/Transaction.h"
 
@@ -73,6 +74,17 @@ bool repair(Database& db, const QString& name, int i, int n, const StartupFeedba
     feedback.bar(100);
     feedback.bar(-1);
     return ok;
+}
+
+const QStringList kSealedTables = {QStringLiteral("mnpsmain"), QStringLiteral("mnmodcod")};
+
+// A directory from before the security rows were sealed is trusted once, as
+// it stands, when its table gains the seal column.
+void sealUpgradedRows(Database& db, const QString& table) {
+    if (table == QLatin1String("mnpsmain"))
+        security_seal::sealAllUsers(db);
+    else
+        security_seal::sealAllModules(db);
 }
 
 }  // namespace
@@ -165,7 +177,25 @@ void rebuildTable(Database& db, const QString& table) {
     for (const QString& sql : schema_sql::createIndexesAndTriggers(*t))
         db.execute(sql);
     raiseSequence(db, *t, std::max<qint64>(sequence, t->lastAutoInc));
+    if (kSealedTables.contains(t->qname()) &&
+        !existing.contains(QStringLiteral("seal"), Qt::CaseInsensitive)) {
+        sealUpgradedRows(db, t->qname());
+    }
     tx.commit();
+}
+
+void addMissingSeals(Database& db) {
+    for (const QString& table : kSealedTables) {
+        if (!db.tableExists(table) ||
+            db.columnsOf(table).contains(QStringLiteral("seal"), Qt::CaseInsensitive)) {
+            continue;
+        }
+        const TableDef* t = findTable(table);
+        Transaction tx(db);
+        db.execute(schema_sql::addColumn(*t, *t->column("seal")));
+        sealUpgradedRows(db, table);
+        tx.commit();
+    }
 }
 
 QStringList makeTablesStrict(Database& db) {

@@ -34,4 +34,8 @@ void rebuildTable(Database& db, const QString& table);
 QStringList makeTablesStrict(Database& db);
 void upgradeStructure(Database& db, const StartupFeedback& feedback);
 
+// Gives the users and module access tables of an older directory their seal
+// column, sealing the rows found there.
+void addMissingSeals(Database& db);
+
 }  // namespace table_maintenance

@@ -2,6 +2,7 @@
 
 #include "data/Database.h"
 #include "data/ProgramState.h"
+#include "data/SecuritySeal.h"
 #include "data/TextUtil.h"
 #include "security/AccessRules.h"
 #include "security/PasswordHash.h"
@@ -51,6 +52,12 @@ LoginCheck LoginAttempt::checkName(const QString& typed) {
         closed_ = nameTriesLeft_ <= 0;
         return {closed_ ? LoginStep::Closed : LoginStep::TryAgain,
                 triesLeftText(QStringLiteral("Name is not valid. "), nameTriesLeft_)};
+    }
+    if (!security_seal::userSound(db_, q.integer(0))) {
+        return {LoginStep::Refused,
+                QStringLiteral("The record of user %1 was changed outside the program; it "
+                               "cannot log in until the users' maintenance saves it again")
+                    .arg(q.text(4).trimmed())};
     }
     const int access = static_cast<int>(q.integer(2));
     if (!levelAllows(moduleLevel_, access))

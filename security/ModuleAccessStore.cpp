@@ -2,6 +2,7 @@
 
 #include "data/Database.h"
 #include "data/ScratchTable.h"
+#include "data/SecuritySeal.h"
 #include "data/Transaction.h"
 #include "security/UserRules.h"
 
@@ -36,6 +37,7 @@ bool ModuleAccessStore::setAccess(qint64 record, int level) {
     Transaction tx(db_);
     db_.execute(QStringLiteral("update mnmodcod set modaccess=:level where record=:record"),
                 {{":level", level}, {":record", record}});
+    security_seal::sealModule(db_, record);
     tx.commit();
     return true;
 }
@@ -45,8 +47,20 @@ QString ModuleAccessStore::heading(const QString& moduleType) {
 }
 
 void refreshFromMasterList(Database& db) {
-    ScratchTable saved(db, QStringLiteral("select module, modaccess from mnmodcod"));
+    ScratchTable saved(db, QStringLiteral("select module, modaccess, record from mnmodcod"));
     Transaction tx(db);
+    // A level changed outside the program is not carried over as it stands.
+    Query rows = db.query(QStringLiteral("select record from %1").arg(saved.quotedName()));
+    std::vector<qint64> unsound;
+    while (rows.next()) {
+        if (!security_seal::moduleSound(db, rows.integer(0)))
+            unsound.push_back(rows.integer(0));
+    }
+    for (const qint64 record : unsound) {
+        db.execute(QStringLiteral("update %1 set modaccess=:level where record=:record")
+                       .arg(saved.quotedName()),
+                   {{":level", kLowestAccessLevel}, {":record", record}});
+    }
     db.execute(QStringLiteral("delete from mnmodcod"));
     db.execute(QStringLiteral(
         "insert into mnmodcod (modcode, modcodesub, moddesc, module, modtype, restate, pm) "
@@ -56,5 +70,6 @@ void refreshFromMasterList(Database& db) {
     db.execute(QStringLiteral("update mnmodcod set modaccess=coalesce((select min(b.modaccess) "
                               "from %1 b where b.module=mnmodcod.module), 9)")
                    .arg(saved.quotedName()));
+    security_seal::sealAllModules(db);
     tx.commit();
 }

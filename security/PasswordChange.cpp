@@ -1,6 +1,7 @@
 #include "security/PasswordChange.h"
 
 #include "data/Database.h"
+#include "data/SecuritySeal.h"
 #include "data/Transaction.h"
 #include "security/PasswordHash.h"
 #include "security/UserRules.h"
@@ -23,4 +24,5 @@ void changePassword(Database& db, qint64 userRecord, const QString& newPassword)
 void storePassword(Database& db, qint64 userRecord, const QString& password) {
     db.execute(QStringLiteral("UPDATE mnpsmain SET password=:password WHERE record=:record"),
                {{":password", hashPassword(password)}, {":record", userRecord}});
+    security_seal::sealUser(db, userRecord);
 }

@@ -11,6 +11,6 @@ QString newPasswordProblem(const QString& newPassword, const QString& retyped);
 // Stores the new password of the user as its hash.
 void changePassword(Database& db, qint64 userRecord, const QString& newPassword);
 
-// Writes the hash of `password` into the user's record; the caller holds the
-// transaction.
+// Writes the hash of `password` into the user's record and seals the record
+// as it then stands; the caller holds the transaction.
 void storePassword(Database& db, qint64 userRecord, const QString& password);

@@ -1,14 +1,21 @@
 #include "shell/Backup.h"
 
 #include "data/Database.h"
+#include "data/ProgramState.h"
 #include "data/Session.h"
 #include "data/VersionFile.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <zip.h>
+#include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMap>
 #include <QTemporaryDir>
 
 namespace backup {
@@ -104,17 +111,32 @@ class ZipWriter {
     ZipWriter(const ZipWriter&) = delete;
     ZipWriter& operator=(const ZipWriter&) = delete;
 
+    // The file is read once here for its checksum; the library reads it again
+    // when the archive is closed, so the file must not change in between.
     void add(const QString& source, const QString& name) {
+        checksums_.insert(name, checksum(source, name));
         zip_source_t* data =
             zip_source_file(archive_, QFile::encodeName(source).constData(), 0, -1);
         if (!data)
             fail(name);
-        const zip_int64_t index = zip_file_add(archive_, name.toUtf8().constData(), data,
-                                               ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
-        if (index < 0) {
-            zip_source_free(data);
-            fail(name);
-        }
+        addSource(data, name);
+    }
+
+    void addManifest(const QString& version) {
+        QJsonObject files;
+        for (auto it = checksums_.cbegin(); it != checksums_.cend(); ++it)
+            files.insert(it.key(), it.value());
+        manifest_ =
+            QJsonDocument(QJsonObject{{QStringLiteral("program"), version},
+                                      {QStringLiteral("written"),
+                                       QDateTime::currentDateTimeUtc().toString(Qt::ISODate)},
+                                      {QStringLiteral("sha256"), files}})
+                .toJson();
+        zip_source_t* data = zip_source_buffer(archive_, manifest_.constData(),
+                                               static_cast<zip_uint64_t>(manifest_.size()), 0);
+        if (!data)
+            fail(manifestName());
+        addSource(data, manifestName());
     }
 
     // The library writes beside the target and renames at the end, so an
@@ -136,6 +158,23 @@ class ZipWriter {
     }
 
   private:
+    void addSource(zip_source_t* data, const QString& name) {
+        const zip_int64_t index = zip_file_add(archive_, name.toUtf8().constData(), data,
+                                               ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+        if (index < 0) {
+            zip_source_free(data);
+            fail(name);
+        }
+    }
+
+    static QString checksum(const QString& source, const QString& name) {
+        QFile f(source);
+        QCryptographicHash hash(QCryptographicHash::Sha256);
+        if (!f.open(QIODevice::ReadOnly) || !hash.addData(&f))
+            throw Error(QStringLiteral("Cannot read %1: %2").arg(name, f.errorString()));
+        return QString::fromLatin1(hash.result().toHex());
+    }
+
     [[noreturn]] void fail(const QString& name) {
         const QString reason = QString::fromUtf8(zip_strerror(archive_));
         throw Error(name.isEmpty()
@@ -144,13 +183,60 @@ class ZipWriter {
     }
 
     zip_t* archive_ = nullptr;
+    QMap<QString, QString> checksums_;
+    QByteArray manifest_;
 };
 
+// A name the directory uses for itself: its data files, the databases'
+// journals and the restore's own files.
+bool ownName(const QString& name) {
+    return fileKind(name).has_value() || name.startsWith(mainName()) ||
+           name.startsWith(systemName()) || name.startsWith(QLatin1Char('.')) ||
+           name.compare(QLatin1String("ERROR.LST"), Qt::CaseInsensitive) == 0;
+}
+
+bool sameFile(const QString& a, const QString& b) {
+    struct stat sa {};
+    struct stat sb {};
+    return ::stat(QFile::encodeName(a).constData(), &sa) == 0 &&
+           ::stat(QFile::encodeName(b).constData(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
+}
+
 }  // namespace
+
+QString manifestName() {
+    return QStringLiteral("backup-manifest.json");
+}
+
+QString archivePathProblem(const QString& dataDirectory, const QString& archivePath) {
+    const QFileInfo target(archivePath);
+    const QString home = QFileInfo(dataDirectory).canonicalFilePath();
+    const QString parent = QFileInfo(target.absolutePath()).canonicalFilePath();
+    const QFileInfo resolved(target.exists() ? target.canonicalFilePath()
+                                             : QDir(parent).filePath(target.fileName()));
+    bool own = !home.isEmpty() && QFileInfo(resolved.absolutePath()).canonicalFilePath() == home &&
+               ownName(resolved.fileName());
+    // A hard link reaches the same file under a name of its own.
+    const QDir dir(dataDirectory);
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (own || !target.exists())
+            break;
+        own = ownName(name) && sameFile(dir.filePath(name), archivePath);
+    }
+    if (!own)
+        return {};
+    return QStringLiteral(
+               "%1 is one of the data directory's own files; write the backup "
+               "elsewhere")
+        .arg(archivePath);
+}
 
 std::optional<FileKind> fileKind(const QString& name) {
     if (name == mainName() || name == systemName())
         return FileKind::Database;
+    if (name == manifestName())
+        return FileKind::Manifest;
     if (name == fileName(version_file::path(QString())))
         return FileKind::VersionFile;
     if (name == QLatin1String("quill.ini"))
@@ -167,7 +253,7 @@ QStringList filesToBackUp(const QString& dataDirectory) {
     const QDir dir(dataDirectory);
     for (const QString& name : dir.entryList(QDir::Files | QDir::NoSymLinks, QDir::Name)) {
         const std::optional<FileKind> kind = fileKind(name);
-        if (kind && *kind != FileKind::Database)
+        if (kind && *kind != FileKind::Database && *kind != FileKind::Manifest)
             files << name;
     }
     return files;
@@ -175,6 +261,10 @@ QStringList filesToBackUp(const QString& dataDirectory) {
 
 int writeBackup(Database& db, const QString& dataDirectory, const QString& archivePath,
                 const Progress& progress) {
+    if (const QString problem = archivePathProblem(dataDirectory, archivePath);
+        !problem.isEmpty()) {
+        throw Error(problem);
+    }
     QTemporaryDir snapshots;
     if (!snapshots.isValid()) {
         throw Error(
@@ -201,6 +291,7 @@ int writeBackup(Database& db, const QString& dataDirectory, const QString& archi
             progress.file(name);
         zip.add(dir.filePath(name), name);
     }
+    zip.addManifest(QString::fromLatin1(kProgramVersion));
     zip.close(progress.percent);
     return static_cast<int>(files.size());
 }

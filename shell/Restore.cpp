@@ -1,15 +1,27 @@
+#include "data/Database.h"
+#include "data/RestoreJournal.h"
+#include "data/SecuritySeal.h"
 #include "data/Session.h"
+#include "data/TableMaintenance.h"
 #include "data/TableServices.h"
+#include "data/Transaction.h"
 #include "shell/Backup.h"
 #include "shell/ZipReader.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
-#include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLockFile>
+#include <QMap>
+#include <QRandomGenerator>
 #include <QSet>
+#include <QStorageInfo>
 #include <QTemporaryFile>
 #include <cstdio>
 #include <vector>
@@ -17,6 +29,20 @@
 namespace backup {
 
 namespace {
+
+// Below this an entry may be of any ratio; above it a file that shrank more
+// than a hundredfold is no office's data but a bomb.
+constexpr qint64 kSmallEntry = 8LL * 1024 * 1024;
+constexpr qint64 kMostShrink = 100;
+// Left free in the data directory's file system after the restore.
+constexpr qint64 kFreeMargin = 64LL * 1024 * 1024;
+
+QString mainName() {
+    return QFileInfo(Session::mainFile(QString())).fileName();
+}
+QString systemName() {
+    return QFileInfo(Session::systemFile(QString())).fileName();
+}
 
 bool isAbsolute(const QString& name) {
     return name.startsWith(QLatin1Char('/')) || name.startsWith(QLatin1Char('\\')) ||
@@ -47,47 +73,135 @@ QString nameProblem(const ZipReader::Entry& e) {
     return {};
 }
 
-using Sink = std::function<std::function<bool(const char*, qint64)>(const ZipReader::Entry&)>;
+QString megabytes(qint64 bytes) {
+    return QString::number((bytes + 1024 * 1024 - 1) / (1024 * 1024)) + QStringLiteral(" MB");
+}
 
-// Checks every name first, then reads every entry through; `sink` gives the
-// writer of each entry (none when only checking). Throws with the problem.
-int readArchive(const QString& archivePath, const Sink& sink, const Progress& progress) {
+QString sizeProblem(const ZipReader::Entry& e) {
+    const QString quoted = QStringLiteral("Archive entry \"%1\"").arg(e.name);
+    if (e.size < 0 || e.compressedSize < 0)
+        return quoted + QStringLiteral(" does not say its size");
+    if (e.size > kSmallEntry && e.size / kMostShrink > e.compressedSize) {
+        return quoted + QStringLiteral(" would unpack to %1 from %2; that is no data file")
+                            .arg(megabytes(e.size), megabytes(e.compressedSize));
+    }
+    return {};
+}
+
+QString spaceProblem(const QString& dir, qint64 needed) {
+    const QStorageInfo storage(dir);
+    const qint64 free = storage.bytesAvailable() - kFreeMargin;
+    if (!storage.isValid() || needed <= free)
+        return {};
+    return QStringLiteral("The archive unpacks to %1, more than the %2 free in %3")
+        .arg(megabytes(needed), megabytes(std::max<qint64>(free, 0)), dir);
+}
+
+using Writer = std::function<bool(const char*, qint64)>;
+using Sink = std::function<Writer(const ZipReader::Entry&)>;
+
+// What was read: each file's checksum, and the manifest when there is one.
+struct ArchiveContents {
+    QMap<QString, QString> checksums;
+    std::optional<QByteArray> manifest;
+    int files = 0;
+};
+
+QString manifestProblem(const ArchiveContents& read) {
+    const QJsonObject sums =
+        QJsonDocument::fromJson(*read.manifest).object().value(QStringLiteral("sha256")).toObject();
+    if (sums.isEmpty())
+        return QStringLiteral("The archive's manifest cannot be read");
+    for (auto it = read.checksums.cbegin(); it != read.checksums.cend(); ++it) {
+        if (!sums.contains(it.key())) {
+            return QStringLiteral("Archive entry \"%1\" is not in the backup's manifest")
+                .arg(it.key());
+        }
+        if (sums.value(it.key()).toString() != it.value()) {
+            return QStringLiteral("Archive entry \"%1\" is not the file the backup wrote")
+                .arg(it.key());
+        }
+    }
+    for (auto it = sums.constBegin(); it != sums.constEnd(); ++it) {
+        if (!read.checksums.contains(it.key()))
+            return QStringLiteral("The archive lacks %1 of the backup").arg(it.key());
+    }
+    return {};
+}
+
+// Checks every name and size first, then reads every entry through; `sink`
+// gives the writer of each file (none when only checking) and `dir` the
+// directory whose free space must hold it. Throws with the problem.
+ArchiveContents readArchive(const QString& archivePath, const Sink& sink, const QString& dir,
+                            const Progress& progress) {
     const ZipReader zip(archivePath);
     std::vector<ZipReader::Entry> entries;
     QSet<QString> seen;
-    bool hasMainFile = false;
+    qint64 total = 0;
     for (qint64 i = 0; i < zip.count(); ++i) {
         const ZipReader::Entry e = zip.entry(i);
         if (const QString problem = nameProblem(e); !problem.isEmpty())
             throw Error(problem);
         if (seen.contains(e.name))
-            throw Error(QStringLiteral("Archive entry \"%1\" appears twice").arg(e.name));
+            throw Error(QStringLiteral("The archive holds \"%1\" twice").arg(e.name));
+        if (const QString problem = sizeProblem(e); !problem.isEmpty())
+            throw Error(problem);
         seen.insert(e.name);
-        hasMainFile = hasMainFile || e.name == QFileInfo(Session::mainFile(QString())).fileName();
+        total += e.size;
         entries.push_back(e);
     }
-    if (!hasMainFile)
-        throw Error(QStringLiteral("%1 is no backup of the data files").arg(archivePath));
+    for (const QString& name : {mainName(), systemName()}) {
+        if (!seen.contains(name)) {
+            throw Error(QStringLiteral("%1 is no whole backup of the data files: it lacks %2")
+                            .arg(archivePath, name));
+        }
+    }
+    if (!dir.isEmpty()) {
+        if (const QString problem = spaceProblem(dir, total); !problem.isEmpty())
+            throw Error(problem);
+    }
+    ArchiveContents read;
     for (qint64 i = 0; i < static_cast<qint64>(entries.size()); ++i) {
         const ZipReader::Entry& e = entries[static_cast<std::size_t>(i)];
-        if (progress.file)
+        const bool isManifest = fileKind(e.name) == FileKind::Manifest;
+        if (progress.file && !isManifest)
             progress.file(e.name);
         qint64 done = 0;
-        const auto writer = sink ? sink(e) : std::function<bool(const char*, qint64)>();
+        QCryptographicHash hash(QCryptographicHash::Sha256);
+        QByteArray manifest;
+        const Writer writer = sink && !isManifest ? sink(e) : Writer();
         const QString problem = zip.read(i, [&](const char* data, qint64 n) {
             done += n;
+            // The entry's header may understate what its data unpacks to.
+            if (done > e.size)
+                return false;
             if (progress.percent && e.size > 0)
                 progress.percent(static_cast<int>(done * 100 / e.size));
+            if (isManifest) {
+                manifest.append(data, n);
+                return true;
+            }
+            hash.addData(QByteArrayView(data, n));
             return !writer || writer(data, n);
         });
         if (!problem.isEmpty()) {
             throw Error(QStringLiteral("Archive entry \"%1\" is damaged: %2").arg(e.name, problem));
         }
+        if (isManifest) {
+            read.manifest = manifest;
+        } else {
+            read.checksums.insert(e.name, QString::fromLatin1(hash.result().toHex()));
+            ++read.files;
+        }
     }
-    return static_cast<int>(entries.size());
+    if (read.manifest) {
+        if (const QString problem = manifestProblem(read); !problem.isEmpty())
+            throw Error(problem);
+    }
+    return read;
 }
 
-QString databaseProblem(const QString& path) {
+QString databaseProblem(const QString& path, const QStringList& tables) {
     sqlite3* db = nullptr;
     QString problem;
     if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) !=
@@ -103,37 +217,64 @@ QString databaseProblem(const QString& path) {
             problem = QString::fromUtf8(result ? result : "no result");
         }
         sqlite3_finalize(stmt);
+        for (const QString& table : tables) {
+            if (!problem.isEmpty())
+                break;
+            const QByteArray name = table.toUtf8();
+            if (sqlite3_table_column_metadata(db, "main", name.constData(), nullptr, nullptr,
+                                              nullptr, nullptr, nullptr, nullptr) != SQLITE_OK) {
+                problem = QStringLiteral("it holds no table %1 of this program").arg(table);
+            }
+        }
     }
     sqlite3_close(db);
     return problem;
+}
+
+// The tables every version of the program has had in each database.
+QStringList programTables(const QString& name) {
+    if (name == systemName())
+        return {QStringLiteral("prefer"), QStringLiteral("mnpsmain"), QStringLiteral("mnmodcod")};
+    return {QStringLiteral("client"), QStringLiteral("ardata"), QStringLiteral("account"),
+            QStringLiteral("bill"),   QStringLiteral("rct"),    QStringLiteral("nextnum")};
 }
 
 bool renameOver(const QString& from, const QString& to) {
     return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 }
 
+// The mode the directory's files have, so other workstations' users can still
+// open what was restored.
+mode_t modeFor(const QString& target, const QString& fallback) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(target).constData(), &st) == 0 ||
+        ::stat(QFile::encodeName(fallback).constData(), &st) == 0) {
+        return st.st_mode & 07777;
+    }
+    return 0644;
+}
+
 // The extracted files, first beside their targets under temporary names, then
-// swapped in one by one with the replaced files kept until all went well.
+// swapped in under the journal with the replaced files kept until all went well.
 class Swap {
   public:
     explicit Swap(QString dataDirectory) : dir_(std::move(dataDirectory)) {}
     ~Swap() {
-        for (const File& f : files_) {
+        if (journalled_)
+            return;
+        for (const File& f : files_)
             QFile::remove(f.incoming);
-            if (committed_)
-                QFile::remove(f.previous);
-        }
     }
     Swap(const Swap&) = delete;
     Swap& operator=(const Swap&) = delete;
 
-    std::function<bool(const char*, qint64)> receive(const ZipReader::Entry& e) {
+    Writer receive(const ZipReader::Entry& e) {
         auto temp = std::make_shared<QTemporaryFile>(
             QDir(dir_).filePath(QStringLiteral(".restore-XXXXXX")));
         if (!temp->open())
             throw Error(QStringLiteral("Cannot write in %1: %2").arg(dir_, temp->errorString()));
         temp->setAutoRemove(false);
-        files_.push_back({e.name, temp->fileName(), QString(), false});
+        files_.push_back({e.name, temp->fileName()});
         current_ = temp;
         return [temp](const char* data, qint64 n) { return temp->write(data, n) == n; };
     }
@@ -141,18 +282,31 @@ class Swap {
     void flushLast() {
         if (!current_)
             return;
-        const bool ok = current_->flush() && ::fsync(current_->handle()) == 0;
+        const QString target = QDir(dir_).filePath(files_.back().name);
+        const bool ok =
+            current_->flush() &&
+            ::fchmod(current_->handle(), modeFor(target, QDir(dir_).filePath(mainName()))) == 0 &&
+            ::fsync(current_->handle()) == 0;
         current_->close();
         current_.reset();
         if (!ok)
             throw Error(QStringLiteral("Cannot write %1").arg(files_.back().name));
     }
 
+    QString incoming(const QString& name) const {
+        for (const File& f : files_) {
+            if (f.name == name)
+                return f.incoming;
+        }
+        return {};
+    }
+
     void checkDatabases() const {
         for (const File& f : files_) {
             if (fileKind(f.name) != FileKind::Database)
                 continue;
-            if (const QString problem = databaseProblem(f.incoming); !problem.isEmpty()) {
+            if (const QString problem = databaseProblem(f.incoming, programTables(f.name));
+                !problem.isEmpty()) {
                 throw Error(QStringLiteral("Archive entry \"%1\" is no sound database: %2")
                                 .arg(f.name, problem));
             }
@@ -160,101 +314,200 @@ class Swap {
     }
 
     void moveIntoPlace() {
-        for (File& f : files_) {
+        std::vector<restore_journal::Move> moves;
+        for (const File& f : files_) {
             const QString target = QDir(dir_).filePath(f.name);
-            if (QFileInfo::exists(target)) {
-                f.previous = reserveName();
-                if (!renameOver(target, f.previous))
-                    fail(f.name);
+            moves.push_back({f.name, QFileInfo(f.incoming).fileName(),
+                             QFileInfo::exists(target) ? unusedName() : QString()});
+        }
+        restore_journal::begin(dir_, moves);
+        journalled_ = true;
+        int step = 0;
+        restore_journal::reached(++step);
+        for (const restore_journal::Move& m : moves) {
+            const QString target = QDir(dir_).filePath(m.name);
+            if (!m.previous.isEmpty()) {
+                if (!renameOver(target, QDir(dir_).filePath(m.previous)))
+                    fail(m.name);
+                restore_journal::reached(++step);
             }
             // A journal left by the replaced file must not be rolled into the new one.
-            if (fileKind(f.name) == FileKind::Database) {
+            if (fileKind(m.name) == FileKind::Database) {
                 for (const char* suffix : {"-journal", "-wal", "-shm"})
                     QFile::remove(target + QLatin1String(suffix));
             }
-            if (!renameOver(f.incoming, target))
-                fail(f.name);
-            f.moved = true;
+            if (!renameOver(QDir(dir_).filePath(m.incoming), target))
+                fail(m.name);
+            restore_journal::reached(++step);
         }
+        restore_journal::commit(dir_);
+        restore_journal::reached(++step);
+        restore_journal::finish(dir_);
     }
 
-    void moveBack() {
-        for (auto it = files_.rbegin(); it != files_.rend(); ++it) {
-            const QString target = QDir(dir_).filePath(it->name);
-            if (it->moved) {
-                QFile::remove(target);
-                it->moved = false;
-            }
-            if (!it->previous.isEmpty() && renameOver(it->previous, target))
-                it->previous.clear();
-        }
+    // Puts the directory back as it was before the swap began.
+    void undo() {
+        if (journalled_)
+            restore_journal::undo(dir_);
     }
-
-    void commit() { committed_ = true; }
 
   private:
     struct File {
         QString name;
         QString incoming;
-        QString previous;
-        bool moved;
     };
 
-    QString reserveName() {
-        QTemporaryFile reserved(QDir(dir_).filePath(QStringLiteral(".replaced-XXXXXX")));
-        if (!reserved.open())
-            throw Error(QStringLiteral("Cannot write in %1").arg(dir_));
-        reserved.setAutoRemove(false);
-        return reserved.fileName();
+    QString unusedName() const {
+        for (;;) {
+            const QString name =
+                QStringLiteral(".replaced-%1")
+                    .arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
+            if (!QFileInfo::exists(QDir(dir_).filePath(name)))
+                return name;
+        }
     }
 
     [[noreturn]] void fail(const QString& name) {
-        moveBack();
         throw Error(QStringLiteral("Cannot put %1 in place in %2").arg(name, dir_));
     }
 
     QString dir_;
     std::vector<File> files_;
     std::shared_ptr<QTemporaryFile> current_;
-    bool committed_ = false;
+    bool journalled_ = false;
 };
+
+// Whether every security row of the extracted databases verifies with this
+// installation's key; an archive from before rows were sealed does not.
+bool accessLevelsSound(const QString& mainFile, const QString& systemFile) {
+    Database db(mainFile, systemFile);
+    for (const QString& table : {QStringLiteral("mnpsmain"), QStringLiteral("mnmodcod")}) {
+        if (!db.columnsOf(table).contains(QStringLiteral("seal"), Qt::CaseInsensitive))
+            return false;
+    }
+    return security_seal::tamperedUsers(db).isEmpty() &&
+           security_seal::tamperedModules(db).isEmpty();
+}
+
+// Done on the extracted files, before the swap, so the swap alone decides
+// whether the office is old or new.
+void sealAnew(const QString& mainFile, const QString& systemFile) {
+    Database db(mainFile, systemFile);
+    table_maintenance::addMissingSeals(db);
+    Transaction tx(db);
+    security_seal::sealAll(db);
+    tx.commit();
+}
+
+// Everything up to the swap, then the swap itself between `close` and `reopen`.
+int restoreFiles(const QString& dir, const QString& archivePath, const Progress& progress,
+                 const RestoreConsent& consent, bool mostPrivileged,
+                 const std::function<void()>& close, const std::function<void()>& reopen) {
+    QLockFile lock(restore_journal::lockPath(dir));
+    if (!lock.tryLock(0))
+        throw Error(QStringLiteral("Another workstation is restoring into %1").arg(dir));
+    Swap swap(dir);
+    const ArchiveContents read = readArchive(
+        archivePath,
+        [&swap](const ZipReader::Entry& e) {
+            swap.flushLast();
+            return swap.receive(e);
+        },
+        dir, progress);
+    swap.flushLast();
+    swap.checkDatabases();
+    const bool foreign = !accessLevelsSound(swap.incoming(mainName()), swap.incoming(systemName()));
+    if (foreign && !consent.foreignAccessLevels) {
+        throw ForeignAccessLevels(
+            QStringLiteral("The users and access levels in %1 were not written by this "
+                           "installation; only the user with the highest access level may "
+                           "restore it, confirming that they are to be trusted")
+                .arg(archivePath));
+    }
+    if (foreign && !mostPrivileged) {
+        throw Error(
+            QStringLiteral("Only the user with the highest access level may restore "
+                           "users and access levels written elsewhere"));
+    }
+
+    if (foreign)
+        sealAnew(swap.incoming(mainName()), swap.incoming(systemName()));
+
+    close();
+    try {
+        swap.moveIntoPlace();
+        reopen();
+    } catch (const restore_journal::Interrupted&) {
+        throw;
+    } catch (...) {
+        swap.undo();
+        reopen();
+        throw;
+    }
+    if (!read.manifest && progress.note) {
+        progress.note(
+            QStringLiteral("The archive is an older backup without a manifest; it was "
+                           "restored because both databases hold this program's "
+                           "tables"));
+    }
+    if (foreign && progress.note) {
+        progress.note(
+            QStringLiteral("The archive's users and access levels were sealed for "
+                           "this installation; log in again"));
+    }
+    return read.files;
+}
 
 }  // namespace
 
 QString archiveProblem(const QString& archivePath) {
     try {
-        readArchive(archivePath, {}, {});
+        readArchive(archivePath, {}, {}, {});
     } catch (const Error& e) {
         return e.message();
     }
     return {};
 }
 
-int restoreBackup(Session& session, const QString& archivePath, const Progress& progress) {
-    const QString dir = session.state().dataDirectory;
-    Swap swap(dir);
-    const int count = readArchive(
-        archivePath,
-        [&swap](const ZipReader::Entry& e) {
-            swap.flushLast();
-            return swap.receive(e);
-        },
-        progress);
-    swap.flushLast();
-    swap.checkDatabases();
-
-    session.tables().openOrCloseTables(QStringLiteral("all"), false);
-    session.closeDatabase();
-    try {
-        swap.moveIntoPlace();
-        session.reopenDatabase();
-    } catch (...) {
-        swap.moveBack();
-        session.reopenDatabase();
-        throw;
+bool holdsHighestLevel(Database& db, int level) {
+    Query q = db.query(QStringLiteral("SELECT record, access FROM mnpsmain"));
+    std::vector<std::pair<qint64, int>> users;
+    while (q.next())
+        users.emplace_back(q.integer(0), static_cast<int>(q.integer(1)));
+    for (const auto& [record, access] : users) {
+        if (access < level && security_seal::userSound(db, record))
+            return false;
     }
-    swap.commit();
-    return count;
+    return true;
+}
+
+int restoreBackup(Session& session, const QString& archivePath, const Progress& progress,
+                  const RestoreConsent& consent) {
+    const QString dir = session.state().dataDirectory;
+    LoginState& login = session.state().login;
+    const bool mostPrivileged = holdsHighestLevel(session.db(), login.accessLevel);
+    bool closed = false;
+    const int files = restoreFiles(
+        dir, archivePath, progress, consent, mostPrivileged,
+        [&] {
+            session.tables().openOrCloseTables(QStringLiteral("all"), false);
+            session.closeDatabase();
+            closed = true;
+        },
+        [&] {
+            if (closed)
+                session.reopenDatabase();
+            closed = false;
+        });
+    if (consent.foreignAccessLevels)
+        login = LoginState{};
+    return files;
+}
+
+int restoreDirectory(const QString& dataDirectory, const QString& archivePath,
+                     const Progress& progress, const RestoreConsent& consent, bool mostPrivileged) {
+    return restoreFiles(
+        dataDirectory, archivePath, progress, consent, mostPrivileged, [] {}, [] {});
 }
 
 }  // namespace backup

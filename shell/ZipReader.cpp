@@ -24,6 +24,11 @@ ZipReader::ZipReader(const QString& archivePath) {
     int code = 0;
     archive_ =
         zip_open(QFile::encodeName(archivePath).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+    if (!archive_ && code == ZIP_ER_EXISTS) {
+        throw backup::Error(
+            QStringLiteral("%1 holds the same file name twice; it is no backup of the data files")
+                .arg(archivePath));
+    }
     if (!archive_) {
         throw backup::Error(QStringLiteral("%1 cannot be read as a ZIP archive: %2")
                                 .arg(archivePath, openError(code)));
@@ -49,6 +54,7 @@ ZipReader::Entry ZipReader::entry(qint64 index) const {
     }
     e.name = QString::fromUtf8(st.name);
     e.size = (st.valid & ZIP_STAT_SIZE) ? static_cast<qint64>(st.size) : -1;
+    e.compressedSize = (st.valid & ZIP_STAT_COMP_SIZE) ? static_cast<qint64>(st.comp_size) : -1;
     e.encrypted = (st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE;
     zip_uint8_t opsys = 0;
     zip_uint32_t attributes = 0;

@@ -13,6 +13,7 @@ class ZipReader {
     struct Entry {
         QString name;
         qint64 size = 0;
+        qint64 compressedSize = 0;
         bool encrypted = false;
         bool link = false;  // a Unix symbolic link by its mode bits
     };

@@ -336,6 +336,12 @@ void MainWindow::open(const Command& c) {
             // The to-do list shows what the restored files hold.
             if (dialog.restored() && todo_->isVisible())
                 todo_->reload();
+            // Users vouched for in the restore are sealed anew: whoever works on
+            // must log in as one of them.
+            if (dialog.restored() && ctx_.session.state().login.userRecord < 0 &&
+                !startupLogin(ctx_)) {
+                close();
+            }
             break;
         }
         case CommandTarget::Preferences:

@@ -252,9 +252,19 @@ int BackupDialog::run(const QString& path) {
                                         QDir(dir).filePath(name).toUpper() +
                                         QStringLiteral(" ..."));
                             },
-                            progress};
+                            progress, [this](const QString& text) { addLine(text); }};
     if (isRestore()) {
-        const int files = backup::restoreBackup(session, path, report);
+        int files = 0;
+        try {
+            files = backup::restoreBackup(session, path, report);
+        } catch (const backup::ForeignAccessLevels& e) {
+            if (!ctx_.messages.confirm(e.message() +
+                                       QStringLiteral("\n\nRestore it and trust its users and "
+                                                      "access levels?"))) {
+                throw;
+            }
+            files = backup::restoreBackup(session, path, report, {true});
+        }
         restored_ = true;
         return files;
     }

@@ -1,5 +1,6 @@
 #include "data/ModuleCodes.h"
 #include "data/ProgramState.h"
+#include "data/SecuritySeal.h"
 #include "security/AccessRules.h"
 #include "security/LoginAttempt.h"
 #include "security/PasswordHash.h"
@@ -16,6 +17,7 @@ class AccessRulesTest : public StartedDataDir {
         const int changed = db().execute(
             QStringLiteral("UPDATE mnmodcod SET modaccess=:level WHERE module=:module"),
             {{":level", level}, {":module", moduleText(module)}});
+        security_seal::sealAllModules(db());
         ASSERT_EQ(changed, 1) << "module " << module;
     }
 
@@ -23,6 +25,7 @@ class AccessRulesTest : public StartedDataDir {
         db().execute(QStringLiteral("INSERT INTO mnpsmain (name, password, access, grpname) "
                                     "VALUES (:name, :password, :access, 'CLERKS')"),
                      {{":name", name}, {":password", hashPassword(password)}, {":access", access}});
+        security_seal::sealUser(db(), db().lastInsertId());
     }
 };
 

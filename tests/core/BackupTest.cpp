@@ -78,8 +78,8 @@ class BackupTest : public StartedDataDir {
 
 TEST_F(BackupTest, RestoreBringsBackTheDataAsBackedUp) {
     QStringList logged;
-    const int files =
-        backup::writeBackup(db(), dir(), archive(), {[&](const QString& n) { logged << n; }, {}});
+    const int files = backup::writeBackup(db(), dir(), archive(),
+                                          {[&](const QString& n) { logged << n; }, {}, {}});
     const QStringList expected{"quill.db", "quillsys.db", "quill.ini", "repClist.rtm",
                                "version.chk"};
     EXPECT_EQ(files, expected.size());
@@ -87,7 +87,10 @@ TEST_F(BackupTest, RestoreBringsBackTheDataAsBackedUp) {
     names.sort();
     QStringList sortedExpected = expected;
     sortedExpected.sort();
-    EXPECT_EQ(names, sortedExpected);
+    // The manifest travels in the archive only; it never lands in the directory.
+    QStringList archived = sortedExpected + QStringList{backup::manifestName()};
+    archived.sort();
+    EXPECT_EQ(names, archived);
     EXPECT_EQ(logged.size(), expected.size());
 
     db().execute(QStringLiteral("UPDATE client SET name='Changed' WHERE code='C1'"));

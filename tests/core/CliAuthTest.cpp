@@ -1,5 +1,6 @@
 #include "cli/CliCommands.h"
 #include "data/AppConfig.h"
+#include "data/SecuritySeal.h"
 #include "security/PasswordHash.h"
 #include "tests/core/CliRun.h"
 #include "tests/core/StartedDataDir.h"
@@ -33,12 +34,14 @@ class CliAuthTest : public StartedDataDir {
     void setModuleLevel(const QString& module, int level) {
         db().execute(QStringLiteral("UPDATE mnmodcod SET modaccess=:level WHERE module=:module"),
                      {{":level", level}, {":module", module}});
+        security_seal::sealAllModules(db());
     }
 
     void addUser(const QString& name, const QString& password, int access) {
         db().execute(QStringLiteral("INSERT INTO mnpsmain (name, password, access) "
                                     "VALUES (:name, :password, :access)"),
                      {{":name", name}, {":password", hashPassword(password)}, {":access", access}});
+        security_seal::sealUser(db(), db().lastInsertId());
     }
 
     QString passwordFile(const QString& lines) {
@@ -140,6 +143,16 @@ TEST_F(CliAuthTest, UsersListsNamesAndLevelsForAPrivilegedUser) {
 
 TEST_F(CliAuthTest, PasswdChangesOnlyTheCallersPassword) {
     const QString bossHash = storedHash(QStringLiteral("boss"));
+    // The users' maintenance module (level 2 here) guards the command as it guards the dialog.
+    const CliRun belowLevel =
+        run({QStringLiteral("--user"), QStringLiteral("clerk"), QStringLiteral("--password-file"),
+             passwordFile(QStringLiteral("secret\nnewpass\nnewpass\n")), QStringLiteral("passwd")});
+    EXPECT_EQ(belowLevel.code, 3) << belowLevel.err;
+    EXPECT_NE(belowLevel.err.find("Access to this module not allowed"), std::string::npos)
+        << belowLevel.err;
+    EXPECT_TRUE(passwordMatches(QStringLiteral("secret"), storedHash(QStringLiteral("clerk"))));
+    setModuleLevel(QStringLiteral("9000000"), 3);
+
     const CliRun mismatch =
         run({QStringLiteral("--user"), QStringLiteral("clerk"), QStringLiteral("--password-file"),
              passwordFile(QStringLiteral("secret\nnewpass\nnewpast\n")), QStringLiteral("passwd")});

@@ -2,6 +2,7 @@
 #include "tests/core/DocumentFixture.h"
 
 #include "cli/CliCommands.h"
+#include "data/SecuritySeal.h"
 #include "security/PasswordHash.h"
 
 #include <QDir>
@@ -17,6 +18,7 @@ class DocumentCliTest : public DocumentFixture {
             return;
         db().execute("INSERT INTO mnpsmain (name, password, access) VALUES ('boss', :p, 0)",
                      {{":p", hashPassword("chief")}});
+        security_seal::sealUser(db(), db().lastInsertId());
     }
 
     void TearDown() override { QDir::setCurrent(previousDirectory_); }

@@ -1,6 +1,7 @@
 #include "UiFixture.h"
 
 #include "data/ModuleCodes.h"
+#include "data/SecuritySeal.h"
 #include "security/AccessRules.h"
 #include "security/PasswordHash.h"
 #include "security/ui/AccessVerifier.h"
@@ -29,12 +30,14 @@ class LoginDialogTest : public UiFixture {
         db().execute(QStringLiteral("INSERT INTO mnpsmain (name, password, access, grpname) "
                                     "VALUES (:name, :password, :access, 'OFFICE')"),
                      {{":name", name}, {":password", hashPassword(password)}, {":access", access}});
+        security_seal::sealUser(db(), db().lastInsertId());
         return db().lastInsertId();
     }
 
     void setModuleLevel(qint64 module, int level) {
         db().execute(QStringLiteral("UPDATE mnmodcod SET modaccess=:level WHERE module=:module"),
                      {{":level", level}, {":module", moduleText(module)}});
+        security_seal::sealAllModules(db());
     }
 
     // Drives the next modal login once it is shown; whatever the script does,
