@@ -68,6 +68,13 @@ QString postRunDocumentOnNumbering(Database& db, DocumentKind kind, qint64 recor
     document.number = number;
     db.execute(QStringLiteral("UPDATE %1 SET ref=:ref WHERE record=:record").arg(headerTable(kind)),
                {{":ref", document.number}, {":record", record}});
+    // Only the interest run leaves debit notes waiting for a number; one not
+    // marked as such is stored as what it is, so that a rebuild posts it alike.
+    if (kind == DocumentKind::DebitNote && !document.interest) {
+        document.interest = true;
+        db.execute(QStringLiteral("UPDATE dn SET \"int\"=1 WHERE record=:record"),
+                   {{":record", record}});
+    }
     postRead(db, document, lines);
     tx.commit();
     return document.number;

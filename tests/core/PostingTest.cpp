@@ -226,9 +226,6 @@ TEST_F(PostingTest, RunDocumentsArePostedWhenNumbered) {
         SCOPED_TRACE(c.number);
         const QString table = QString::fromLatin1(documentTables(c.kind).header);
         const qint64 doc = addDocument(table, debtor, "?", c.lines, c.amt);
-        // The debit notes that wait for a number are the interest run's.
-        if (c.kind == DocumentKind::DebitNote)
-            db().execute("UPDATE dn SET \"int\"=1 WHERE record=:r", {{":r", doc}});
 
         EXPECT_EQ(postRunDocumentOnNumbering(db(), c.kind, doc).toStdString(), c.number);
 

@@ -126,7 +126,7 @@ TEST_F(DocumentEntryTest, AReceiptAppliedWithAutoSettlesTheOldestBillFirst) {
     EXPECT_EQ(accountsImbalance(), 0);
 }
 
-TEST_F(DocumentEntryTest, AnInterestChargeIsAFlaggedDebitNotePostedPerLine) {
+TEST_F(DocumentEntryTest, AnInterestChargeIsAFlaggedDebitNotePostedAsAssignmentPostsIt) {
     open(DebtorDocKind::InterestCharge, FormMode::Add);
     EXPECT_EQ(form_->windowTitle(), QStringLiteral("Adding Interest Debit Notes (Count: 1)"));
     type("debtor", "T1");
@@ -150,9 +150,9 @@ TEST_F(DocumentEntryTest, AnInterestChargeIsAFlaggedDebitNotePostedPerLine) {
     const qint64 note = form_->lastSaved();
     EXPECT_EQ(db().scalar("SELECT \"int\" FROM dn WHERE record=:r", {{":r", note}}).toInt(), 1);
     EXPECT_EQ(db().scalar("SELECT intdyfrom FROM dndet").toDate(), QDate(2024, 5, 1));
-    EXPECT_EQ(arledger("DN", note), (std::vector<ArRow>{{"DN00001", 1233, "Interest on BL00009"}}));
+    EXPECT_EQ(arledger("DN", note), (std::vector<ArRow>{{"DN00001", 1233, ""}}));
     EXPECT_EQ(acledger("DN", note),
-              (std::vector<AcRow>{{"INTE", 0, 1233, "Interest on BL00009"}, {"DR", 1233, 0, ""}}));
+              (std::vector<AcRow>{{"INTE", 0, 1233, ""}, {"DR", 1233, 0, ""}}));
 }
 
 TEST_F(DocumentEntryTest, CancelLeavesEveryTableAsItWas) {
