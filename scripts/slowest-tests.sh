@@ -11,4 +11,4 @@ awk '/ Test +#[0-9]+: / && $NF == "sec" {
          sub(/.* Test +#[0-9]+: /, "", name)
          sub(/ .*/, "", name)
          printf "%10.2f s  %s\n", $(NF - 1), name
-     }' "$log" | sort -rn | head -n "$count"
+     }' "$log" | sort -rn | sed -n "1,${count}p"

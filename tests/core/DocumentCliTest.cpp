@@ -94,7 +94,9 @@ TEST_F(DocumentCliTest, OpeningBalancesMergeByCodeAndAskTheAccessOfWhatTheyChang
     addDebtor(client, "T4", "Tenant Four");
     db().execute("INSERT INTO mnpsmain (name, password, access) VALUES ('clerk', :p, 5)",
                  {{":p", hashPassword("desk")}});
+    security_seal::sealUser(db(), db().lastInsertId());
     db().execute("UPDATE mnmodcod SET modaccess=0 WHERE module IN ('2000060', '2000070')");
+    security_seal::sealAllModules(db());
     const auto opening = [](const char* code, const char* amount) {
         return QStringLiteral(R"({"kind": "opening-debtor", "code": "%1", "reference": "OB",
                                   "date": "31/12/2023", "amount": "%2"})")
