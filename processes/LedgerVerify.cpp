@@ -319,26 +319,27 @@ bool LedgerCheck::verifyDocuments(int k) {
 bool LedgerCheck::verifyPostings() {
     struct Source {
         const char* words;
+        const char* plural;
         const char* table;
         std::vector<LedgerDifference> (*differences)(Database&);
     };
     static const Source sources[] = {
-        {"client transaction", "cltran",
+        {"client transaction", "client transactions", "cltran",
          [](Database& db) { return clientTransactionLedgerDifferences(db); }},
-        {"billing", "bill",
+        {"billing", "billing transactions", "bill",
          [](Database& db) { return documentLedgerDifferences(db, DocumentKind::Bill); }},
-        {"receipt", "rct",
+        {"receipt", "receipt transactions", "rct",
          [](Database& db) { return documentLedgerDifferences(db, DocumentKind::Receipt); }},
-        {"credit note", "cn",
+        {"credit note", "credit note transactions", "cn",
          [](Database& db) { return documentLedgerDifferences(db, DocumentKind::CreditNote); }},
-        {"debit note", "dn",
+        {"debit note", "debit note transactions", "dn",
          [](Database& db) { return documentLedgerDifferences(db, DocumentKind::DebitNote); }},
     };
     bool errors = false;
     for (const Source& s : sources) {
         const QString words = QLatin1String(s.words);
-        const QString step =
-            QStringLiteral("Checking %1 transactions against their ledger entries...").arg(words);
+        const QString step = QStringLiteral("Checking %1 against their ledger entries...")
+                                 .arg(QLatin1String(s.plural));
         feedback_.setStatus(step);
         const std::vector<LedgerDifference> found = s.differences(db_);
         addLine(step + foundText(static_cast<qint64>(found.size())));
