@@ -3,9 +3,9 @@
 #include "data/DateUtil.h"
 #include "data/ModuleCodes.h"
 #include "data/Session.h"
+#include "demo/DemoOffice.h"
 #include "security/AccessRules.h"
 #include "security/LoginAttempt.h"
-#include "shell/DemoOffice.h"
 
 namespace {
 

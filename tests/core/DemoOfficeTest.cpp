@@ -1,6 +1,6 @@
 #include "data/Database.h"
+#include "demo/DemoOffice.h"
 #include "processes/LedgerCheck.h"
-#include "shell/DemoOffice.h"
 #include "tests/core/StartedDataDir.h"
 
 #include <QCryptographicHash>

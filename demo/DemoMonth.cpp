@@ -5,10 +5,10 @@
 #include "debtors/BillApplication.h"
 #include "debtors/DocumentRules.h"
 #include "debtors/DocumentStore.h"
+#include "demo/DemoSteps.h"
 #include "processes/BillingRun.h"
 #include "processes/InterestRun.h"
 #include "processes/NumberAssignment.h"
-#include "shell/DemoSteps.h"
 
 #include <array>
 

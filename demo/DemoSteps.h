@@ -1,7 +1,7 @@
 #pragma once
 
+#include "demo/DemoRandom.h"
 #include "processes/RunFeedback.h"
-#include "shell/DemoRandom.h"
 
 #include <QDate>
 #include <QString>

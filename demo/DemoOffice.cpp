@@ -1,8 +1,8 @@
-#include "shell/DemoOffice.h"
+#include "demo/DemoOffice.h"
 
 #include "data/Database.h"
 #include "data/PreferencesStore.h"
-#include "shell/DemoSteps.h"
+#include "demo/DemoSteps.h"
 
 namespace {
 

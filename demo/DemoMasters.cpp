@@ -2,9 +2,9 @@
 #include "data/DbError.h"
 #include "data/Transaction.h"
 #include "debtors/OpeningBalanceList.h"
+#include "demo/DemoOffice.h"
+#include "demo/DemoSteps.h"
 #include "masters/MasterImport.h"
-#include "shell/DemoOffice.h"
-#include "shell/DemoSteps.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
