@@ -1,5 +1,7 @@
 #pragma once
 
+#include "masters/ControlAccounts.h"
+
 #include <QString>
 #include <span>
 
@@ -34,9 +36,6 @@ enum class CommandTarget {
     ToggleTodo,
     Nothing
 };
-
-// The control account a command needs before it may run.
-enum class AccountCheck { None, ClientsControl, DebtorsControl };
 
 struct Command {
     const char* menu;     // menu title, empty for ribbon-only commands

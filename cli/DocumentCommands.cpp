@@ -1,4 +1,3 @@
-#include "app/ControlAccounts.h"
 #include "cli/CliSupport.h"
 #include "clients/ClientTransaction.h"
 #include "data/DateUtil.h"
@@ -11,6 +10,7 @@
 #include "debtors/DocumentStore.h"
 #include "debtors/LedgerBalances.h"
 #include "debtors/OpeningBalanceList.h"
+#include "masters/ControlAccounts.h"
 #include "security/AccessRules.h"
 
 #include <QDir>

@@ -1,6 +1,5 @@
 #include "app/ui/MainWindow.h"
 
-#include "app/ControlAccounts.h"
 #include "app/CrashReport.h"
 #include "app/ShellPreferences.h"
 #include "app/ui/AboutWindow.h"
@@ -10,6 +9,7 @@
 #include "data/DateUtil.h"
 #include "data/ModuleCodes.h"
 #include "data/Session.h"
+#include "masters/ControlAccounts.h"
 #include "masters/ui/LookupDialog.h"
 #include "processes/ui/ProgramDateDialog.h"
 #include "security/ui/AccessVerifier.h"

@@ -1,4 +1,4 @@
-#include "app/ControlAccounts.h"
+#include "masters/ControlAccounts.h"
 
 #include "data/Database.h"
 

@@ -1,10 +1,11 @@
 #pragma once
 
-#include "app/CommandTable.h"
-
 #include <QString>
 
 class Database;
+
+// The control account a command needs before it may run.
+enum class AccountCheck { None, ClientsControl, DebtorsControl };
 
 // The control account a command needs is an account of its type; without one
 // the command opens nothing and says which is missing.
