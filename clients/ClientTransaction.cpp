@@ -5,7 +5,7 @@
 #include "data/LedgerEntries.h"
 #include "data/LedgerPosting.h"
 #include "data/Transaction.h"
-#include "debtors/DocumentRules.h"
+#include "masters/EntryChecks.h"
 #include "masters/RowFields.h"
 
 namespace {

@@ -214,12 +214,6 @@ QDate documentDate(const QDate& typed, const QDate& programDate) {
     return typed.isValid() ? typed : programDate;
 }
 
-QString dateProblem(Database& db, const QDate& date) {
-    if (!date.isValid())
-        return message::kDateBlank;
-    return dateInAllowedRange(db, date) ? QString() : message::kDateRange;
-}
-
 QString typedDocumentDateProblem(Database& db, const QString& typed, const QDate& programDate) {
     const EnteredDate entered = enteredDate(typed);
     if (entered.blank)
@@ -256,20 +250,6 @@ QString controlAmountProblem(Money amount) {
     return amount > Money() ? amountLimitProblem(amount) : message::kControlAmount;
 }
 
-CodeCheck checkAccountCode(Database& db, const QString& code) {
-    if (code.trimmed().isEmpty())
-        return {.problem = message::kBlank};
-    Query q = db.query(QStringLiteral("SELECT record, name, actype FROM account WHERE code=:code "
-                                      "ORDER BY record LIMIT 1"),
-                       {{":code", code.toUpper()}});
-    if (!q.next())
-        return {.problem = message::kInvalidCode};
-    CodeCheck check{.record = q.integer(0), .name = q.text(1)};
-    if (isControlAccountType(q.text(2)))
-        check.problem = message::kControlAccount;
-    return check;
-}
-
 CodeCheck checkBillItemCode(Database& db, const QString& code) {
     if (code.trimmed().isEmpty())
         return {.problem = message::kBlank};
@@ -279,21 +259,6 @@ CodeCheck checkBillItemCode(Database& db, const QString& code) {
     if (!q.next())
         return {.name = QStringLiteral("Invalid code"), .problem = message::kInvalidCode};
     return {.record = q.integer(0), .name = q.text(1)};
-}
-
-Money typedAmount(const QString& text, Money blank) {
-    const QString typed = text.trimmed();
-    if (typed.isEmpty())
-        return blank;
-    if (const std::optional<Money> exact = Money::parse(typed))
-        return *exact;
-    const double number = textToNumber(typed);
-    // Beyond every limit the rounding could not hold the number; any amount
-    // past the limit is refused by the field's check just the same.
-    if (std::abs(number) > kAmountLimit.toDouble())
-        return number < 0 ? Money() - kAmountLimit - Money::fromCents(1)
-                          : kAmountLimit + Money::fromCents(1);
-    return Money::fromDouble(number);
 }
 
 Money lineAmount(const std::optional<Money>& typed) {

@@ -3,6 +3,7 @@
 #include "data/Money.h"
 #include "debtors/DebtorDocument.h"
 #include "masters/AccountRules.h"
+#include "masters/EntryChecks.h"
 #include "masters/MasterMessages.h"
 
 #include <QDate>
@@ -14,15 +15,10 @@ class Database;
 // The messages of the header and line checks. An empty problem means the
 // field passes.
 namespace message {
-inline const QString& kBlank = master_msg::kFieldBlank;
-inline const QString& kInvalidCode = master_msg::kCodeNotValid;
 inline const QString& kDuplicate = master_msg::kDuplicateCode;
-inline const QString kDateBlank = QStringLiteral("Date cannot be blank");
-inline const QString kDateRange = QStringLiteral("Date is not within the allowed date range");
 inline const QString kControlAmount = QStringLiteral("Amount must be more than 0.00");
 inline const QString kLineAmount = QStringLiteral("Amount must be more than zero");
 inline const QString kNegative = QStringLiteral("Amount cannot be negative");
-inline const QString& kControlAccount = master_msg::kControlAccount;
 inline const QString kFromAfterTo =
     QStringLiteral("FROM date must be earlier than or equal to the TO date");
 inline const QString kToBeforeFrom =
@@ -37,15 +33,6 @@ inline const QString kSettlesSettlement =
     QStringLiteral("%1 is a receipt or credit note; only bills and debit notes are settled");
 inline const QString kOtherDebtors = QStringLiteral("%1 is a document of another debtor");
 }  // namespace message
-
-// A typed code looked up: its record (-1 when there is none), its name and
-// the reason the field is refused.
-struct CodeCheck {
-    qint64 record = -1;
-    QString name{};
-    QString problem{};
-    bool ok() const { return problem.isEmpty(); }
-};
 
 // The debtor code of a document's header: blank, unknown, or (adding a bill
 // or an interest charge) stopped by the debtor's flag for that kind.
@@ -64,8 +51,6 @@ bool isUnassigned(Database& db, DebtorDocKind kind, qint64 record);
 
 // A blank date is the program date.
 QDate documentDate(const QDate& typed, const QDate& programDate);
-// The date must lie within the allowed dates of the preferences.
-QString dateProblem(Database& db, const QDate& date);
 // A document date as typed: blank is the program date, text that is no real
 // date is "Date is not valid", and the date must lie within the allowed dates.
 QString typedDocumentDateProblem(Database& db, const QString& typed, const QDate& programDate);
@@ -79,16 +64,8 @@ QString settledReferenceProblem(Database& db, qint64 debtor, const QString& ref)
 Money controlAmount(const std::optional<Money>& typed);
 QString controlAmountProblem(Money amount);
 
-// Account codes of lines and client transactions: required, existing, and not
-// one of the control types "DR", "CR", "CL", "OB".
-CodeCheck checkAccountCode(Database& db, const QString& code);
-
 // Bill item codes of charge lines; an unknown code shows "Invalid code" as its name.
 CodeCheck checkBillItemCode(Database& db, const QString& code);
-
-// An amount as typed into a field: blank is `blank`; text with more than two
-// decimals is rounded with Dec2, and text that is no number counts as 0.
-Money typedAmount(const QString& text, Money blank);
 
 // Line amounts: blank is 1.00 and must be above 0.
 Money lineAmount(const std::optional<Money>& typed);
