@@ -18,6 +18,7 @@ bool openMasterLinked(AppContext& ctx, qint64 module, qint64 record, QWidget* pa
 bool openDocumentLinked(AppContext& ctx, qint64 module, qint64 record, QWidget* parent);
 bool openProcessLinked(AppContext& ctx, qint64 module, qint64 record, QWidget* parent);
 bool openPropertyLinked(AppContext& ctx, qint64 module, qint64 record, QWidget* parent);
+bool openShellLinked(AppContext& ctx, qint64 module, qint64 record, QWidget* parent);
 
 bool openCommandForm(AppContext& ctx, const Command& command, QWidget* parent);
 bool openLinkedForm(AppContext& ctx, qint64 module, qint64 record, QWidget* parent);

@@ -1,7 +1,6 @@
 #include "processes/ui/RunForm.h"
 
 #include "data/ModuleCodes.h"
-#include "shell/ui/BackupDialog.h"
 #include "ui/AppContext.h"
 #include "ui/FieldMarker.h"
 #include "ui/Hourglass.h"
@@ -98,10 +97,8 @@ QPushButton* RunForm::addBackupButton() {
 }
 
 void RunForm::openBackup() {
-    if (context().allowed(module::kBackupDataFiles)) {
-        BackupDialog dialog(context(), backup::Direction::Backup, this);
-        dialog.exec();
-    }
+    if (context().allowed(module::kBackupDataFiles))
+        context().openLinkedForm(module::kBackupDataFiles, 0, this);
     if (confirm_)
         moveFocus(confirm_);
 }

@@ -4,7 +4,6 @@
 #include "data/PreferencesStore.h"
 #include "data/Session.h"
 #include "masters/LookupKinds.h"
-#include "masters/ui/LookupDialog.h"
 #include "shell/PreferenceRules.h"
 #include "ui/AppContext.h"
 #include "ui/DateField.h"
@@ -187,10 +186,22 @@ QWidget* PreferencesDialog::buildAccountsGroup(QWidget* parent) {
         grid->addWidget(row.code, r, 1);
         grid->addWidget(row.name, r, 2);
         onLeave(row.code, [this, r] { checkAccount(r); });
-        attachLookup(ctx_, row.code, LookupList::Accounts, [this, r] { checkAccount(r); });
+        onF2(row.code, [this, r] { pickAccount(r); });
     }
     grid->setColumnStretch(2, 1);
     return group;
+}
+
+// The list is the application's, reached through its context.
+void PreferencesDialog::pickAccount(int r) {
+    QLineEdit* field = accountRows_[size_t(r)].code;
+    if (!ctx_.pickCode)
+        return;
+    const std::optional<QString> chosen =
+        ctx_.pickCode(static_cast<int>(LookupList::Accounts), field->text(), field->window());
+    if (chosen && !chosen->isEmpty())
+        field->setText(*chosen);
+    checkAccount(r);
 }
 
 void PreferencesDialog::buildButtons() {

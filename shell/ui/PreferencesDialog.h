@@ -66,6 +66,7 @@ class PreferencesDialog : public QDialog {
     void fill(const Preferences& preferences);
     void checkDates(DateSide left);
     void checkAccount(int row);
+    void pickAccount(int row);
     NumberingParams numberingOf(int row) const;
     void checkNumbering(int row);
     bool checkAll();

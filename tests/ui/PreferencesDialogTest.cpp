@@ -97,6 +97,9 @@ TEST_F(PreferencesDialogTest, AccountCodesShowTheNameOrTheReason) {
         {"", "", "Field cannot be blank"},
         {"depo", "Deposits", ""},
     };
+    context().pickCode = [this](int list, const QString& start, QWidget* parent) {
+        return chooseFromLookup(context(), static_cast<LookupList>(list), start, parent);
+    };
     PreferencesDialog dialog(context());
     open(dialog);
     dialog.tabs()->setCurrentIndex(1);
@@ -199,6 +202,9 @@ TEST_F(PreferencesDialogTest, RealEstateModeHidesNumberingAndFiscalYear) {
 }
 
 TEST_F(PreferencesDialogTest, F2PicksAnAccountFromTheList) {
+    context().pickCode = [this](int list, const QString& start, QWidget* parent) {
+        return chooseFromLookup(context(), static_cast<LookupList>(list), start, parent);
+    };
     PreferencesDialog dialog(context());
     open(dialog);
     dialog.tabs()->setCurrentIndex(1);

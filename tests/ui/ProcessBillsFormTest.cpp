@@ -1,3 +1,4 @@
+#include "app/ui/FormOpeners.h"
 #include "processes/ui/ProcessBillsForm.h"
 #include "tests/ui/ProcessFormFixture.h"
 
@@ -15,6 +16,9 @@ class ProcessBillsFormTest : public ProcessFormFixture {
   protected:
     void SetUp() override {
         ProcessFormFixture::SetUp();
+        context().openLinked = [this](qint64 module, qint64 record, QWidget* parent) {
+            return openLinkedForm(context(), module, record, parent);
+        };
         setProgramDate({2024, 2, 10});
         const qint64 client = addClient(QStringLiteral("OWNER"));
         for (const char* code : {"A1", "A2"})
