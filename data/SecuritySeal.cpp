@@ -81,15 +81,15 @@ void sealWhere(Database& db, const Table& t, const QString& where, const SqlPara
     }
 }
 
-// The records whose rows do not verify, with the given column of each.
-QStringList unsound(Database& db, const Table& t, const QString& label) {
+// The rows that do not verify, each named by its column `labelColumn`.
+QStringList unsound(Database& db, const Table& t, int labelColumn) {
     const QByteArray sealKey = key();
     const int n = columnCount(t);
     QStringList found;
     Query q = db.query(select(t, QStringLiteral("ORDER BY record")));
     while (q.next()) {
         if (!sameSeal(q.text(n), seal(sealKey, message(t.name, q, n)))) {
-            const QString name = q.text(label == QLatin1String("name") ? 1 : 0).trimmed();
+            const QString name = q.text(labelColumn).trimmed();
             if (!found.contains(name))
                 found << name;
         }
@@ -170,11 +170,11 @@ bool moduleSound(Database& db, qint64 record) {
 }
 
 QStringList tamperedUsers(Database& db) {
-    return unsound(db, kUsers, QStringLiteral("name"));
+    return unsound(db, kUsers, 1);
 }
 
 QStringList tamperedModules(Database& db) {
-    return unsound(db, kModules, QStringLiteral("module"));
+    return unsound(db, kModules, 0);
 }
 
 QStringList tamperReport(Database& db) {
