@@ -1,6 +1,7 @@
 #include "cli/CliCommands.h"
 
 #include "cli/CliSupport.h"
+#include "data/ProgramState.h"
 #include "data/RestoreJournal.h"
 #include "data/Session.h"
 
@@ -36,6 +37,7 @@ QString usageText() {
         "usage: quillctl [--data DIR] [--mode property|realestate] [--user NAME [--password-file "
         "FILE]]\n"
         "                [--program-date DD/MM/YYYY] COMMAND [ARGUMENTS]\n"
+        "       quillctl --help | --version\n"
         "commands:\n");
     for (const CliCommand& c : commands())
         text += QStringLiteral("  ") + c.usage + QLatin1Char('\n');
@@ -74,6 +76,14 @@ bool useDataDirectory(const CliOptions& o) {
 
 int runCli(const QStringList& arguments) {
     CliOptions o = CliOptions::parse(arguments);
+    if (o.error.isEmpty() && o.help) {
+        cliOut() << usageText() << Qt::flush;
+        return 0;
+    }
+    if (o.error.isEmpty() && o.version) {
+        cliOut() << "quillctl " << kProgramVersion << Qt::endl;
+        return 0;
+    }
     if (!o.error.isEmpty()) {
         cliErr() << "quillctl: " << o.error << Qt::endl << usageText();
         return 2;

@@ -5,8 +5,8 @@
 #include <QStringList>
 #include <optional>
 
-// The options every command shares; what follows the command name and is not
-// one of these stays in `args` for the command itself.
+// The options every command shares, given before the command; what follows
+// the command name stays in `args` for the command itself.
 struct CliOptions {
     QString command;
     QStringList args;
@@ -17,6 +17,8 @@ struct CliOptions {
     QString callerDirectory;  // where the command was typed; files it names are relative to it
     QDate programDate;        // today when not given
     QString error;            // set when the command line cannot be used
+    bool help = false;
+    bool version = false;
 
     static CliOptions parse(const QStringList& arguments);
 };

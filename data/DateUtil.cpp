@@ -1,22 +1,12 @@
 #include "data/DateUtil.h"
 
 #include "data/PreferencesStore.h"
+#include "data/TextUtil.h"
 
+#include <QLocale>
 #include <QStringList>
-#include <array>
 
 namespace {
-
-constexpr std::array<const char*, 12> kEnglishMonths = {
-    "January", "February", "March",     "April",   "May",      "June",
-    "July",    "August",   "September", "October", "November", "December"};
-constexpr std::array<const char*, 12> kMalayMonths = {
-    "Januari", "Februari", "Mac",       "April",   "Mei",      "Jun",
-    "Julai",   "Ogos",     "September", "Oktober", "November", "Disember"};
-
-bool isAsciiDigit(QChar c) {
-    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
-}
 
 bool hasDateShape(const QString& text) {
     if (text.size() != 10)
@@ -46,17 +36,14 @@ int windowedYear(const QString& year) {
     return value >= 50 ? 1900 + value : 2000 + value;
 }
 
-QString twoDigits(int value) {
-    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
-}
-
 }  // namespace
 
 QString monthName(int month, const QString& language) {
     if (month < 1 || month > 12)
         return {};
-    const auto& names = language.toLower() == QLatin1String("eng") ? kEnglishMonths : kMalayMonths;
-    return QString::fromLatin1(names[static_cast<size_t>(month - 1)]);
+    const QLocale locale(language.toLower() == QLatin1String("eng") ? QLocale::English
+                                                                    : QLocale::Malay);
+    return locale.standaloneMonthName(month, QLocale::LongFormat);
 }
 
 QDate firstOfMonth(QDate date) {
@@ -64,25 +51,19 @@ QDate firstOfMonth(QDate date) {
 }
 
 QDate endOfMonth(QDate date) {
-    if (!date.isValid())
-        return {};
-    // Day 28 plus a week always lands in the next month, whatever its length.
-    return firstOfMonth(QDate(date.year(), date.month(), 28).addDays(7)).addDays(-1);
+    return date.isValid() ? QDate(date.year(), date.month(), date.daysInMonth()) : QDate();
 }
 
 bool isLeapYear(int year) {
-    return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+    return QDate::isLeapYear(year);
 }
 
 int daysInYear(QDate date) {
-    return isLeapYear(date.year()) ? 366 : 365;
+    return date.daysInYear();
 }
 
 QString sqlDate(QDate date) {
-    if (!date.isValid())
-        return {};
-    return QStringLiteral("%1-%2-%3")
-        .arg(QString::number(date.year()), twoDigits(date.month()), twoDigits(date.day()));
+    return date.isValid() ? date.toString(Qt::ISODate) : QString();
 }
 
 bool isDateText(const QString& text) {
@@ -94,10 +75,8 @@ bool isDateText(const QString& text) {
 }
 
 QString displayDate(QDate date) {
-    if (!date.isValid())
-        return {};
-    return QStringLiteral("%1/%2/%3")
-        .arg(twoDigits(date.day()), twoDigits(date.month()), QString::number(date.year()));
+    // A fixed format, never the workstation's regional one.
+    return date.isValid() ? date.toString(QStringLiteral("dd/MM/yyyy")) : QString();
 }
 
 QDate parseDisplayDate(const QString& text) {

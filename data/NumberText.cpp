@@ -1,15 +1,11 @@
 #include "data/NumberText.h"
 
 #include "data/Money.h"
+#include "data/TextUtil.h"
 
 #include <cmath>
 
 namespace {
-
-bool isAsciiLetter(QChar c) {
-    return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
-           (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
-}
 
 bool isBlankOrDash(const QString& text) {
     return text.isEmpty() || text == QLatin1String("-");

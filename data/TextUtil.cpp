@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-namespace {
-
 bool isAsciiDigit(QChar c) {
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
@@ -12,8 +10,6 @@ bool isAsciiLetter(QChar c) {
     return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
            (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
 }
-
-}  // namespace
 
 QString padLeft(const QString& text, int width, QChar fill) {
     return text.rightJustified(width, fill);

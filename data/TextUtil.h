@@ -14,6 +14,8 @@ QString rightText(const QString& text, int count);
 QString repeatText(const QString& text, int count);
 
 // ASCII only: codes and counters are typed on an English keyboard.
+bool isAsciiDigit(QChar c);
+bool isAsciiLetter(QChar c);
 bool isAllDigits(const QString& text);
 bool isAllLetters(const QString& text);
 

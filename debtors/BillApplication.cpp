@@ -1,6 +1,7 @@
 #include "debtors/BillApplication.h"
 
 #include "data/Database.h"
+#include "data/PreferencesStore.h"
 
 #include <algorithm>
 
@@ -23,10 +24,11 @@ std::vector<ApplicationRow> outstandingBills(Database& db, qint64 debtor, Debtor
 }
 
 qint64 defaultSettlementAccount(Database& db, DebtorDocKind kind) {
-    const QString column = kind == DebtorDocKind::CreditNote ? QStringLiteral("defcnrecno")
-                                                             : QStringLiteral("defbankrecno");
-    return db.scalar(QStringLiteral("SELECT %1 FROM prefer ORDER BY record LIMIT 1").arg(column))
-        .toLongLong();
+    const DefaultAccount which = kind == DebtorDocKind::CreditNote
+                                     ? DefaultAccount::CreditNoteAdjustment
+                                     : DefaultAccount::Bank;
+    // A line without an account stores 0, as the entry form's blank line does.
+    return std::max<qint64>(0, PreferencesStore(db).load().defaultAccount(which));
 }
 
 BillApplication::BillApplication(Database& db, const DebtorDocument& d)

@@ -81,21 +81,8 @@ void writeLines(Database& db, qint64 record, const std::vector<SettlementLine>& 
 }
 
 void writeLines(Database& db, qint64 record, const std::vector<InterestLine>& lines) {
-    const QString sql = QStringLiteral(
-        "INSERT INTO dndet (tranrecno, bitemrecno, \"desc\", amt, acrecno, osamt, intdyfrom, "
-        "intdyto, terms, intrate) VALUES (:tranrecno, 0, :desc, :amt, :acrecno, :osamt, :from, "
-        ":to, :terms, :rate)");
-    for (const InterestLine& line : lines) {
-        db.execute(sql, {{":tranrecno", record},
-                         {":desc", optionalText(line.desc)},
-                         {":amt", money(line.amt)},
-                         {":acrecno", line.acrecno},
-                         {":osamt", money(line.outstanding)},
-                         {":from", line.from},
-                         {":to", line.to},
-                         {":terms", line.terms},
-                         {":rate", money(line.rate)}});
-    }
+    for (const InterestLine& line : lines)
+        insertInterestLine(db, record, line);
 }
 
 void writeLines(Database& db, const DebtorDocument& d, qint64 record) {
@@ -161,6 +148,23 @@ void deleteDocument(Database& db, DebtorDocKind kind, qint64 record) {
     db.execute(QStringLiteral("DELETE FROM %1 WHERE record=:record").arg(headerTable(kind)),
                {{":record", record}});
     tx.commit();
+}
+
+void insertInterestLine(Database& db, qint64 note, const InterestLine& line) {
+    db.execute(
+        QStringLiteral(
+            "INSERT INTO dndet (tranrecno, bitemrecno, \"desc\", amt, acrecno, osamt, intdyfrom, "
+            "intdyto, terms, intrate) VALUES (:tranrecno, 0, :desc, :amt, :acrecno, :osamt, :from, "
+            ":to, :terms, :rate)"),
+        {{":tranrecno", note},
+         {":desc", optionalText(line.desc)},
+         {":amt", money(line.amt)},
+         {":acrecno", line.acrecno},
+         {":osamt", money(line.outstanding)},
+         {":from", line.from},
+         {":to", line.to},
+         {":terms", line.terms},
+         {":rate", money(line.rate)}});
 }
 
 int deleteUnassignedDocuments(Database& db, DebtorDocKind kind) {

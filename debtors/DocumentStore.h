@@ -33,6 +33,10 @@ SavedDocument saveDocument(Database& db, const DebtorDocument& document, const Q
 // Deletes a document with its lines and ledger entries, in one transaction.
 void deleteDocument(Database& db, DebtorDocKind kind, qint64 record);
 
+// One line of an interest debit note; the entry form and the interest run both
+// write them through here.
+void insertInterestLine(Database& db, qint64 note, const InterestLine& line);
+
 // Deletes every bill, or every interest charge, still waiting for its number
 // ("?") with its lines, in one transaction. Returns how many went.
 int deleteUnassignedDocuments(Database& db, DebtorDocKind kind);

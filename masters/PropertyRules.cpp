@@ -3,6 +3,7 @@
 #include "data/Database.h"
 #include "data/Money.h"
 #include "data/NumberText.h"
+#include "data/PreferencesStore.h"
 
 namespace property_rules {
 
@@ -34,11 +35,9 @@ QString codeProblem(Database& db, const QString& code, std::optional<qint64> sel
 QString listedProblem(Database& db, const QDate& listed) {
     if (!listed.isValid())
         return QStringLiteral("Date cannot be blank");
-    Query q = db.query(QStringLiteral("SELECT date1, date2 FROM prefer ORDER BY record LIMIT 1"));
-    if (!q.next())
-        return {};
-    const QDate from = QDate::fromString(q.value(0).toString(), Qt::ISODate);
-    const QDate to = QDate::fromString(q.value(1).toString(), Qt::ISODate);
+    const Preferences prefs = PreferencesStore(db).load();
+    const QDate from = prefs.date1;
+    const QDate to = prefs.date2;
     if ((from.isValid() && listed < from) || (to.isValid() && listed > to)) {
         return QStringLiteral("Date is not within the allowed date range");
     }

@@ -2,6 +2,7 @@
 
 #include "data/Database.h"
 #include "data/DateUtil.h"
+#include "debtors/DocumentStore.h"
 #include "processes/RunTransaction.h"
 
 namespace {
@@ -82,9 +83,7 @@ BillingRunResult BillingRun::run(QDate billDate, bool clearUnassignedFirst) {
 }
 
 void BillingRun::clearUnassigned() {
-    db_.execute(QStringLiteral(
-        "DELETE FROM billdet WHERE tranrecno IN (SELECT record FROM bill WHERE ref='?'); "
-        "DELETE FROM bill WHERE ref='?';"));
+    deleteUnassignedDocuments(db_, DebtorDocKind::Bill);
 }
 
 // Two statements: one bill per due debtor in debtor order, then their lines in

@@ -2,6 +2,8 @@
 
 #include "data/Database.h"
 #include "data/DateUtil.h"
+#include "data/PreferencesStore.h"
+#include "debtors/DocumentStore.h"
 #include "processes/RunTransaction.h"
 
 #include <optional>
@@ -86,16 +88,12 @@ InterestRunResult InterestRun::run(const InterestRunOptions& options) {
     RunStep step(QStringLiteral("Compute Interest Charges"));
     feedback_.setStatus(QStringLiteral("Preparing data..."));
     const int created = runAsOneTransaction(db_, step, [&] {
-        interestAccount_ =
-            db_.scalar(QStringLiteral("SELECT defintrecno FROM prefer ORDER BY record LIMIT 1"))
-                .toLongLong();
+        interestAccount_ = std::max<qint64>(
+            0, PreferencesStore(db_).load().defaultAccount(DefaultAccount::Interest));
         if (options.clearUnassignedFirst) {
             step.enter(QStringLiteral("Removing unassigned debit notes"));
             feedback_.setStatus(QStringLiteral("Removing unassigned debit notes..."));
-            db_.execute(
-                QStringLiteral("DELETE FROM dndet WHERE tranrecno IN (SELECT record FROM dn WHERE "
-                               "\"int\"<>0 AND ref='?'); "
-                               "DELETE FROM dn WHERE \"int\"<>0 AND ref='?';"));
+            deleteUnassignedDocuments(db_, DebtorDocKind::InterestCharge);
         }
         step.enter(QStringLiteral("Extracting ledger data"));
         return computeCharges(options);
@@ -174,19 +172,13 @@ void InterestRun::writeLine(DebtorNote& note, const InterestRunOptions& options,
         writeRow(db_, QStringLiteral("UPDATE dn SET amt=amt+:amt WHERE record=:record"),
                  {{":amt", QVariant::fromValue(interest)}, {":record", *note.record}});
     }
-    writeRow(
-        db_,
-        QStringLiteral(
-            "INSERT INTO dndet (tranrecno, bitemrecno, \"desc\", amt, acrecno, osamt, intdyfrom, "
-            "intdyto, terms, intrate) VALUES (:note, 0, :desc, :amt, :acrecno, :osamt, :from, :to, "
-            ":terms, :rate)"),
-        {{":note", *note.record},
-         {":desc", billRef},
-         {":amt", QVariant::fromValue(interest)},
-         {":acrecno", interestAccount_},
-         {":osamt", QVariant::fromValue(group.outstanding())},
-         {":from", group.start()},
-         {":to", options.windowEnd},
-         {":terms", settings.daysBefore},
-         {":rate", QVariant::fromValue(settings.ratePercent)}});
+    insertInterestLine(db_, *note.record,
+                       {.desc = billRef,
+                        .amt = interest,
+                        .acrecno = interestAccount_,
+                        .outstanding = group.outstanding(),
+                        .from = group.start(),
+                        .to = options.windowEnd,
+                        .terms = settings.daysBefore,
+                        .rate = settings.ratePercent});
 }

@@ -2,6 +2,7 @@
 
 #include "data/Database.h"
 #include "data/LedgerLayout.h"
+#include "processes/LedgerVerify.h"
 #include "processes/RunTransaction.h"
 
 #include <utility>
@@ -55,7 +56,9 @@ LedgerCheckResult LedgerCheck::run(const LedgerCheckOptions& options) {
         bool found = false;
         if (options.verify) {
             step.enter(QStringLiteral("Verifying the ledgers"));
-            found = verify();
+            found = LedgerVerifier(db_, feedback_, [this](const QString& line) {
+                        addLine(line);
+                    }).run();
         }
         return found;
     });

@@ -43,12 +43,6 @@ class LedgerCheck {
     void rebuild();
     void rebuildClientTransactions();
     void rebuildDocuments(int kind);
-    bool verify();
-    bool verifyBalance();
-    bool verifyReferences();
-    bool verifyClientTransactions();
-    bool verifyDocuments(int kind);
-    bool verifyPostings();
 
     Database& db_;
     RunFeedback feedback_;

@@ -1,7 +1,8 @@
-#include "processes/LedgerCheck.h"
+#include "processes/LedgerVerify.h"
 
 #include "data/Database.h"
 #include "data/LedgerEntries.h"
+#include "data/PreferencesStore.h"
 #include "data/ScratchTable.h"
 #include "processes/LedgerComparison.h"
 #include "processes/RunTransaction.h"
@@ -52,10 +53,8 @@ struct Period {
 };
 
 Period accountingPeriod(Database& db) {
-    Query q = db.query(QStringLiteral("SELECT date1, date2 FROM prefer ORDER BY record LIMIT 1"));
-    if (!q.next())
-        return {};
-    return {q.date(0), q.date(1)};
+    const Preferences prefs = PreferencesStore(db).load();
+    return {prefs.date1, prefs.date2};
 }
 
 // The new error texts of one table, gathered while the table is read and
@@ -122,7 +121,15 @@ class LineStream {
 
 }  // namespace
 
-bool LedgerCheck::verify() {
+LedgerVerifier::LedgerVerifier(Database& db, RunFeedback& feedback,
+                               std::function<void(const QString&)> lineDone)
+    : db_(db), feedback_(feedback), lineDone_(std::move(lineDone)) {}
+
+void LedgerVerifier::addLine(const QString& line) {
+    lineDone_(line);
+}
+
+bool LedgerVerifier::run() {
     bool errors = verifyBalance();
     errors = verifyReferences() || errors;
     errors = verifyClientTransactions() || errors;
@@ -133,7 +140,7 @@ bool LedgerCheck::verify() {
     return errors;
 }
 
-bool LedgerCheck::verifyBalance() {
+bool LedgerVerifier::verifyBalance() {
     const QString step = QStringLiteral("Checking if accounts ledger is balanced...");
     feedback_.setStatus(step);
     const Money difference = Money::fromCents(
@@ -145,7 +152,7 @@ bool LedgerCheck::verifyBalance() {
     return !difference.isZero();
 }
 
-bool LedgerCheck::verifyReferences() {
+bool LedgerVerifier::verifyReferences() {
     bool errors = false;
     auto check = [&](const QString& step, const QString& sql, const SqlParams& params) {
         feedback_.setStatus(step);
@@ -193,7 +200,7 @@ bool LedgerCheck::verifyReferences() {
     return errors;
 }
 
-bool LedgerCheck::verifyClientTransactions() {
+bool LedgerVerifier::verifyClientTransactions() {
     const QString step = QStringLiteral("Verifying client transaction table...");
     feedback_.setStatus(step);
     const Period period = accountingPeriod(db_);
@@ -233,7 +240,7 @@ bool LedgerCheck::verifyClientTransactions() {
     return count > 0;
 }
 
-bool LedgerCheck::verifyDocuments(int k) {
+bool LedgerVerifier::verifyDocuments(int k) {
     const DocumentCheck& check = kDocumentChecks[k];
     const DocumentTables& t = documentTables(check.kind);
     const QString header = QLatin1String(t.header);
@@ -316,7 +323,7 @@ bool LedgerCheck::verifyDocuments(int k) {
 
 // Each document and client transaction against the rows its posting writes,
 // one line per source that differs.
-bool LedgerCheck::verifyPostings() {
+bool LedgerVerifier::verifyPostings() {
     struct Source {
         const char* words;
         const char* plural;

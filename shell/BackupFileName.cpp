@@ -1,7 +1,8 @@
 #include "shell/BackupFileName.h"
 
+#include "data/FileUtil.h"
+
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 namespace backup {
@@ -9,15 +10,6 @@ namespace backup {
 namespace {
 
 const QString kZip = QStringLiteral(".ZIP");
-
-bool couldCreate(const QString& path) {
-    QFile test(path);
-    if (!test.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        return false;
-    test.close();
-    test.remove();
-    return true;
-}
 
 }  // namespace
 
@@ -41,7 +33,7 @@ FileNameCheck checkFileName(const QString& typed, const QString& base, Direction
     const QString path = archivePath(check.name, base);
     const QFileInfo info(path);
     const bool exists = info.exists() && info.isFile();
-    if (check.name.isEmpty() || (!exists && (info.exists() || !couldCreate(path)))) {
+    if (check.name.isEmpty() || (!exists && (info.exists() || !canCreateFile(path)))) {
         check.warning = QStringLiteral("File name is not valid");
         return check;
     }

@@ -6,6 +6,7 @@
 #include "security/PasswordHash.h"
 #include "ui/MessageService.h"
 
+#include <QCommandLineParser>
 #include <QCursor>
 #include <QDir>
 #include <QTextStream>
@@ -17,44 +18,79 @@ struct CommandLine {
     std::optional<bool> realEstate;
     QStringList switches;
     QString error;
+    bool done = false;  // help or version was shown
 };
 
+std::optional<bool> editionOf(const QString& mode, QString& error) {
+    const QString m = mode.toLower();
+    if (m == QLatin1String("realestate"))
+        return true;
+    if (m == QLatin1String("property"))
+        return false;
+    error = QStringLiteral("unknown mode ") + mode;
+    return std::nullopt;
+}
+
+// The old switches ("/fr", "/noeb") are not options here: they pass through
+// to the start-up as they were typed.
 CommandLine parse(const QStringList& args) {
     CommandLine c;
-    for (int i = 1; i < args.size(); ++i) {
-        const QString& a = args.at(i);
-        if ((a == QLatin1String("--data") || a == QLatin1String("--mode")) &&
-            i + 1 >= args.size()) {
-            c.error = a + QStringLiteral(" needs a value");
-        } else if (a == QLatin1String("--data")) {
-            c.dataDirectory = args.at(++i);
-        } else if (a == QLatin1String("--mode")) {
-            const QString mode = args.at(++i).toLower();
-            if (mode == QLatin1String("realestate"))
-                c.realEstate = true;
-            else if (mode == QLatin1String("property"))
-                c.realEstate = false;
-            else
-                c.error = QStringLiteral("unknown mode ") + mode;
-        } else {
-            c.switches << a;
-        }
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Property accounting for managing offices."));
+    const QCommandLineOption data(QStringLiteral("data"),
+                                  QStringLiteral("The office's data directory."),
+                                  QStringLiteral("DIR"));
+    const QCommandLineOption mode(QStringLiteral("mode"),
+                                  QStringLiteral("The edition: property or realestate."),
+                                  QStringLiteral("MODE"));
+    parser.addOptions({data, mode});
+    parser.addPositionalArgument(QStringLiteral("switches"),
+                                 QStringLiteral("/fr repairs the data files at start-up, /noeb "
+                                                "draws plain borders."),
+                                 QStringLiteral("[/fr] [/noeb]"));
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Shows these options."));
+    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
+                                     QStringLiteral("Shows the program's version."));
+    parser.addOptions({help, version});
+    if (!parser.parse(args)) {
+        c.error = parser.errorText();
+        return c;
     }
+    if (parser.isSet(help) || parser.isSet(version)) {
+        QTextStream(stdout)
+            << (parser.isSet(help)
+                    ? parser.helpText()
+                    : QStringLiteral("quill %1\n").arg(QLatin1String(kProgramVersion)));
+        c.done = true;
+        return c;
+    }
+    c.dataDirectory = parser.value(data);
+    if (parser.isSet(mode))
+        c.realEstate = editionOf(parser.value(mode), c.error);
+    c.switches = parser.positionalArguments();
     return c;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    QuillApplication app(argc, argv);
-    QuillApplication::applyLook();
-    const CommandLine line = parse(QCoreApplication::arguments());
+    CommandLine line;
+    {
+        // Read before the windowed application starts, so that --help needs no display.
+        const QCoreApplication reader(argc, argv);
+        line = parse(QCoreApplication::arguments());
+        if (line.done)
+            return 0;
+    }
     if (!line.error.isEmpty()) {
         QTextStream(stderr)
             << "quill: " << line.error
             << "\nusage: quill [--data DIR] [--mode property|realestate] [/fr] [/noeb]\n";
         return 2;
     }
+    QuillApplication app(argc, argv);
+    QuillApplication::applyLook();
     if (!line.dataDirectory.isEmpty() &&
         (!QDir().mkpath(line.dataDirectory) || !QDir::setCurrent(line.dataDirectory))) {
         QTextStream(stderr) << "quill: cannot use data directory " << line.dataDirectory << '\n';
