@@ -31,7 +31,7 @@ struct SavedDocument {
 SavedDocument saveDocument(Database& db, const DebtorDocument& document, const QDate& programDate);
 
 // Deletes a document with its lines and ledger entries, in one transaction.
-void deleteDocument(Database& db, DebtorDocKind kind, qint64 record);
+void deleteDocument(Database& db, DocumentKind kind, qint64 record);
 
 // One line of an interest debit note; the entry form and the interest run both
 // write them through here.
@@ -39,7 +39,7 @@ void insertInterestLine(Database& db, qint64 note, const InterestLine& line);
 
 // Deletes every bill, or every interest charge, still waiting for its number
 // ("?") with its lines, in one transaction. Returns how many went.
-int deleteUnassignedDocuments(Database& db, DebtorDocKind kind);
+int deleteUnassignedDocuments(Database& db, DocumentKind kind);
 
 // The next number of the kind's counter; the one place documents draw numbers.
-QString drawDocumentNumber(Database& db, DebtorDocKind kind);
+QString drawDocumentNumber(Database& db, DocumentKind kind);

@@ -11,13 +11,13 @@ int ClientStore::copyStopFlagsToDebtors(qint64 client, bool stopBillClicked,
                                         bool stopInterestClicked) {
     QStringList sets;
     if (stopBillClicked)
-        sets << QStringLiteral("stopbill=(select stopbill from client where record=:client)");
+        sets << QStringLiteral("stopbill=(SELECT stopbill FROM client WHERE record=:client)");
     if (stopInterestClicked)
-        sets << QStringLiteral("stopint=(select stopint from client where record=:client)");
+        sets << QStringLiteral("stopint=(SELECT stopint FROM client WHERE record=:client)");
     if (sets.isEmpty())
         return 0;
     Transaction tx(db_);
-    const int changed = db_.execute(QStringLiteral("update ardata set %1 where clrecno=:client")
+    const int changed = db_.execute(QStringLiteral("UPDATE ardata SET %1 WHERE clrecno=:client")
                                         .arg(sets.join(QStringLiteral(", "))),
                                     {{":client", client}});
     tx.commit();

@@ -25,6 +25,9 @@ class DebtorStore {
     std::optional<DebtorRow> load(qint64 record) const;
     // In debtor code order, with the names of the clients.
     std::vector<DebtorListRow> list() const;
+    // Record, code, name and client's name of every debtor by code: the list
+    // the code browser shows.
+    static QString listQuery();
 
     // Write the row as it is, with clrecno as set; insert returns the record.
     qint64 insert(const DebtorRow& row);

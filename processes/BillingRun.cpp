@@ -83,7 +83,7 @@ BillingRunResult BillingRun::run(QDate billDate, bool clearUnassignedFirst) {
 }
 
 void BillingRun::clearUnassigned() {
-    deleteUnassignedDocuments(db_, DebtorDocKind::Bill);
+    deleteUnassignedDocuments(db_, DocumentKind::Bill);
 }
 
 // Two statements: one bill per due debtor in debtor order, then their lines in

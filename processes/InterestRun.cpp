@@ -93,7 +93,7 @@ InterestRunResult InterestRun::run(const InterestRunOptions& options) {
         if (options.clearUnassignedFirst) {
             step.enter(QStringLiteral("Removing unassigned debit notes"));
             feedback_.setStatus(QStringLiteral("Removing unassigned debit notes..."));
-            deleteUnassignedDocuments(db_, DebtorDocKind::InterestCharge);
+            deleteUnassignedDocuments(db_, DocumentKind::InterestCharge);
         }
         step.enter(QStringLiteral("Extracting ledger data"));
         return computeCharges(options);
@@ -174,7 +174,7 @@ void InterestRun::writeLine(DebtorNote& note, const InterestRunOptions& options,
     }
     insertInterestLine(db_, *note.record,
                        {.desc = billRef,
-                        .amt = interest,
+                        .amount = interest,
                         .acrecno = interestAccount_,
                         .outstanding = group.outstanding(),
                         .from = group.start(),
