@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QApplication>
+#include <exception>
 
 class MessageService;
 
@@ -18,7 +19,7 @@ class QuillApplication : public QApplication {
     static void applyLook();
 
   private:
-    void report(const QString& message);
+    void report(const QString& message, const std::exception* thrown);
 
     MessageService* messages_ = nullptr;
 };
