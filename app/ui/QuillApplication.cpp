@@ -1,6 +1,7 @@
 #include "app/ui/QuillApplication.h"
 
 #include "app/CrashReport.h"
+#include "data/Refusal.h"
 #include "ui/MessageService.h"
 
 #include <QDir>
@@ -15,6 +16,10 @@ QuillApplication::QuillApplication(int& argc, char** argv) : QApplication(argc, 
 bool QuillApplication::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
+    } catch (const Refusal& e) {
+        // A refusal that missed its form's guard is still no fault.
+        if (messages_)
+            messages_->error(e.message());
     } catch (const std::exception& e) {
         report(QString::fromUtf8(e.what()), &e);
     } catch (...) {

@@ -6,7 +6,8 @@
 class MessageService;
 
 // The application object: errors that escape a form's work end here, are
-// shown to the operator and written to the error report.
+// shown to the operator and written to the error report; a refusal is only
+// shown.
 class QuillApplication : public QApplication {
     Q_OBJECT
   public:

@@ -254,6 +254,23 @@ TEST_F(StartupTest, EmptiedTablesAreSeededAgainAtOpening) {
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT defbankrecno FROM prefer")).toInt(), 99);
 }
 
+// Opening the tables seeds the empty ones; a failure there ends the start-up
+// with its reason, for quillctl to print after "Unable to open all data files".
+TEST_F(StartupTest, AFailureWhileOpeningTheTablesEndsTheStartUpWithItsReason) {
+    start().db().execute(
+        QStringLiteral("DELETE FROM account; CREATE TRIGGER disk_full BEFORE INSERT ON account "
+                       "BEGIN SELECT RAISE(ABORT, 'the disk is full'); END"));
+    const Started s = start();
+    EXPECT_TRUE(s.result.mustEnd);
+    EXPECT_TRUE(s.result.openError.contains(QLatin1String("the disk is full")))
+        << s.result.openError.toStdString();
+
+    const CliRun cli = runCapturedIn(dir.path(), {QStringLiteral("info")});
+    EXPECT_EQ(cli.code, 1);
+    EXPECT_NE(cli.err.find("Unable to open all data files: "), std::string::npos) << cli.err;
+    EXPECT_NE(cli.err.find("the disk is full"), std::string::npos) << cli.err;
+}
+
 TEST_F(StartupTest, OpeningOneTableNeverTouchesTheModuleListOrNumbering) {
     Started s = start();
     Database& db = s.db();
