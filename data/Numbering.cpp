@@ -28,6 +28,7 @@ NumberedKind numberedKind(DocumentKind kind) {
         case DocumentKind::CreditNote:
             return NumberedKind::CreditNote;
         case DocumentKind::DebitNote:
+        case DocumentKind::InterestCharge:
             return NumberedKind::DebitNote;
     }
     return NumberedKind::Bill;
@@ -42,6 +43,7 @@ QString kindNoun(DocumentKind kind) {
         case DocumentKind::CreditNote:
             return QStringLiteral("credit note");
         case DocumentKind::DebitNote:
+        case DocumentKind::InterestCharge:
             return QStringLiteral("debit note");
     }
     return {};

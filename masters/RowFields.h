@@ -1,12 +1,12 @@
 #pragma once
 
+#include "data/EditMode.h"
 #include "data/Money.h"
 #include "data/Problem.h"
 #include "data/Query.h"
 #include "data/Refusal.h"
 #include "data/SqlParams.h"
 #include "data/TextUtil.h"
-#include "masters/EditMode.h"
 #include "masters/MasterMessages.h"
 
 #include <QString>
