@@ -1,5 +1,8 @@
 #include "app/CrashReport.h"
 
+#include "app/ThrowSites.h"
+
+#define BACKWARD_HAS_DW 1
 #include <execinfo.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -7,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <array>
+#include <backward.hpp>
 #include <csignal>
 #include <cstring>
 
@@ -69,14 +73,39 @@ void onFatalSignal(int signal) {
     std::raise(signal);
 }
 
-QString stackTrace() {
-    void* frames[64];
-    const int n = backtrace(frames, 64);
-    char** symbols = backtrace_symbols(frames, n);
+std::vector<void*> callerStack() {
+    std::vector<void*> frames(64);
+    frames.resize(static_cast<std::size_t>(backtrace(frames.data(), 64)));
+    return frames;
+}
+
+// One line per frame: the function and, where the debug information has it,
+// the source line; else the object file, so that an address can still be
+// looked up by hand.
+QString stackTrace(const std::vector<void*>& frames) {
+    backward::TraceResolver resolver;
+    resolver.load_addresses(frames.data(), static_cast<int>(frames.size()));
     QString trace;
-    for (int i = 0; symbols && i < n; ++i)
-        trace += QString::fromLocal8Bit(symbols[i]) + QLatin1Char('\n');
-    std::free(symbols);
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        // A return address may lie just past its call, in the next function.
+        void* call = static_cast<char*>(frames[i]) - 1;
+        const backward::ResolvedTrace t =
+            resolver.resolve(backward::ResolvedTrace(backward::Trace(call, i)));
+        QString line =
+            QStringLiteral("#%1 %2").arg(i).arg(quintptr(frames[i]), 16, 16, QLatin1Char('0'));
+        const std::string& function =
+            t.source.function.empty() ? t.object_function : t.source.function;
+        if (!function.empty())
+            line += QStringLiteral(" in ") + QString::fromStdString(function);
+        if (!t.source.filename.empty()) {
+            line += QStringLiteral(" at ") + QString::fromStdString(t.source.filename) +
+                    QLatin1Char(':') + QString::number(t.source.line);
+        } else if (!t.object_filename.empty()) {
+            line +=
+                QStringLiteral(" (") + QString::fromStdString(t.object_filename) + QLatin1Char(')');
+        }
+        trace += line + QLatin1Char('\n');
+    }
     return trace;
 }
 
@@ -108,12 +137,23 @@ QString header(const QString& message) {
            QStringLiteral("\nMessage: ") + message + QLatin1Char('\n');
 }
 
-QString writeException(const QString& message) {
+QString writeException(const QString& message, const std::exception* thrown) {
+    std::vector<void*> frames = thrown ? throw_sites::stackOf(*thrown) : std::vector<void*>();
+    const bool atThrow = !frames.empty();
+    if (!atThrow)
+        frames = callerStack();
     QFile file(state().path);
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
-        file.write((header(message) + QStringLiteral("Stack trace:\n") + stackTrace()).toUtf8());
+        const QString title = atThrow
+                                  ? QStringLiteral("Stack trace (where the error was thrown):\n")
+                                  : QStringLiteral("Stack trace:\n");
+        file.write((header(message) + title + stackTrace(frames)).toUtf8());
     }
     return state().path;
+}
+
+QString operatorMessage(const QString& message, const QString& reportPath) {
+    return message + QStringLiteral("\n\nAn error report was written to ") + reportPath;
 }
 
 void appendHandledError(const QString& message, const QString& detail) {

@@ -68,16 +68,34 @@ int todoGraceDays(const QString& text) {
     return std::clamp(text.trimmed().toInt(), 0, kMaxGraceDays);
 }
 
-std::vector<TodoProblem> todoItemProblems(const TodoItem& item) {
+QString todoFieldName(TodoField field) {
+    switch (field) {
+        case TodoField::EntryDate:
+            return QStringLiteral("entryDate");
+        case TodoField::Description:
+            return QStringLiteral("description");
+        case TodoField::GraceDays:
+            return QStringLiteral("graceDays");
+        case TodoField::DueDate:
+            return QStringLiteral("dueDate");
+        case TodoField::RaisedBy:
+            return QStringLiteral("raisedBy");
+        case TodoField::ToDoBy:
+            return QStringLiteral("toDoBy");
+    }
+    return {};
+}
+
+std::vector<Problem> todoItemProblems(const TodoItem& item) {
     return todoItemProblems(item, enteredDate(item.entryDate), enteredDate(item.dueDate));
 }
 
-std::vector<TodoProblem> todoItemProblems(const TodoItem& item, const EnteredDate& entry,
-                                          const EnteredDate& due) {
-    std::vector<TodoProblem> problems;
+std::vector<Problem> todoItemProblems(const TodoItem& item, const EnteredDate& entry,
+                                      const EnteredDate& due) {
+    std::vector<Problem> problems;
     const auto add = [&problems](TodoField field, const QString& message) {
         if (!message.isEmpty())
-            problems.push_back({field, message});
+            problems.push_back({message, todoFieldName(field)});
     };
     add(TodoField::EntryDate, todoDateProblem(TodoField::EntryDate, entry, due));
     add(TodoField::Description, todoTextProblem(item.description));

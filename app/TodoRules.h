@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/DateUtil.h"
+#include "data/Problem.h"
 
 #include <QDate>
 #include <QString>
@@ -24,11 +25,6 @@ struct TodoItem {
     QString toDoBy;
 };
 
-struct TodoProblem {
-    TodoField field;
-    QString message;
-};
-
 inline constexpr int kMaxGraceDays = 999;
 
 // Whole days from today to the due date, negative when overdue; none without a due date.
@@ -49,9 +45,12 @@ QString todoTextProblem(const QString& text);
 // Typed grace days: blank counts as 0, the rest is kept within 0 to 999.
 int todoGraceDays(const QString& text);
 
+// The name of the item form's field.
+QString todoFieldName(TodoField field);
+
 // Everything wrong with an item about to be stored, in field order, with its
-// two dates as typed.
-std::vector<TodoProblem> todoItemProblems(const TodoItem& item, const EnteredDate& entry,
-                                          const EnteredDate& due);
+// two dates as typed; each problem names the form's field.
+std::vector<Problem> todoItemProblems(const TodoItem& item, const EnteredDate& entry,
+                                      const EnteredDate& due);
 // The same for an item built in code, whose invalid dates count as blank.
-std::vector<TodoProblem> todoItemProblems(const TodoItem& item);
+std::vector<Problem> todoItemProblems(const TodoItem& item);

@@ -2,6 +2,7 @@
 #include "data/Database.h"
 #include "data/ModuleCodes.h"
 #include "data/ProgramState.h"
+#include "data/Refusal.h"
 #include "data/Session.h"
 #include "shell/Backup.h"
 
@@ -93,7 +94,9 @@ int cmdRestore(const CliOptions& o) {
             files = backup::restoreBackup(s->session(), *archive, progress, consent);
         }
         cliOut() << "Restore of " << files << " data files completed" << Qt::endl;
-    } catch (const backup::ForeignAccessLevels& e) {
+    } catch (const Refusal& e) {
+        if (e.reason() != Refusal::Reason::ForeignAccessLevels)
+            throw;
         cliErr() << "quillctl: " << e.message()
                  << "; that user gives --accept-access-levels to restore it" << Qt::endl;
         return 1;

@@ -1,8 +1,10 @@
 #include "cli/CliSupport.h"
 #include "clients/ClientTransaction.h"
 #include "data/DateUtil.h"
-#include "data/JsonText.h"
+#include "data/DbError.h"
+#include "data/JsonEntries.h"
 #include "data/ModuleCodes.h"
+#include "data/Refusal.h"
 #include "data/Session.h"
 #include "data/Transaction.h"
 #include "debtors/BillApplication.h"
@@ -14,17 +16,15 @@
 #include "security/AccessRules.h"
 
 #include <QDir>
-#include <QFile>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 
 namespace {
 
-// An entry that cannot be saved; the reason is printed as the entry's result.
-struct Refusal {
-    QString reason;
-};
+// A refused entry's result line: the field at fault, then why.
+QString refusalText(const Refusal& r) {
+    return r.field().isEmpty() ? r.message() : r.field() + QStringLiteral(": ") + r.message();
+}
 
 struct PostContext {
     Database& db;
@@ -35,26 +35,23 @@ struct PostContext {
 void requireModules(const PostContext& c, std::initializer_list<qint64> modules) {
     for (qint64 m : modules) {
         if (m != 0 && !checkModuleAccess(c.db, m, c.level).allowed)
-            throw Refusal{QStringLiteral("access refused (module %1)").arg(m)};
+            throw Refusal(QStringLiteral("access refused (module %1)").arg(m));
     }
 }
 
 // The main window opens these forms only when their control account exists.
 void requireControlAccount(Database& db, AccountCheck check) {
     if (!controlAccountExists(db, check))
-        throw Refusal{missingControlAccountMessage(check)};
+        throw Refusal(missingControlAccountMessage(check));
 }
 
 QString text(const QJsonObject& o, const char* key) {
-    const JsonText read = jsonFieldText(o.value(QLatin1String(key)));
-    if (!read.problem.isEmpty())
-        throw Refusal{QLatin1String(key) + QStringLiteral(": ") + read.problem};
-    return read.text;
+    return entryText(o, QLatin1String(key));
 }
 
 void refuseIf(const QString& problem, const char* what) {
     if (!problem.isEmpty())
-        throw Refusal{QString::fromLatin1(what) + QStringLiteral(": ") + problem};
+        throw Refusal(problem, QString::fromLatin1(what));
 }
 
 // Blank is nullopt; text that is no amount is refused.
@@ -64,7 +61,7 @@ std::optional<Money> amount(const QJsonObject& o, const char* key) {
         return std::nullopt;
     const std::optional<Money> m = Money::parse(t);
     if (!m)
-        throw Refusal{QStringLiteral("%1: '%2' is no amount").arg(QLatin1String(key), t)};
+        throw Refusal(QStringLiteral("'%1' is no amount").arg(t), QLatin1String(key));
     return m;
 }
 
@@ -75,7 +72,7 @@ QDate date(const QJsonObject& o, const char* key) {
         return {};
     const QDate d = parseDisplayDate(t);
     if (!d.isValid())
-        throw Refusal{QStringLiteral("%1: '%2' is no date dd/mm/yyyy").arg(QLatin1String(key), t)};
+        throw Refusal(QStringLiteral("'%1' is no date dd/mm/yyyy").arg(t), QLatin1String(key));
     return d;
 }
 
@@ -87,7 +84,8 @@ int days(const QJsonObject& o) {
     bool ok = false;
     const int value = t.toInt(&ok);
     if (!ok)
-        throw Refusal{QStringLiteral("days: '%1' is no whole number of days").arg(t)};
+        throw Refusal(QStringLiteral("'%1' is no whole number of days").arg(t),
+                      QStringLiteral("days"));
     return value;
 }
 
@@ -129,7 +127,7 @@ SettlementLine settlementLine(Database& db, const QJsonObject& o) {
 void readLines(const PostContext& c, DebtorDocument& d, const QJsonArray& lines) {
     for (const QJsonValue& v : lines) {
         if (!v.isObject())
-            throw Refusal{QStringLiteral("lines: each line must be an object")};
+            throw Refusal(QStringLiteral("each line must be an object"), QStringLiteral("lines"));
         const QJsonObject line = v.toObject();
         switch (lineFamily(d.kind)) {
             case LineFamily::Charge:
@@ -162,7 +160,7 @@ QString postDocumentEntry(const PostContext& c, DocumentKind kind, const QJsonOb
     d.header.remarks = text(o, "remarks");
     const QJsonValue lines = o.value(QLatin1String("lines"));
     if (!lines.isArray() && !lines.isUndefined() && !lines.isNull())
-        throw Refusal{QStringLiteral("lines: Field must hold a list of lines")};
+        throw Refusal(QStringLiteral("Field must hold a list of lines"), QStringLiteral("lines"));
     readLines(c, d, lines.toArray());
     const std::optional<Money> control = amount(o, "amount");
     // Charges need no control amount of their own: without one it is their total.
@@ -173,12 +171,8 @@ QString postDocumentEntry(const PostContext& c, DocumentKind kind, const QJsonOb
         application.autoApply();
         application.saveInto(d.settlements, defaultSettlementAccount(c.db, kind));
     }
-    try {
-        const SavedDocument saved = saveDocument(c.db, d, c.programDate);
-        return QStringLiteral("%1 %2").arg(QLatin1String(kindInfo(kind).jsonName), saved.number);
-    } catch (const DocumentRefused& e) {
-        throw Refusal{e.reason()};
-    }
+    const SavedDocument saved = saveDocument(c.db, d, c.programDate);
+    return QStringLiteral("%1 %2").arg(QLatin1String(kindInfo(kind).jsonName), saved.number);
 }
 
 QString postClientTransactionEntry(const PostContext& c, const QJsonObject& o) {
@@ -200,12 +194,7 @@ QString postClientTransactionEntry(const PostContext& c, const QJsonObject& o) {
     refuseIf(transactionAmountProblem(credit), "credit");
     enterDebit(t, debit);
     enterCredit(t, credit);
-    try {
-        const qint64 record = saveClientTransaction(c.db, t);
-        return QStringLiteral("cltran %1").arg(record);
-    } catch (const TransactionRefused& e) {
-        throw Refusal{e.reason()};
-    }
+    return QStringLiteral("cltran %1").arg(saveClientTransaction(c.db, t));
 }
 
 // The opening balances of one kind in the file. Only accepted rows are
@@ -236,7 +225,7 @@ bool takeOpening(const PostContext& c, OpeningKind kind, const QJsonObject& o,
     requireModules(c, {m.manage, m.add});
     const QJsonValue replace = o.value(QLatin1String("replace"));
     if (!replace.isUndefined() && !replace.isBool())
-        throw Refusal{QStringLiteral("replace: Field must be true or false")};
+        throw Refusal(QStringLiteral("Field must be true or false"), QStringLiteral("replace"));
     if (replace.toBool())
         batch.replace = true;
     if (replace.toBool() && !o.contains(QLatin1String("code")))
@@ -249,22 +238,6 @@ bool takeOpening(const PostContext& c, OpeningKind kind, const QJsonObject& o,
     return true;
 }
 
-std::optional<QString> readEntries(const QString& path, QJsonArray& entries) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("cannot read %1").arg(path);
-    QJsonParseError error{};
-    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
-    if (error.error != QJsonParseError::NoError)
-        return QStringLiteral("%1: %2 at offset %3")
-            .arg(path, error.errorString())
-            .arg(error.offset);
-    if (!doc.isArray())
-        return QStringLiteral("%1 holds no JSON array of entries").arg(path);
-    entries = doc.array();
-    return std::nullopt;
-}
-
 void writeOpenings(const PostContext& c, OpeningKind kind, const OpeningBatch& batch,
                    const QDate& contra, int& refused) {
     if (batch.rows.empty() && !batch.replace)
@@ -272,9 +245,9 @@ void writeOpenings(const PostContext& c, OpeningKind kind, const OpeningBatch& b
     const char* name = kind == OpeningKind::Client ? "opening-client" : "opening-debtor";
     try {
         if (batch.replace && batch.refused > 0)
-            throw Refusal{QStringLiteral("the list is not replaced while %1 of its entries are "
+            throw Refusal(QStringLiteral("the list is not replaced while %1 of its entries are "
                                          "refused")
-                              .arg(batch.refused)};
+                              .arg(batch.refused));
         // The stored list is read and rewritten in one transaction, so that no
         // other workstation's change falls between the two.
         Transaction tx(c.db);
@@ -292,10 +265,10 @@ void writeOpenings(const PostContext& c, OpeningKind kind, const OpeningBatch& b
                  << merge.changed << ", removed " << merge.removed << Qt::endl;
     } catch (const Refusal& r) {
         ++refused;
-        cliOut() << "refused: " << name << " balances: " << r.reason << Qt::endl;
-    } catch (const std::exception& e) {
+        cliOut() << "refused: " << name << " balances: " << refusalText(r) << Qt::endl;
+    } catch (const DbError& e) {
         ++refused;
-        cliOut() << "refused: " << name << " balances: " << e.what() << Qt::endl;
+        cliOut() << "refused: " << name << " balances: " << e.message() << Qt::endl;
     }
 }
 
@@ -307,9 +280,10 @@ int cmdPost(const CliOptions& o) {
         return 2;
     }
     QJsonArray entries;
-    const QString path = QDir(o.callerDirectory).absoluteFilePath(words.first());
-    if (const std::optional<QString> problem = readEntries(path, entries)) {
-        cliErr() << "quillctl: " << *problem << Qt::endl;
+    try {
+        entries = readJsonEntries(QDir(o.callerDirectory).absoluteFilePath(words.first()));
+    } catch (const Refusal& e) {
+        cliErr() << "quillctl: " << e.message() << Qt::endl;
         return 1;
     }
     int code = 0;
@@ -328,7 +302,7 @@ int cmdPost(const CliOptions& o) {
             if (kind == QLatin1String("opening-date")) {
                 contra = date(entry, "date");
                 if (!contra.isValid())
-                    throw Refusal{QStringLiteral("date: ") + message::kDateBlank};
+                    throw Refusal(message::kDateBlank, QStringLiteral("date"));
                 continue;
             }
             if (kind == QLatin1String("opening-client") ||
@@ -352,12 +326,13 @@ int cmdPost(const CliOptions& o) {
             } else if (const std::optional<DocumentKind> k = kindFromJsonName(kind)) {
                 saved = postDocumentEntry(c, *k, entry);
             } else {
-                throw Refusal{QStringLiteral("unknown kind '%1'").arg(kind)};
+                throw Refusal(QStringLiteral("unknown kind '%1'").arg(kind));
             }
             cliOut() << "entry " << i + 1 << ": saved " << saved << Qt::endl;
         } catch (const Refusal& r) {
             ++refused;
-            cliOut() << "entry " << i + 1 << ": refused " << kind << ": " << r.reason << Qt::endl;
+            cliOut() << "entry " << i + 1 << ": refused " << kind << ": " << refusalText(r)
+                     << Qt::endl;
         }
     }
     writeOpenings(c, OpeningKind::Client, clients, contra, refused);

@@ -1,6 +1,8 @@
 #include "cli/CliLogin.h"
 #include "cli/CliSupport.h"
+#include "data/JsonEntries.h"
 #include "data/ModuleCodes.h"
+#include "data/Refusal.h"
 #include "data/Session.h"
 #include "masters/CodeList.h"
 #include "masters/MasterImport.h"
@@ -78,21 +80,21 @@ int cmdImport(const CliOptions& o) {
         return usageError(args.error());
     if (words.size() != 1)
         return usageError(QStringLiteral("import needs one FILE"));
-    QString error;
-    const std::optional<QJsonArray> entries =
-        readImportFile(QDir(o.callerDirectory).absoluteFilePath(words.first()), error);
-    if (!entries) {
-        cliErr() << "quillctl: " << error << Qt::endl;
+    QJsonArray entries;
+    try {
+        entries = readJsonEntries(QDir(o.callerDirectory).absoluteFilePath(words.first()));
+    } catch (const Refusal& e) {
+        cliErr() << "quillctl: " << e.message() << Qt::endl;
         return 1;
     }
     int code = 0;
     std::optional<CliSession> s = openCliSession(o, 0, code);
     if (!s)
         return code;
-    if (const int refused = checkImportAccess(s->session(), importModules(*entries)))
+    if (const int refused = checkImportAccess(s->session(), importModules(entries)))
         return refused;
     int refusedCount = 0;
-    for (const ImportOutcome& outcome : importMasterData(s->session().db(), *entries)) {
+    for (const ImportOutcome& outcome : importMasterData(s->session().db(), entries)) {
         if (outcome.saved) {
             cliOut() << "saved\t" << outcome.kind << '\t' << outcome.code << '\n';
         } else {

@@ -2,6 +2,7 @@
 #include "data/DateUtil.h"
 #include "data/DbError.h"
 #include "data/ModuleCodes.h"
+#include "data/Refusal.h"
 #include "data/Session.h"
 #include "processes/BillingRun.h"
 #include "processes/BringForward.h"
@@ -50,6 +51,9 @@ template <typename Run>
 int runReported(Run&& run) {
     try {
         return run();
+    } catch (const Refusal& e) {
+        cliErr() << "quillctl: " << e.message() << Qt::endl;
+        return kFailed;
     } catch (const DbError& e) {
         cliErr() << "quillctl: " << e.message() << Qt::endl;
         return kFailed;

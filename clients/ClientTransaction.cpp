@@ -1,9 +1,9 @@
 #include "clients/ClientTransaction.h"
 
 #include "data/Database.h"
-#include "data/DbError.h"
 #include "data/LedgerEntries.h"
 #include "data/LedgerPosting.h"
+#include "data/Refusal.h"
 #include "data/Transaction.h"
 #include "masters/EntryChecks.h"
 #include "masters/RowFields.h"
@@ -50,7 +50,7 @@ qint64 writeRow(Database& db, const ClientTransaction& t) {
                        "credit=:credit WHERE record=:record"),
         params);
     if (changed != 1)
-        throw DbError(QStringLiteral("cltran %1 does not exist any more").arg(t.record));
+        throw Refusal(QStringLiteral("cltran %1 does not exist any more").arg(t.record));
     return t.record;
 }
 
@@ -159,7 +159,7 @@ QString clientTransactionProblem(Database& db, const ClientTransaction& t) {
 qint64 saveClientTransaction(Database& db, const ClientTransaction& t) {
     Transaction tx(db);
     if (const QString problem = clientTransactionProblem(db, t); !problem.isEmpty())
-        throw TransactionRefused(problem);
+        throw Refusal(problem);
     const qint64 record = writeRow(db, t);
     removeClientTransactionEntries(db, record);
     postClientTransaction(db, record);
@@ -179,7 +179,7 @@ ClientTransaction loadClientTransaction(Database& db, qint64 record) {
                                       "debit, credit FROM cltran WHERE record=:record"),
                        {{":record", record}});
     if (!q.next())
-        throw DbError(QStringLiteral("cltran %1 does not exist").arg(record));
+        throw Refusal(QStringLiteral("cltran %1 does not exist").arg(record));
     return {record,    q.integer(0), q.date(1),    q.text(2),  q.text(3),
             q.text(4), q.text(5),    q.integer(6), q.money(7), q.money(8)};
 }

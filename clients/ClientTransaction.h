@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/Money.h"
+#include "data/Refusal.h"
 
 #include <QDate>
 #include <QString>
@@ -67,15 +68,9 @@ ClientTransaction newClientTransaction(const QDate& programDate, qint64 client, 
 // problem prefixed with its field, or empty.
 QString clientTransactionProblem(Database& db, const ClientTransaction& t);
 
-class TransactionRefused : public std::runtime_error {
-  public:
-    explicit TransactionRefused(const QString& reason) : std::runtime_error(reason.toStdString()) {}
-    QString reason() const { return QString::fromStdString(what()); }
-};
-
 // Saves a new (record 0) or changed transaction with its three ledger entries
 // in one transaction, replacing the entries of an earlier save. Returns the
-// record. Throws TransactionRefused when a check fails.
+// record. Throws a Refusal when a check fails.
 qint64 saveClientTransaction(Database& db, const ClientTransaction& t);
 // Deletes a transaction and its ledger entries in one transaction.
 void deleteClientTransaction(Database& db, qint64 record);

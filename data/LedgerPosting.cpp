@@ -1,9 +1,9 @@
 #include "data/LedgerPosting.h"
 
 #include "data/Database.h"
-#include "data/DbError.h"
 #include "data/LedgerLayout.h"
 #include "data/Numbering.h"
+#include "data/Refusal.h"
 #include "data/Transaction.h"
 
 #include <vector>
@@ -18,7 +18,7 @@ void readDocument(Database& db, DocumentKind kind, qint64 record, LedgerDocument
                   std::vector<LedgerLine>& lines) {
     DocumentReader reader(db, kind, false, record);
     if (!reader.next(document, lines))
-        throw DbError(QStringLiteral("%1 %2 does not exist").arg(headerTable(kind)).arg(record));
+        throw Refusal(QStringLiteral("%1 %2 does not exist").arg(headerTable(kind)).arg(record));
 }
 
 Money postRead(Database& db, const LedgerDocument& document, const std::vector<LedgerLine>& lines) {
@@ -55,14 +55,14 @@ QString postRunDocumentOnNumbering(Database& db, DocumentKind kind, qint64 recor
 QString postRunDocumentOnNumbering(Database& db, DocumentKind kind, qint64 record,
                                    const QString& number) {
     if (kind != DocumentKind::Bill && kind != DocumentKind::DebitNote) {
-        throw DbError(QStringLiteral("Only bills and debit notes are numbered by a run"));
+        throw Refusal(QStringLiteral("Only bills and debit notes are numbered by a run"));
     }
     Transaction tx(db);
     LedgerDocument document;
     std::vector<LedgerLine> lines;
     readDocument(db, kind, record, document, lines);
     if (document.number != QStringLiteral("?")) {
-        throw DbError(
+        throw Refusal(
             QStringLiteral("%1 %2 is already numbered").arg(headerTable(kind)).arg(record));
     }
     document.number = number;
@@ -85,7 +85,7 @@ void postClientTransaction(Database& db, qint64 record) {
     ClientTransactionReader reader(db, record);
     AccountsEntry transaction;
     if (!reader.next(transaction))
-        throw DbError(QStringLiteral("cltran %1 does not exist").arg(record));
+        throw Refusal(QStringLiteral("cltran %1 does not exist").arg(record));
     postClientTransactionEntries(
         db,
         clientTransactionEntries(transaction, clientsControlAccount(db, kMissingControlAccount)));

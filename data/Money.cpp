@@ -1,6 +1,6 @@
 #include "data/Money.h"
 
-#include "data/DbError.h"
+#include "data/Refusal.h"
 
 #include <cmath>
 
@@ -35,14 +35,14 @@ std::int64_t toTenThousandths(double value) {
     constexpr double kLimit = 9223372036854775808.0;
     const double scaled = std::nearbyint(value * 10000.0);
     if (!std::isfinite(scaled) || scaled >= kLimit || scaled < -kLimit) {
-        throw DbError(QStringLiteral("The amount %1 is outside the range of money")
+        throw Refusal(QStringLiteral("The amount %1 is outside the range of money")
                           .arg(QString::number(value, 'g', 17)));
     }
     return static_cast<std::int64_t>(scaled);
 }
 
 [[noreturn]] void outOfRange(const char* operation, std::int64_t a, std::int64_t b) {
-    throw DbError(QStringLiteral("%1 %2 %3 is outside the range of money")
+    throw Refusal(QStringLiteral("%1 %2 %3 is outside the range of money")
                       .arg(Money::fromCents(a).toEdit(), QLatin1String(operation),
                            Money::fromCents(b).toEdit()));
 }
@@ -61,7 +61,7 @@ Money Money::fromDouble(double value) {
 Money Money::timesHundredths(std::int64_t hundredths) const {
     std::int64_t product = 0;
     if (__builtin_mul_overflow(cents_, hundredths, &product)) {
-        throw DbError(QStringLiteral("%1 times %2 is outside the range of money")
+        throw Refusal(QStringLiteral("%1 times %2 is outside the range of money")
                           .arg(toEdit(), Money::fromCents(hundredths).toEdit()));
     }
     return fromTenThousandths(product);

@@ -8,7 +8,7 @@
 
 // Rounding of money and rates to two decimals: to four decimals with ties to
 // even, then to two decimals with halves away from zero. A value outside the
-// range of cents, NaN or infinity throws DbError.
+// range of cents, NaN or infinity is refused (Refusal).
 double Dec2(double value);
 
 // An exact amount in cents. Stored money is always integer cents.
@@ -17,7 +17,7 @@ class Money {
     constexpr Money() = default;
     static constexpr Money fromCents(std::int64_t cents) { return Money(cents); }
     // Rounds through Dec2, so a computed floating value lands on whole cents;
-    // throws DbError outside the range of cents.
+    // refused outside the range of cents.
     static Money fromDouble(double value);
     // Applies the second step of Dec2 to an exact value in 1/10000 units.
     static Money fromTenThousandths(std::int64_t value);
@@ -40,7 +40,7 @@ class Money {
     // "#0.00;-#0.00"
     QString toEdit() const;
 
-    // Sums and differences beyond the range of cents throw DbError instead of
+    // Sums and differences beyond the range of cents are refused instead of
     // wrapping: a wrapped total would poison every balance built on it.
     Money operator-() const;
     Money operator+(Money o) const;

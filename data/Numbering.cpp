@@ -4,6 +4,7 @@
 #include "data/DbError.h"
 #include "data/LedgerEntries.h"
 #include "data/PreferencesStore.h"
+#include "data/Refusal.h"
 #include "data/Transaction.h"
 
 #include <QJsonArray>
@@ -121,7 +122,7 @@ std::vector<QString> nextDocumentNumbers(Database& db, DocumentKind kind, int co
             if (taken.contains(candidates[i]))
                 continue;
             if (candidates[i].size() > kDocumentNumberWidth) {
-                throw DbError(QStringLiteral("No %1 number can be given: %2; change the "
+                throw Refusal(QStringLiteral("No %1 number can be given: %2; change the "
                                              "numbering in the preferences")
                                   .arg(kindNoun(kind), tooLong(candidates[i])));
             }

@@ -24,7 +24,7 @@ QString numberingProblem(const NumberingParams& params);
 // advancing the counter past it. A number that a document of the kind already
 // has (typed by hand, say) is skipped. Runs inside the caller's transaction
 // when there is one, so a document that is not saved gives its number back.
-// Throws DbError when the number would be longer than a document number.
+// Refused (Refusal) when the number would be longer than a document number.
 QString nextDocumentNumber(Database& db, DocumentKind kind);
 // `count` such numbers at once, in counter order: for numbering many
 // documents in one run without a round of queries per document.

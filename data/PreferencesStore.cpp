@@ -1,8 +1,8 @@
 #include "data/PreferencesStore.h"
 
 #include "data/Database.h"
-#include "data/DbError.h"
 #include "data/Numbering.h"
+#include "data/Refusal.h"
 #include "data/Transaction.h"
 
 #include <QStringList>
@@ -154,7 +154,7 @@ void PreferencesStore::save(const Preferences& before, const Preferences& after)
         if (kind == NumberedKind::Accounts || sameNumbering(n, before.numberingOf(kind)))
             continue;
         if (const QString problem = numberingProblem(n); !problem.isEmpty())
-            throw DbError(problem);
+            throw Refusal(problem);
     }
     Transaction tx(db_);
     db_.execute(QStringLiteral("UPDATE prefer SET ") + assignments.join(QStringLiteral(", ")) +

@@ -15,7 +15,7 @@ class PreferencesStore {
     // and `after`, so that what another workstation changed meanwhile (a
     // document counter drawn, say) stays. The company name is not written here.
     // A changed numbering whose next number cannot be stored is refused
-    // (DbError), as the preferences dialog refuses it.
+    // (Refusal), as the preferences dialog refuses it.
     void save(const Preferences& before, const Preferences& after);
     // Stores the company name with the mark that it is set, unless another
     // workstation set it first; returns whether this call set it.

@@ -1,5 +1,7 @@
 #include "data/RestoreJournal.h"
 
+#include "data/DbError.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 #include <QDir>
@@ -75,8 +77,7 @@ void undoMove(const QString& dir, const Move& m) {
             QFile::remove(target);
     } else if (const QString previous = pathIn(dir, m.previous); QFileInfo::exists(previous)) {
         if (!renameOver(previous, target))
-            throw std::runtime_error(
-                QStringLiteral("Cannot put %1 back in place in %2").arg(m.name, dir).toStdString());
+            throw DbError(QStringLiteral("Cannot put %1 back in place in %2").arg(m.name, dir));
     }
     if (incomingLeft)
         QFile::remove(incoming);
@@ -113,17 +114,15 @@ void begin(const QString& dataDirectory, const std::vector<Move>& moves) {
     QSaveFile f(pathIn(dataDirectory, kPending));
     if (!f.open(QIODevice::WriteOnly) || f.write(QJsonDocument(list).toJson()) < 0 || !f.flush() ||
         ::fsync(f.handle()) != 0 || !f.commit()) {
-        throw std::runtime_error(QStringLiteral("Cannot write the restore journal in %1: %2")
-                                     .arg(dataDirectory, f.errorString())
-                                     .toStdString());
+        throw DbError(QStringLiteral("Cannot write the restore journal in %1: %2")
+                          .arg(dataDirectory, f.errorString()));
     }
     syncDirectory(dataDirectory);
 }
 
 void commit(const QString& dataDirectory) {
     if (!renameOver(pathIn(dataDirectory, kPending), pathIn(dataDirectory, kCommitted))) {
-        throw std::runtime_error(
-            QStringLiteral("Cannot mark the restore done in %1").arg(dataDirectory).toStdString());
+        throw DbError(QStringLiteral("Cannot mark the restore done in %1").arg(dataDirectory));
     }
     syncDirectory(dataDirectory);
 }

@@ -52,13 +52,14 @@ void openAllOnce(StartupResult& result, const StartupFeedback& feedback) {
     Session& session = *result.session;
     TableServices& tables = session.tables();
     feedback.say(QStringLiteral("Opening Data Files ..."));
-    bool ok = tables.openOrCloseTables(QStringLiteral("all"), true, true);
-    if (ok)
-        ok = version_file::write(session.state().dataDirectory, session.state().version);
+    CheckResult problem = tables.openOrCloseTables(QStringLiteral("all"), true, true);
+    if (!problem && !version_file::write(session.state().dataDirectory, session.state().version))
+        problem = Problem{QStringLiteral("Cannot write %1")
+                              .arg(version_file::path(session.state().dataDirectory))};
     tables.openOrCloseTables(QStringLiteral("all"), false);
-    if (!ok) {
+    if (problem) {
         result.mustEnd = true;
-        result.openError = tables.lastError();
+        result.openError = problem->message;
         feedback.showWarning(QStringLiteral("Unable to open all data files"));
     }
 }

@@ -2,6 +2,7 @@
 
 #include "data/Database.h"
 #include "data/DbError.h"
+#include "data/Refusal.h"
 #include "data/Schema.h"
 #include "data/Seeds.h"
 
@@ -89,21 +90,21 @@ void TableServices::handle(const QString& table, const QString& requested, bool 
         seeds::resetNextNumber(*db_);
 }
 
-bool TableServices::openOrCloseTables(const QString& name, bool open, bool showProgress) {
+CheckResult TableServices::openOrCloseTables(const QString& name, bool open, bool showProgress) {
     const QString requested = name.trimmed().toLower();
     const QString previous = getStatus_ ? getStatus_() : QString();
-    bool ok = true;
-    lastError_.clear();
+    CheckResult problem;
     try {
         for (const QString& table : openingOrder())
             handle(table, requested, open, showProgress);
-    } catch (const std::exception& e) {
-        lastError_ = QString::fromUtf8(e.what());
-        ok = false;
+    } catch (const DbError& e) {
+        problem = Problem{e.message()};
+    } catch (const Refusal& e) {
+        problem = e.problem();
     }
     if (setStatus_ && getStatus_)
         setStatus_(previous);
-    return ok;
+    return problem;
 }
 
 void TableServices::openOrCloseTableList(const QStringList& names, bool open) {

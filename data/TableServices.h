@@ -2,6 +2,7 @@
 
 #include "data/AppConfig.h"
 #include "data/PasswordHasher.h"
+#include "data/Problem.h"
 #include "data/StartupFeedback.h"
 
 #include <QSet>
@@ -26,8 +27,8 @@ class TableServices {
     void setStatusPanel(std::function<QString()> get, std::function<void(const QString&)> set);
     void setFeedback(StartupFeedback feedback) { feedback_ = std::move(feedback); }
 
-    // name is one table name or "all". Returns false when an error stopped the work.
-    bool openOrCloseTables(const QString& name, bool open, bool showProgress = false);
+    // name is one table name or "all". Returns what stopped the work, if anything.
+    CheckResult openOrCloseTables(const QString& name, bool open, bool showProgress = false);
     void openOrCloseTableList(const QStringList& names, bool open);
     bool isOpen(const QString& table) const { return open_.contains(table.toLower()); }
 
@@ -35,8 +36,6 @@ class TableServices {
     static QString viewName(const QString& table);
     // Every table in the order "all" opens them.
     static const QStringList& openingOrder();
-
-    QString lastError() const { return lastError_; }
 
   private:
     void openView(const QString& table, bool showProgress);
@@ -49,7 +48,6 @@ class TableServices {
     std::function<QString()> getStatus_;
     std::function<void(const QString&)> setStatus_;
     QSet<QString> open_;
-    QString lastError_;
 };
 
 // Opens a table for the length of a scope and closes it again only when this

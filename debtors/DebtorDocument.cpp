@@ -1,7 +1,7 @@
 #include "debtors/DebtorDocument.h"
 
 #include "data/Database.h"
-#include "data/DbError.h"
+#include "data/Refusal.h"
 
 namespace {
 
@@ -11,7 +11,7 @@ DocumentHeader readHeader(Database& db, DocumentKind kind, qint64 record) {
                            .arg(headerTable(kind)),
                        {{":record", record}});
     if (!q.next())
-        throw DbError(QStringLiteral("%1 %2 does not exist").arg(headerTable(kind)).arg(record));
+        throw Refusal(QStringLiteral("%1 %2 does not exist").arg(headerTable(kind)).arg(record));
     return {.record = record,
             .debtor = q.integer(0),
             .number = q.text(1),

@@ -1,9 +1,9 @@
 #include "debtors/DocumentStore.h"
 
 #include "data/Database.h"
-#include "data/DbError.h"
 #include "data/LedgerPosting.h"
 #include "data/Numbering.h"
+#include "data/Refusal.h"
 #include "data/Transaction.h"
 #include "debtors/DocumentRules.h"
 
@@ -41,7 +41,7 @@ void updateHeader(Database& db, const DebtorDocument& d, const QDate& date) {
          {":remarks", optionalText(d.header.remarks)},
          {":record", d.header.record}});
     if (changed != 1) {
-        throw DbError(QStringLiteral("%1 %2 does not exist any more")
+        throw Refusal(QStringLiteral("%1 %2 does not exist any more")
                           .arg(headerTable(d.kind))
                           .arg(d.header.record));
     }
@@ -114,7 +114,7 @@ QString drawDocumentNumber(Database& db, DocumentKind kind) {
 SavedDocument saveDocument(Database& db, const DebtorDocument& document, const QDate& programDate) {
     Transaction tx(db);
     if (const QString problem = documentProblem(db, document, programDate); !problem.isEmpty())
-        throw DocumentRefused(problem);
+        throw Refusal(problem);
     DebtorDocument d = document;
     const bool adding = d.header.record == 0;
     const QDate date = documentDate(d.header.date, programDate);
@@ -169,7 +169,7 @@ void insertInterestLine(Database& db, qint64 note, const InterestLine& line) {
 
 int deleteUnassignedDocuments(Database& db, DocumentKind kind) {
     if (kind != DocumentKind::Bill && kind != DocumentKind::InterestCharge)
-        throw DbError(QStringLiteral("Only bills and interest charges are made without numbers"));
+        throw Refusal(QStringLiteral("Only bills and interest charges are made without numbers"));
     const QString which = kind == DocumentKind::Bill ? QStringLiteral("ref='?'")
                                                      : QStringLiteral("\"int\" AND ref='?'");
     Transaction tx(db);

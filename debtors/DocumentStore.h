@@ -1,19 +1,12 @@
 #pragma once
 
+#include "data/Refusal.h"
 #include "debtors/DebtorDocument.h"
 
 #include <QDate>
 #include <QString>
-#include <stdexcept>
 
 class Database;
-
-// A document that fails a check of the entry form; nothing of it was written.
-class DocumentRefused : public std::runtime_error {
-  public:
-    explicit DocumentRefused(const QString& reason) : std::runtime_error(reason.toStdString()) {}
-    QString reason() const { return QString::fromStdString(what()); }
-};
 
 struct SavedDocument {
     qint64 record = 0;
@@ -26,8 +19,8 @@ struct SavedDocument {
 // removes a changed document's earlier lines and ledger entries and posts it
 // again. A document still waiting for its number ("?") keeps waiting: its
 // lines and total are written, its entries come with its number. A blank
-// date is the program date. Throws DocumentRefused when a
-// check of the forms fails.
+// date is the program date. Throws a Refusal, with nothing
+// written, when a check of the forms fails.
 SavedDocument saveDocument(Database& db, const DebtorDocument& document, const QDate& programDate);
 
 // Deletes a document with its lines and ledger entries, in one transaction.

@@ -1,5 +1,5 @@
 #include "data/Database.h"
-#include "data/DbError.h"
+#include "data/Refusal.h"
 #include "data/Transaction.h"
 #include "debtors/OpeningBalanceList.h"
 #include "demo/DemoOffice.h"
@@ -113,7 +113,7 @@ void importAll(Database& db, const QJsonArray& entries) {
     Transaction tx(db);
     for (const ImportOutcome& outcome : importMasterData(db, entries)) {
         if (!outcome.saved) {
-            throw DbError(QStringLiteral("The demo %1 %2 was refused: %3: %4")
+            throw Refusal(QStringLiteral("The demo %1 %2 was refused: %3: %4")
                               .arg(outcome.kind, outcome.code, outcome.field, outcome.message));
         }
     }
@@ -153,7 +153,7 @@ OpeningRow openingRow(Database& db, OpeningKind kind, const QString& code, qint6
     row.date = date;
     row.amount = Money::fromCents(cents);
     if (const QString problem = openingRowProblem(db, kind, row); !problem.isEmpty())
-        throw DbError(
+        throw Refusal(
             QStringLiteral("The demo opening balance of %1 was refused: %2").arg(code, problem));
     return row;
 }

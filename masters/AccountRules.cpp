@@ -28,13 +28,13 @@ bool singleTypeIsFree(Database& db, const QString& type, qint64 record) {
 }
 
 template <typename Row>
-std::vector<FieldProblem> problemsOf(const std::vector<RowField<Row>>& fields,
-                                     const std::function<QString(const QString&)>& problem) {
-    std::vector<FieldProblem> problems;
+std::vector<Problem> problemsOf(const std::vector<RowField<Row>>& fields,
+                                const std::function<QString(const QString&)>& problem) {
+    std::vector<Problem> problems;
     for (const QString& column : columnsOf(fields)) {
         const QString message = problem(column);
         if (!message.isEmpty())
-            problems.push_back({column, message});
+            problems.push_back({message, column});
     }
     return problems;
 }
@@ -111,7 +111,7 @@ QString accountFieldProblem(Database& db, EditMode mode, const AccountRow& row,
     return fieldValueProblem(row, fieldOf(accountFields(), column));
 }
 
-std::vector<FieldProblem> accountProblems(Database& db, EditMode mode, const AccountRow& row) {
+std::vector<Problem> accountProblems(Database& db, EditMode mode, const AccountRow& row) {
     return problemsOf(accountFields(), [&](const QString& column) {
         return accountFieldProblem(db, mode, row, column);
     });
@@ -131,8 +131,8 @@ QString adjustmentTypeFieldProblem(Database& db, EditMode mode, const Adjustment
     return fieldValueProblem(row, fieldOf(adjustmentTypeFields(), column));
 }
 
-std::vector<FieldProblem> adjustmentTypeProblems(Database& db, EditMode mode,
-                                                 const AdjustmentTypeRow& row) {
+std::vector<Problem> adjustmentTypeProblems(Database& db, EditMode mode,
+                                            const AdjustmentTypeRow& row) {
     return problemsOf(adjustmentTypeFields(), [&](const QString& column) {
         return adjustmentTypeFieldProblem(db, mode, row, column);
     });

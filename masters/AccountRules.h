@@ -48,11 +48,11 @@ QString enterAccountField(Database& db, EditMode mode, AccountRow& row, const QS
                           const QString& text);
 QString accountFieldProblem(Database& db, EditMode mode, const AccountRow& row,
                             const QString& column);
-std::vector<FieldProblem> accountProblems(Database& db, EditMode mode, const AccountRow& row);
+std::vector<Problem> accountProblems(Database& db, EditMode mode, const AccountRow& row);
 
 QString enterAdjustmentTypeField(Database& db, EditMode mode, AdjustmentTypeRow& row,
                                  const QString& column, const QString& text);
 QString adjustmentTypeFieldProblem(Database& db, EditMode mode, const AdjustmentTypeRow& row,
                                    const QString& column);
-std::vector<FieldProblem> adjustmentTypeProblems(Database& db, EditMode mode,
-                                                 const AdjustmentTypeRow& row);
+std::vector<Problem> adjustmentTypeProblems(Database& db, EditMode mode,
+                                            const AdjustmentTypeRow& row);

@@ -65,12 +65,12 @@ QString billItemFieldProblem(Database& db, EditMode mode, const BillItemRow& row
     return fieldValueProblem(row, fieldOf(billItemFields(), column));
 }
 
-std::vector<FieldProblem> billItemProblems(Database& db, EditMode mode, const BillItemRow& row) {
-    std::vector<FieldProblem> problems;
+std::vector<Problem> billItemProblems(Database& db, EditMode mode, const BillItemRow& row) {
+    std::vector<Problem> problems;
     for (const QString& column : billItemFieldNames()) {
         const QString problem = billItemFieldProblem(db, mode, row, column);
         if (!problem.isEmpty())
-            problems.push_back({column, problem});
+            problems.push_back({problem, column});
     }
     return problems;
 }

@@ -35,4 +35,4 @@ QString enterBillItemField(Database& db, EditMode mode, BillItemRow& row, const 
                            const QString& text);
 QString billItemFieldProblem(Database& db, EditMode mode, const BillItemRow& row,
                              const QString& column);
-std::vector<FieldProblem> billItemProblems(Database& db, EditMode mode, const BillItemRow& row);
+std::vector<Problem> billItemProblems(Database& db, EditMode mode, const BillItemRow& row);

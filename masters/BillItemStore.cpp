@@ -1,7 +1,7 @@
 #include "masters/BillItemStore.h"
 
 #include "data/Database.h"
-#include "data/DbError.h"
+#include "data/Refusal.h"
 #include "data/Transaction.h"
 
 namespace {
@@ -71,7 +71,7 @@ void BillItemStore::update(BillItemRow& row) {
     SqlParams p = params(row);
     p.emplace_back(QStringLiteral(":record"), row.record);
     if (db_.execute(updateStatement(kTable, storedColumns()), p) != 1)
-        throw DbError(QStringLiteral("Bill item %1 no longer exists").arg(row.code));
+        throw Refusal(QStringLiteral("Bill item %1 no longer exists").arg(row.code));
     tx.commit();
 }
 

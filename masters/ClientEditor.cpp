@@ -39,15 +39,15 @@ QString ClientEditor::enter(const QString& column, const QString& text) {
     return enterClientField(db_, mode_, row_, column, text);
 }
 
-std::vector<FieldProblem> ClientEditor::problems() const {
+std::vector<Problem> ClientEditor::problems() const {
     return clientProblems(db_, mode_, row_);
 }
 
-std::optional<ClientEditor::Saved> ClientEditor::save(std::vector<FieldProblem>* problems) {
+std::optional<ClientEditor::Saved> ClientEditor::save(std::vector<Problem>* problems) {
     // The write lock comes before the checks, so a code another workstation
     // saves meanwhile is seen here rather than stored twice.
     Transaction tx(db_);
-    const std::vector<FieldProblem> found = this->problems();
+    const std::vector<Problem> found = this->problems();
     if (problems)
         *problems = found;
     if (!found.empty() || mode_ == EditMode::Display)

@@ -27,7 +27,7 @@ class ClientEditor {
     void clickStopInterest(bool checked);
 
     QString enter(const QString& column, const QString& text);
-    std::vector<FieldProblem> problems() const;
+    std::vector<Problem> problems() const;
 
     // What Save did: the record stored and the question to ask about the
     // debtors' stop flags (empty when neither flag was clicked).
@@ -39,7 +39,7 @@ class ClientEditor {
     };
     // Refused (nullopt, with the problems) while any rule fails. In add mode
     // the next client starts.
-    std::optional<Saved> save(std::vector<FieldProblem>* problems = nullptr);
+    std::optional<Saved> save(std::vector<Problem>* problems = nullptr);
     // The answer Yes to the question: the debtors take the saved flags.
     int copyStopFlags(const Saved& saved);
 

@@ -79,13 +79,13 @@ QString clientFieldProblem(Database& db, EditMode mode, const ClientRow& row,
     return fieldValueProblem(row, fieldOf(clientFields(), column));
 }
 
-std::vector<FieldProblem> clientProblems(Database& db, EditMode mode, const ClientRow& row) {
-    std::vector<FieldProblem> problems;
+std::vector<Problem> clientProblems(Database& db, EditMode mode, const ClientRow& row) {
+    std::vector<Problem> problems;
     for (const Field& def : clientFields()) {
         const QString column = QLatin1String(def.column);
         const QString problem = clientFieldProblem(db, mode, row, column);
         if (!problem.isEmpty())
-            problems.push_back({column, problem});
+            problems.push_back({problem, column});
     }
     return problems;
 }

@@ -56,7 +56,7 @@ QString enterClientField(Database& db, EditMode mode, ClientRow& row, const QStr
 QString clientFieldProblem(Database& db, EditMode mode, const ClientRow& row,
                            const QString& column);
 // Every field rule again, for Save; empty when the row may be stored.
-std::vector<FieldProblem> clientProblems(Database& db, EditMode mode, const ClientRow& row);
+std::vector<Problem> clientProblems(Database& db, EditMode mode, const ClientRow& row);
 
 // "Code: " + code + ", Name: " + name, the caption of the interest page's group.
 QString clientInterestCaption(const ClientRow& row);

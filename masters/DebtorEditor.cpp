@@ -31,15 +31,15 @@ QString DebtorEditor::enter(const QString& column, const QString& text) {
     return enterDebtorField(db_, mode_, row_, column, text);
 }
 
-std::vector<FieldProblem> DebtorEditor::problems() const {
+std::vector<Problem> DebtorEditor::problems() const {
     return debtorProblems(db_, mode_, row_);
 }
 
-std::optional<qint64> DebtorEditor::save(std::vector<FieldProblem>* problems) {
+std::optional<qint64> DebtorEditor::save(std::vector<Problem>* problems) {
     // The write lock comes before the checks, so a code another workstation
     // saves meanwhile is seen here rather than stored twice.
     Transaction tx(db_);
-    std::vector<FieldProblem> found = this->problems();
+    std::vector<Problem> found = this->problems();
     if (itemState_ != ItemEditState::None)
         found.push_back({QStringLiteral("items"), master_msg::kItemHalfEntered});
     if (problems)

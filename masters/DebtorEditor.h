@@ -34,12 +34,12 @@ class DebtorEditor {
     void setItemState(ItemEditState state) { itemState_ = state; }
 
     QString enter(const QString& column, const QString& text);
-    std::vector<FieldProblem> problems() const;
+    std::vector<Problem> problems() const;
 
     // Save: refused (nullopt, with the problems) while any rule fails; else
     // the debtor and its items are written in one transaction and its record
     // returned. In add mode the next debtor starts, of the same client.
-    std::optional<qint64> save(std::vector<FieldProblem>* problems = nullptr);
+    std::optional<qint64> save(std::vector<Problem>* problems = nullptr);
     // Closing without saving: an added debtor's items are discarded.
     void close();
 

@@ -178,12 +178,12 @@ QString debtorFieldProblem(Database& db, EditMode mode, const DebtorRow& row,
     return fieldValueProblem(row, fieldOf(debtorFields(), column));
 }
 
-std::vector<FieldProblem> debtorProblems(Database& db, EditMode mode, const DebtorRow& row) {
-    std::vector<FieldProblem> problems;
+std::vector<Problem> debtorProblems(Database& db, EditMode mode, const DebtorRow& row) {
+    std::vector<Problem> problems;
     for (const QString& column : debtorFieldNames()) {
         const QString problem = debtorFieldProblem(db, mode, row, column);
         if (!problem.isEmpty())
-            problems.push_back({column, problem});
+            problems.push_back({problem, column});
     }
     return problems;
 }

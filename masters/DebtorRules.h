@@ -105,7 +105,7 @@ QString enterDebtorField(Database& db, EditMode mode, DebtorRow& row, const QStr
 QString debtorFieldProblem(Database& db, EditMode mode, const DebtorRow& row,
                            const QString& column);
 // Every field rule again, for Save.
-std::vector<FieldProblem> debtorProblems(Database& db, EditMode mode, const DebtorRow& row);
+std::vector<Problem> debtorProblems(Database& db, EditMode mode, const DebtorRow& row);
 
 // Where the debtor's standing bill items are kept while the form is open: an
 // unsaved debtor's under the workstation's provisional number.

@@ -1,7 +1,7 @@
 #include "masters/DebtorStore.h"
 
 #include "data/Database.h"
-#include "data/DbError.h"
+#include "data/Refusal.h"
 #include "data/Transaction.h"
 #include "masters/ClientStore.h"
 #include "masters/StandingItems.h"
@@ -80,7 +80,7 @@ void DebtorStore::update(const DebtorRow& row) {
     Transaction tx(db_);
     claimCode(db_, kTable, row.code, EditMode::Change, row.record);
     if (db_.execute(updateStatement(kTable, storedColumns()), params) != 1)
-        throw DbError(QStringLiteral("Debtor %1 no longer exists").arg(row.code));
+        throw Refusal(QStringLiteral("Debtor %1 no longer exists").arg(row.code));
     tx.commit();
 }
 
@@ -94,7 +94,7 @@ qint64 DebtorStore::save(EditMode mode, DebtorRow& row, qint64 itemOwner) {
     Transaction tx(db_);
     const std::optional<ClientRow> client = ClientStore(db_).findByCode(row.clientCode);
     if (!client)
-        throw DbError(QStringLiteral("Client %1 does not exist").arg(row.clientCode));
+        throw Refusal(QStringLiteral("Client %1 does not exist").arg(row.clientCode));
     row.clrecno = client->record;
     if (mode == EditMode::Add) {
         row.record = insert(row);

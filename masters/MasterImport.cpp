@@ -1,8 +1,9 @@
 #include "masters/MasterImport.h"
 
 #include "data/Database.h"
-#include "data/JsonText.h"
+#include "data/JsonEntries.h"
 #include "data/ModuleCodes.h"
+#include "data/Refusal.h"
 #include "data/Transaction.h"
 #include "masters/AccountRules.h"
 #include "masters/AccountStore.h"
@@ -14,8 +15,6 @@
 #include "masters/DebtorStore.h"
 #include "masters/StandingItems.h"
 
-#include <QFile>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <functional>
 
@@ -24,31 +23,15 @@ namespace {
 const QString kKindKey = QStringLiteral("kind");
 const QString kItemsKey = QStringLiteral("items");
 
-struct Refusal {
-    QString field;
-    QString message;
-};
-
-// An entry is refused by throwing this out of its transaction, which then
-// rolls back everything the entry wrote.
-struct EntryRefused {
-    Refusal refusal;
-};
-
+// An entry is refused by throwing out of its transaction, which then rolls
+// back everything the entry wrote.
 [[noreturn]] void refuse(const QString& field, const QString& message) {
-    throw EntryRefused{{field, message}};
+    throw Refusal(message, field);
 }
 
-void refuseFirst(const std::vector<FieldProblem>& problems) {
+void refuseFirst(const std::vector<Problem>& problems) {
     if (!problems.empty())
-        refuse(problems.front().field, problems.front().message);
-}
-
-QString valueText(const QString& key, const QJsonValue& value) {
-    const JsonText read = jsonFieldText(value);
-    if (!read.problem.isEmpty())
-        refuse(key, read.problem);
-    return read.text;
+        throw Refusal(problems.front());
 }
 
 // Only the fields the kind's form edits may be named; a name is never used
@@ -73,7 +56,7 @@ void enterFields(const QJsonObject& entry, const QStringList& first, const QStri
     for (const QString& key : order) {
         if (!entry.contains(key))
             continue;
-        const QString problem = enter(key, valueText(key, entry.value(key)));
+        const QString problem = enter(key, entryText(entry, key));
         if (!problem.isEmpty())
             refuse(key, problem);
     }
@@ -106,20 +89,20 @@ void importItems(Database& db, const QJsonValue& items, qint64 debtor) {
                 refuse(kItemsKey, QStringLiteral("Unknown item field '%1'").arg(key));
         }
         StandingItem item = newStandingItem(debtor);
-        item.itemCode = valueText(kItemsKey, object.value(names[0]));
+        item.itemCode = entryText(object, names[0], kItemsKey);
         const QString field = kItemsKey + QLatin1Char(' ') + item.itemCode;
         if (QString p = typedTextProblem(
                 item.itemCode, columnWidth(QStringLiteral("billitem"), QStringLiteral("code")));
             !p.isEmpty())
             refuse(field, p);
-        if (QString p = enterStandingItemAmount(item, valueText(field, object.value(names[1])));
+        if (QString p = enterStandingItemAmount(item, entryText(object, names[1], field));
             !p.isEmpty())
             refuse(field, p);
         for (auto [key, flag] :
              {std::pair{names[2], &item.compint}, std::pair{names[3], &item.xarea}}) {
             if (!object.contains(key))
                 continue;
-            const std::optional<bool> read = readFlag(valueText(field, object.value(key)));
+            const std::optional<bool> read = readFlag(entryText(object, key, field));
             if (!read)
                 refuse(field, master_msg::kNotFlag);
             *flag = *read;
@@ -217,9 +200,9 @@ ImportOutcome importOne(Database& db, int index, const QJsonValue& value) {
         outcome.code = importEntry(db, *kind, entry);
         tx.commit();
         outcome.saved = true;
-    } catch (const EntryRefused& refused) {
-        outcome.field = refused.refusal.field;
-        outcome.message = refused.refusal.message;
+    } catch (const Refusal& refused) {
+        outcome.field = refused.field();
+        outcome.message = refused.message();
     }
     return outcome;
 }
@@ -289,27 +272,6 @@ std::vector<qint64> importModules(const QJsonArray& entries) {
         }
     }
     return modules;
-}
-
-std::optional<QJsonArray> readImportFile(const QString& path, QString& error) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
-        return std::nullopt;
-    }
-    QJsonParseError parse;
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &parse);
-    if (parse.error != QJsonParseError::NoError) {
-        error = QStringLiteral("%1 is no JSON: %2 at offset %3")
-                    .arg(path, parse.errorString())
-                    .arg(parse.offset);
-        return std::nullopt;
-    }
-    if (!document.isArray()) {
-        error = QStringLiteral("%1 does not hold a JSON array of entries").arg(path);
-        return std::nullopt;
-    }
-    return document.array();
 }
 
 std::vector<ImportOutcome> importMasterData(Database& db, const QJsonArray& entries) {

@@ -28,9 +28,6 @@ struct ImportOutcome {
 // and the one of standing items when a debtor carries any.
 std::vector<qint64> importModules(const QJsonArray& entries);
 
-// Reads the file: a JSON array of entries; nullopt with `error` set otherwise.
-std::optional<QJsonArray> readImportFile(const QString& path, QString& error);
-
 // Checks each entry with the rules of its form in add mode (a debtor takes
 // its client's defaults where a field is absent) and saves it, each entry in
 // its own transaction: a refused entry writes nothing.

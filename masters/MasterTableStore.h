@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/Database.h"
-#include "data/DbError.h"
+#include "data/Refusal.h"
 #include "data/Transaction.h"
 #include "masters/CodeList.h"
 #include "masters/RowFields.h"
@@ -43,7 +43,7 @@ class MasterTableStore {
         Transaction tx(db_);
         claimCode(db_, table_, row.code, EditMode::Change, row.record);
         if (db_.execute(updateStatement(table_, columnsOf(fields_)), params) != 1)
-            throw DbError(
+            throw Refusal(
                 QStringLiteral("Row %1 of %2 no longer exists").arg(row.record).arg(table_));
         tx.commit();
     }

@@ -2,6 +2,7 @@
 
 #include "data/Database.h"
 #include "data/ReferenceCheck.h"
+#include "data/Refusal.h"
 #include "data/Transaction.h"
 
 namespace property_types {
@@ -43,11 +44,9 @@ QString nameProblem(Database& db, const QString& name, std::optional<qint64> sel
     return {};
 }
 
-std::optional<qint64> save(Database& db, std::optional<qint64> record, const QString& name,
-                           QString& problem) {
-    problem = nameProblem(db, name, record);
-    if (!problem.isEmpty())
-        return std::nullopt;
+qint64 save(Database& db, std::optional<qint64> record, const QString& name) {
+    if (const QString problem = nameProblem(db, name, record); !problem.isEmpty())
+        throw Refusal(problem, QStringLiteral("name"));
     if (!record) {
         db.execute(QStringLiteral("INSERT INTO proptype (name, changed) VALUES (:name, 1)"),
                    {{":name", name}});
@@ -55,7 +54,7 @@ std::optional<qint64> save(Database& db, std::optional<qint64> record, const QSt
     }
     db.execute(QStringLiteral("UPDATE proptype SET name=:name, changed=1 WHERE record=:record"),
                {{":name", name}, {":record", *record}});
-    return record;
+    return *record;
 }
 
 QString remove(Database& db, qint64 record) {

@@ -27,10 +27,9 @@ QString nameOf(Database& db, qint64 record);
 // being changed, which may keep its own name.
 QString nameProblem(Database& db, const QString& name, std::optional<qint64> self = std::nullopt);
 
-// Adds (no record) or renames a type and marks it changed; returns its record,
-// or nullopt with `problem` set and nothing written.
-std::optional<qint64> save(Database& db, std::optional<qint64> record, const QString& name,
-                           QString& problem);
+// Adds (no record) or renames a type and marks it changed; returns its record.
+// A name problem is refused (Refusal on "name") with nothing written.
+qint64 save(Database& db, std::optional<qint64> record, const QString& name);
 
 // The refusal when a property still has the type, else empty once deleted.
 QString remove(Database& db, qint64 record);

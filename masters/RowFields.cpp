@@ -79,7 +79,8 @@ void claimCode(Database& db, const QString& table, const QString& code, EditMode
         throw DbError(
             QStringLiteral("A code is claimed only inside the transaction that stores it"));
     if (!codeIsFree(db, table, code, mode, record))
-        throw DuplicateCode();
+        throw Refusal(master_msg::kDuplicateCode, QStringLiteral("code"),
+                      Refusal::Reason::DuplicateCode);
 }
 
 QString quotedColumns(const QStringList& columns) {

@@ -2,7 +2,9 @@
 
 #include "data/EditMode.h"
 #include "data/Money.h"
+#include "data/Problem.h"
 #include "data/Query.h"
+#include "data/Refusal.h"
 #include "data/SqlParams.h"
 #include "data/TextUtil.h"
 #include "masters/MasterMessages.h"
@@ -17,12 +19,6 @@
 #include <vector>
 
 class Database;
-
-// What is wrong with one field of a record; `field` is the column name.
-struct FieldProblem {
-    QString field;
-    QString message;
-};
 
 // How a form treats the text typed into a field.
 enum FieldFlag : unsigned {
@@ -72,17 +68,11 @@ bool codeIsFree(Database& db, const QString& table, const QString& code, EditMod
 QString uniqueCodeProblem(Database& db, const QString& table, EditMode mode, const QString& code,
                           qint64 record, const QString& blankMessage = master_msg::kFieldBlank);
 
-// A code that another row took after the form checked it (another
-// workstation saving the same new code at the same moment): the store refuses
-// it inside the transaction that writes the row.
-class DuplicateCode : public std::runtime_error {
-  public:
-    DuplicateCode() : std::runtime_error(master_msg::kDuplicateCode.toStdString()) {}
-};
-
 // Called by a store inside the transaction that writes the row, so that the
-// check and the write see the same table: throws DuplicateCode when the code
-// is not free.
+// check and the write see the same table: a code that another row took after
+// the form checked it (another workstation saving the same new code at the
+// same moment) is refused with Refusal::Reason::DuplicateCode on the field
+// "code".
 void claimCode(Database& db, const QString& table, const QString& code, EditMode mode,
                qint64 record);
 

@@ -1,8 +1,8 @@
 #include "masters/StandingItems.h"
 
 #include "data/Database.h"
-#include "data/DbError.h"
 #include "data/ModuleCodes.h"
+#include "data/Refusal.h"
 #include "data/Transaction.h"
 #include "masters/RowFields.h"
 
@@ -153,7 +153,7 @@ qint64 StandingItemStore::save(StandingItem& item) {
                                        "WHERE record=:record"),
                         withRecord);
         if (changed != 1)
-            throw DbError(QStringLiteral("Bill item row %1 no longer exists").arg(item.record));
+            throw Refusal(QStringLiteral("Bill item row %1 no longer exists").arg(item.record));
     } else {
         db_.execute(
             QStringLiteral("INSERT INTO artobill (arprecno, bitemrecno, compint, amt, xarea) "

@@ -3,6 +3,7 @@
 #include "data/Database.h"
 #include "data/DateUtil.h"
 #include "debtors/DocumentStore.h"
+#include "data/Refusal.h"
 #include "processes/RunTransaction.h"
 
 namespace {
@@ -37,14 +38,14 @@ void refuseUnrepresentable(Database& db, const QString& where) {
         {{":near", qint64(kAmountLimit.cents() - 100)}});
     while (q.next()) {
         const auto refuse = [&](const QString& why) {
-            throw DbError(
+            throw Refusal(
                 QStringLiteral("Debtor %1, bill item %2: %3").arg(q.text(0), q.text(1), why));
         };
         Money line = q.money(2);
         if (q.boolean(4)) {
             try {
                 line = line.timesHundredths(q.integer(3));
-            } catch (const DbError& e) {
+            } catch (const Refusal& e) {
                 refuse(e.message());
             }
         }
@@ -65,7 +66,7 @@ BillingRun::BillingRun(Database& db, RunFeedback feedback)
 
 BillingRunResult BillingRun::run(QDate billDate, bool clearUnassignedFirst) {
     if (!billDate.isValid())
-        throw DbError(QStringLiteral("The bill date is not a valid date"));
+        throw Refusal(QStringLiteral("The bill date is not a valid date"));
     RunStep step(QStringLiteral("Process Bills"));
     feedback_.setStatus(QStringLiteral("Preparing..."));
     const int added = runAsOneTransaction(db_, step, [&] {

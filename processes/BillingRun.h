@@ -25,7 +25,8 @@ class BillingRun {
     explicit BillingRun(Database& db, RunFeedback feedback = {});
 
     // clearUnassignedFirst removes every unassigned bill, also hand-made ones,
-    // before the new bills are written. Throws DbError (nothing written) on failure.
+    // before the new bills are written. Nothing is written on
+    // failure (DbError) or refusal (Refusal).
     BillingRunResult run(QDate billDate, bool clearUnassignedFirst);
 
   private:

@@ -4,6 +4,7 @@
 #include "data/DateUtil.h"
 #include "data/LedgerEntries.h"
 #include "data/OpeningBalancePosting.h"
+#include "data/Refusal.h"
 #include "data/ScratchTable.h"
 #include "processes/RunTransaction.h"
 
@@ -47,7 +48,7 @@ BringForward::BringForward(Database& db, RunFeedback feedback)
 
 BringForwardResult BringForward::run(const BringForwardOptions& options) {
     if (!options.cutOff.isValid())
-        throw DbError(QStringLiteral("The cut-off date is not a valid date"));
+        throw Refusal(QStringLiteral("The cut-off date is not a valid date"));
     RunStep step(QStringLiteral("Bring Forward Balances"));
     feedback_.setStatus(QStringLiteral("Preparing..."));
     feedback_.setPercent(0);

@@ -33,7 +33,7 @@ class BringForward {
   public:
     explicit BringForward(Database& db, RunFeedback feedback = {});
 
-    // Throws DbError (nothing changed) on failure.
+    // Nothing changes on failure (DbError) or refusal (Refusal).
     BringForwardResult run(const BringForwardOptions& options);
 
   private:

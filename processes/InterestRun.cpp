@@ -4,6 +4,7 @@
 #include "data/DateUtil.h"
 #include "data/PreferencesStore.h"
 #include "debtors/DocumentStore.h"
+#include "data/Refusal.h"
 #include "processes/RunTransaction.h"
 
 #include <optional>
@@ -79,11 +80,11 @@ InterestRun::InterestRun(Database& db, RunFeedback feedback)
 
 InterestRunResult InterestRun::run(const InterestRunOptions& options) {
     if (!options.windowStart.isValid() || !options.windowEnd.isValid())
-        throw DbError(QStringLiteral("The interest window needs a starting and an ending date"));
+        throw Refusal(QStringLiteral("The interest window needs a starting and an ending date"));
     if (const QString problem =
             interestWindowProblem(options.windowStart, options.windowEnd, WindowField::Start);
         !problem.isEmpty()) {
-        throw DbError(problem);
+        throw Refusal(problem);
     }
     RunStep step(QStringLiteral("Compute Interest Charges"));
     feedback_.setStatus(QStringLiteral("Preparing data..."));

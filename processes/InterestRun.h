@@ -35,7 +35,7 @@ class InterestRun {
   public:
     explicit InterestRun(Database& db, RunFeedback feedback = {});
 
-    // Throws DbError (nothing written) on failure or a reversed window.
+    // Nothing is written on failure (DbError) or a refused window (Refusal).
     InterestRunResult run(const InterestRunOptions& options);
 
   private:

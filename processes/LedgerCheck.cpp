@@ -3,6 +3,7 @@
 #include "data/Database.h"
 #include "data/LedgerLayout.h"
 #include "processes/LedgerVerify.h"
+#include "data/Refusal.h"
 #include "processes/RunTransaction.h"
 
 #include <utility>
@@ -42,7 +43,7 @@ void LedgerCheck::addLine(const QString& line) {
 LedgerCheckResult LedgerCheck::run(const LedgerCheckOptions& options) {
     const QString name = ledgerCheckName(options);
     if (name.isEmpty())
-        throw DbError(QStringLiteral("Choose rebuild, verify or both"));
+        throw Refusal(QStringLiteral("Choose rebuild, verify or both"));
     result_ = {};
     RunStep step(QStringLiteral("Verify/Rebuild Ledgers"));
     feedback_.setPercent(0);

@@ -35,7 +35,8 @@ class LedgerCheck {
     LedgerCheck(Database& db, RunFeedback feedback = {},
                 std::function<void(const QString& line)> lineDone = {});
 
-    // Throws DbError (nothing changed) on failure or when neither option is chosen.
+    // Nothing changes on failure (DbError) or when neither option is chosen
+    // (Refusal).
     LedgerCheckResult run(const LedgerCheckOptions& options);
 
   private:

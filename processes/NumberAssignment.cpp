@@ -3,6 +3,7 @@
 #include "data/Database.h"
 #include "data/LedgerPosting.h"
 #include "data/Numbering.h"
+#include "data/Refusal.h"
 #include "processes/RunTransaction.h"
 
 #include <algorithm>
@@ -39,7 +40,7 @@ NumberAssignment::NumberAssignment(Database& db, RunFeedback feedback)
 
 AssignmentResult NumberAssignment::run(DocumentKind kind) {
     if (kind != DocumentKind::Bill && kind != DocumentKind::DebitNote)
-        throw DbError(QStringLiteral("Only bills and debit notes are assigned numbers by a run"));
+        throw Refusal(QStringLiteral("Only bills and debit notes are assigned numbers by a run"));
     const DocumentTables& t = documentTables(kind);
     const QString header = QString::fromLatin1(t.header);
     RunStep step(QStringLiteral("Assign %1 Numbers").arg(assignmentNoun(kind)));

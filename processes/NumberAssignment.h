@@ -25,7 +25,8 @@ class NumberAssignment {
   public:
     explicit NumberAssignment(Database& db, RunFeedback feedback = {});
 
-    // kind is Bill or DebitNote. Throws DbError (nothing written) on failure.
+    // kind is Bill or DebitNote. Nothing is written on failure
+    // (DbError) or refusal (Refusal).
     AssignmentResult run(DocumentKind kind);
 
   private:

@@ -2,6 +2,7 @@
 
 #include "data/Database.h"
 #include "data/DbError.h"
+#include "data/Refusal.h"
 #include "data/Transaction.h"
 
 #include <QString>
@@ -25,8 +26,10 @@ class RunStep {
 };
 
 // Runs a whole periodic run as one transaction: either everything it wrote
-// stays or nothing does. A failure is raised again as a DbError that names the
-// run and the step it stopped at.
+// stays or nothing does. A refusal or a failure of the store is raised again
+// as the same kind of error, naming the run and the step it stopped at; any
+// other error is a fault of the program and goes on untouched, with the stack
+// where it was thrown.
 template <typename Work>
 auto runAsOneTransaction(Database& db, RunStep& step, Work&& work) {
     try {
@@ -35,8 +38,10 @@ auto runAsOneTransaction(Database& db, RunStep& step, Work&& work) {
         step.enter(QStringLiteral("Saving the results"));
         tx.commit();
         return result;
-    } catch (const std::exception& e) {
-        throw DbError(step.failure(QString::fromUtf8(e.what())));
+    } catch (const Refusal& e) {
+        throw Refusal(step.failure(e.message()), e.field(), e.reason());
+    } catch (const DbError& e) {
+        throw DbError(step.failure(e.message()), e.detail());
     }
 }
 

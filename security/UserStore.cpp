@@ -1,6 +1,7 @@
 #include "security/UserStore.h"
 
 #include "data/Database.h"
+#include "data/Refusal.h"
 #include "data/Transaction.h"
 #include "security/PasswordChange.h"
 #include "security/PasswordHash.h"
@@ -94,7 +95,7 @@ bool UserStore::passwordMatches(qint64 record, const QString& typed) const {
 qint64 UserStore::add(const UserEntry& entry) {
     const QString problem = entryProblem(entry, std::nullopt);
     if (!problem.isEmpty())
-        throw std::invalid_argument(problem.toStdString());
+        throw Refusal(problem);
     Transaction tx(db_);
     db_.execute(QStringLiteral("INSERT INTO mnpsmain (name, access, override) "
                                "VALUES (:name, :access, :override)"),
@@ -108,7 +109,7 @@ qint64 UserStore::add(const UserEntry& entry) {
 void UserStore::change(const UserRow& before, const UserEntry& entry) {
     const QString problem = entryProblem(entry, before.record);
     if (!problem.isEmpty())
-        throw std::invalid_argument(problem.toStdString());
+        throw Refusal(problem);
     SqlParams params = changedParams(before, entry);
     QStringList assignments;
     for (const auto& [name, value] : params)

@@ -37,7 +37,7 @@ class UserStore {
     QString entryProblem(const UserEntry& entry, std::optional<qint64> changing) const;
     bool passwordMatches(qint64 record, const QString& typed) const;
 
-    // Both refuse an entry with a problem by throwing std::invalid_argument.
+    // Both refuse an entry with a problem by throwing a Refusal.
     qint64 add(const UserEntry& entry);
     // Writes the new password and only those of name, level and override that
     // differ from `before`, the row as the operator was shown it.

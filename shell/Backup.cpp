@@ -1,7 +1,9 @@
 #include "shell/Backup.h"
 
 #include "data/Database.h"
+#include "data/DbError.h"
 #include "data/ProgramState.h"
+#include "data/Refusal.h"
 #include "data/Session.h"
 #include "data/VersionFile.h"
 
@@ -86,8 +88,8 @@ void snapshot(Database& db, const char* schema, const QString& target) {
     }
     sqlite3_close(copy);
     if (!problem.isEmpty()) {
-        throw Error(QStringLiteral("Cannot take a copy of the %1 database: %2")
-                        .arg(QString::fromLatin1(schema), problem));
+        throw DbError(QStringLiteral("Cannot take a copy of the %1 database: %2")
+                          .arg(QString::fromLatin1(schema), problem));
     }
 }
 
@@ -101,7 +103,7 @@ class ZipWriter {
             zip_error_init_with_code(&error, code);
             const QString text = QString::fromUtf8(zip_error_strerror(&error));
             zip_error_fini(&error);
-            throw Error(QStringLiteral("Cannot create %1: %2").arg(path, text));
+            throw DbError(QStringLiteral("Cannot create %1: %2").arg(path, text));
         }
     }
     ~ZipWriter() {
@@ -171,15 +173,15 @@ class ZipWriter {
         QFile f(source);
         QCryptographicHash hash(QCryptographicHash::Sha256);
         if (!f.open(QIODevice::ReadOnly) || !hash.addData(&f))
-            throw Error(QStringLiteral("Cannot read %1: %2").arg(name, f.errorString()));
+            throw DbError(QStringLiteral("Cannot read %1: %2").arg(name, f.errorString()));
         return QString::fromLatin1(hash.result().toHex());
     }
 
     [[noreturn]] void fail(const QString& name) {
         const QString reason = QString::fromUtf8(zip_strerror(archive_));
-        throw Error(name.isEmpty()
-                        ? QStringLiteral("Cannot write the archive: %1").arg(reason)
-                        : QStringLiteral("Cannot add %1 to the archive: %2").arg(name, reason));
+        throw DbError(name.isEmpty()
+                          ? QStringLiteral("Cannot write the archive: %1").arg(reason)
+                          : QStringLiteral("Cannot add %1 to the archive: %2").arg(name, reason));
     }
 
     zip_t* archive_ = nullptr;
@@ -263,11 +265,11 @@ int writeBackup(Database& db, const QString& dataDirectory, const QString& archi
                 const Progress& progress) {
     if (const QString problem = archivePathProblem(dataDirectory, archivePath);
         !problem.isEmpty()) {
-        throw Error(problem);
+        throw Refusal(problem);
     }
     QTemporaryDir snapshots;
     if (!snapshots.isValid()) {
-        throw Error(
+        throw DbError(
             QStringLiteral("Cannot create a temporary directory: %1").arg(snapshots.errorString()));
     }
     const QStringList files = filesToBackUp(dataDirectory);

@@ -4,12 +4,14 @@
 #include <QStringList>
 #include <functional>
 #include <optional>
-#include <stdexcept>
 
 class Database;
 class Session;
 
 // Backup and restore of the data directory's files as one standard ZIP archive.
+// A refused archive or target is a Refusal (an archive sealed by another
+// installation with Refusal::Reason::ForeignAccessLevels); a file that cannot
+// be read or written is a DbError naming it.
 namespace backup {
 
 // What a backup holds: the database files, the report templates, the version
@@ -33,20 +35,6 @@ struct Progress {
 
 // The archive entry that holds the manifest; it is never written to the directory.
 QString manifestName();
-
-// A failed backup or a refused or failed restore; the message says why.
-class Error : public std::runtime_error {
-  public:
-    explicit Error(const QString& message) : std::runtime_error(message.toStdString()) {}
-    QString message() const { return QString::fromStdString(what()); }
-};
-
-// The archive's security rows (users and module access levels) were not
-// sealed by this installation; only its most privileged user may accept them.
-class ForeignAccessLevels : public Error {
-  public:
-    using Error::Error;
-};
 
 // Empty when the archive may be written to the path, else why not: a backup
 // never overwrites one of the data directory's own files.

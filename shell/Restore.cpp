@@ -1,4 +1,6 @@
 #include "data/Database.h"
+#include "data/DbError.h"
+#include "data/Refusal.h"
 #include "data/RestoreJournal.h"
 #include "data/SecuritySeal.h"
 #include "data/Session.h"
@@ -141,24 +143,24 @@ ArchiveContents readArchive(const QString& archivePath, const Sink& sink, const 
     for (qint64 i = 0; i < zip.count(); ++i) {
         const ZipReader::Entry e = zip.entry(i);
         if (const QString problem = nameProblem(e); !problem.isEmpty())
-            throw Error(problem);
+            throw Refusal(problem);
         if (seen.contains(e.name))
-            throw Error(QStringLiteral("The archive holds \"%1\" twice").arg(e.name));
+            throw Refusal(QStringLiteral("The archive holds \"%1\" twice").arg(e.name));
         if (const QString problem = sizeProblem(e); !problem.isEmpty())
-            throw Error(problem);
+            throw Refusal(problem);
         seen.insert(e.name);
         total += e.size;
         entries.push_back(e);
     }
     for (const QString& name : {mainName(), systemName()}) {
         if (!seen.contains(name)) {
-            throw Error(QStringLiteral("%1 is no whole backup of the data files: it lacks %2")
-                            .arg(archivePath, name));
+            throw Refusal(QStringLiteral("%1 is no whole backup of the data files: it lacks %2")
+                              .arg(archivePath, name));
         }
     }
     if (!dir.isEmpty()) {
         if (const QString problem = spaceProblem(dir, total); !problem.isEmpty())
-            throw Error(problem);
+            throw Refusal(problem);
     }
     ArchiveContents read;
     for (qint64 i = 0; i < static_cast<qint64>(entries.size()); ++i) {
@@ -185,7 +187,8 @@ ArchiveContents readArchive(const QString& archivePath, const Sink& sink, const 
             return !writer || writer(data, n);
         });
         if (!problem.isEmpty()) {
-            throw Error(QStringLiteral("Archive entry \"%1\" is damaged: %2").arg(e.name, problem));
+            throw Refusal(
+                QStringLiteral("Archive entry \"%1\" is damaged: %2").arg(e.name, problem));
         }
         if (isManifest) {
             read.manifest = manifest;
@@ -196,7 +199,7 @@ ArchiveContents readArchive(const QString& archivePath, const Sink& sink, const 
     }
     if (read.manifest) {
         if (const QString problem = manifestProblem(read); !problem.isEmpty())
-            throw Error(problem);
+            throw Refusal(problem);
     }
     return read;
 }
@@ -272,7 +275,7 @@ class Swap {
         auto temp = std::make_shared<QTemporaryFile>(
             QDir(dir_).filePath(QStringLiteral(".restore-XXXXXX")));
         if (!temp->open())
-            throw Error(QStringLiteral("Cannot write in %1: %2").arg(dir_, temp->errorString()));
+            throw DbError(QStringLiteral("Cannot write in %1: %2").arg(dir_, temp->errorString()));
         temp->setAutoRemove(false);
         files_.push_back({e.name, temp->fileName()});
         current_ = temp;
@@ -290,7 +293,7 @@ class Swap {
         current_->close();
         current_.reset();
         if (!ok)
-            throw Error(QStringLiteral("Cannot write %1").arg(files_.back().name));
+            throw DbError(QStringLiteral("Cannot write %1").arg(files_.back().name));
     }
 
     QString incoming(const QString& name) const {
@@ -307,8 +310,8 @@ class Swap {
                 continue;
             if (const QString problem = databaseProblem(f.incoming, programTables(f.name));
                 !problem.isEmpty()) {
-                throw Error(QStringLiteral("Archive entry \"%1\" is no sound database: %2")
-                                .arg(f.name, problem));
+                throw Refusal(QStringLiteral("Archive entry \"%1\" is no sound database: %2")
+                                  .arg(f.name, problem));
             }
         }
     }
@@ -368,7 +371,7 @@ class Swap {
     }
 
     [[noreturn]] void fail(const QString& name) {
-        throw Error(QStringLiteral("Cannot put %1 in place in %2").arg(name, dir_));
+        throw DbError(QStringLiteral("Cannot put %1 in place in %2").arg(name, dir_));
     }
 
     QString dir_;
@@ -405,7 +408,7 @@ int restoreFiles(const QString& dir, const QString& archivePath, const Progress&
                  const std::function<void()>& close, const std::function<void()>& reopen) {
     QLockFile lock(restore_journal::lockPath(dir));
     if (!lock.tryLock(0))
-        throw Error(QStringLiteral("Another workstation is restoring into %1").arg(dir));
+        throw Refusal(QStringLiteral("Another workstation is restoring into %1").arg(dir));
     Swap swap(dir);
     const ArchiveContents read = readArchive(
         archivePath,
@@ -418,14 +421,14 @@ int restoreFiles(const QString& dir, const QString& archivePath, const Progress&
     swap.checkDatabases();
     const bool foreign = !accessLevelsSound(swap.incoming(mainName()), swap.incoming(systemName()));
     if (foreign && !consent.foreignAccessLevels) {
-        throw ForeignAccessLevels(
-            QStringLiteral("The users and access levels in %1 were not written by this "
-                           "installation; only the user with the highest access level may "
-                           "restore it, confirming that they are to be trusted")
-                .arg(archivePath));
+        throw Refusal(QStringLiteral("The users and access levels in %1 were not written by this "
+                                     "installation; only the user with the highest access level "
+                                     "may restore it, confirming that they are to be trusted")
+                          .arg(archivePath),
+                      {}, Refusal::Reason::ForeignAccessLevels);
     }
     if (foreign && !mostPrivileged) {
-        throw Error(
+        throw Refusal(
             QStringLiteral("Only the user with the highest access level may restore "
                            "users and access levels written elsewhere"));
     }
@@ -463,7 +466,9 @@ int restoreFiles(const QString& dir, const QString& archivePath, const Progress&
 QString archiveProblem(const QString& archivePath) {
     try {
         readArchive(archivePath, {}, {}, {});
-    } catch (const Error& e) {
+    } catch (const Refusal& e) {
+        return e.message();
+    } catch (const DbError& e) {
         return e.message();
     }
     return {};

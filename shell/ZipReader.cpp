@@ -1,6 +1,6 @@
 #include "shell/ZipReader.h"
 
-#include "shell/Backup.h"
+#include "data/Refusal.h"
 
 #include <sys/stat.h>
 #include <zip.h>
@@ -25,13 +25,13 @@ ZipReader::ZipReader(const QString& archivePath) {
     archive_ =
         zip_open(QFile::encodeName(archivePath).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
     if (!archive_ && code == ZIP_ER_EXISTS) {
-        throw backup::Error(
+        throw Refusal(
             QStringLiteral("%1 holds the same file name twice; it is no backup of the data files")
                 .arg(archivePath));
     }
     if (!archive_) {
-        throw backup::Error(QStringLiteral("%1 cannot be read as a ZIP archive: %2")
-                                .arg(archivePath, openError(code)));
+        throw Refusal(QStringLiteral("%1 cannot be read as a ZIP archive: %2")
+                          .arg(archivePath, openError(code)));
     }
 }
 
@@ -48,9 +48,9 @@ ZipReader::Entry ZipReader::entry(qint64 index) const {
     zip_stat_t st;
     zip_stat_init(&st);
     if (zip_stat_index(archive_, static_cast<zip_uint64_t>(index), 0, &st) != 0) {
-        throw backup::Error(QStringLiteral("Entry %1 of the archive cannot be read: %2")
-                                .arg(index)
-                                .arg(QString::fromUtf8(zip_strerror(archive_))));
+        throw Refusal(QStringLiteral("Entry %1 of the archive cannot be read: %2")
+                          .arg(index)
+                          .arg(QString::fromUtf8(zip_strerror(archive_))));
     }
     e.name = QString::fromUtf8(st.name);
     e.size = (st.valid & ZIP_STAT_SIZE) ? static_cast<qint64>(st.size) : -1;

@@ -18,7 +18,7 @@ class ZipReader {
         bool link = false;  // a Unix symbolic link by its mode bits
     };
 
-    // Throws backup::Error when the archive cannot be opened or is inconsistent.
+    // Refuses (Refusal) an archive that cannot be opened or is inconsistent.
     explicit ZipReader(const QString& archivePath);
     ~ZipReader();
     ZipReader(const ZipReader&) = delete;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <exception>
 #include <functional>
 #include <optional>
 
@@ -30,6 +31,10 @@ struct AppContext {
     // the record it should show (0 for none). False when no window answers the
     // code. A form needs no link to the other subsystem's forms this way.
     std::function<bool(qint64 module, qint64 record, QWidget* parent)> openLinked;
+    // The crash report of an error no rule expected, a fault of the program:
+    // written with the stack where `thrown` was thrown. Returns what the
+    // operator is told.
+    std::function<QString(const QString& message, const std::exception* thrown)> reportCrash = {};
 
     // Without a check wired in, guarded actions stay closed.
     bool allowed(qint64 module) const { return checkAccess && checkAccess(module); }

@@ -1,30 +1,32 @@
 #include "ui/Guarded.h"
 
 #include "data/DbError.h"
+#include "data/Refusal.h"
 #include "ui/AppContext.h"
 #include "ui/MessageService.h"
 
-#include <QCoreApplication>
+namespace {
+
+void reportCrash(const AppContext& ctx, const QString& message, const std::exception* thrown) {
+    ctx.messages.error(ctx.reportCrash ? ctx.reportCrash(message, thrown) : message);
+}
+
+}  // namespace
 
 bool runGuarded(const AppContext& ctx, const std::function<void()>& work) {
-    QString message;
-    QString detail;
-    bool report = true;
     try {
         work();
         return true;
+    } catch (const Refusal& e) {
+        ctx.messages.error(e.message());
     } catch (const DbError& e) {
-        message = e.message();
-        detail = e.detail();
+        if (ctx.reportError)
+            ctx.reportError(e.message(), e.detail());
+        ctx.messages.error(e.message());
     } catch (const std::exception& e) {
-        // A rule's refusal says all there is to say in its message.
-        message = QString::fromUtf8(e.what());
-        report = false;
+        reportCrash(ctx, QString::fromUtf8(e.what()), &e);
     } catch (...) {
-        message = QStringLiteral("An unexpected error stopped the work");
+        reportCrash(ctx, QStringLiteral("An unexpected error stopped the work"), nullptr);
     }
-    if (report && ctx.reportError)
-        ctx.reportError(message, detail);
-    ctx.messages.error(message);
     return false;
 }

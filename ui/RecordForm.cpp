@@ -63,7 +63,8 @@ void RecordForm::moveTo(std::size_t position) {
     if (navigation_.empty())
         return;
     position = std::min(position, navigation_.size() - 1);
-    display(navigation_[position]);
+    // The record may have gone at another workstation meanwhile.
+    run([this, position] { display(navigation_[position]); });
 }
 
 void RecordForm::save() {

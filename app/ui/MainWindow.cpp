@@ -87,6 +87,10 @@ MainWindow::MainWindow(Session& session, MessageService& messages, QWidget* pare
     ctx_.reportError = [](const QString& message, const QString& detail) {
         crash_report::appendHandledError(message, detail);
     };
+    ctx_.reportCrash = [](const QString& message, const std::exception* thrown) {
+        return crash_report::operatorMessage(message,
+                                             crash_report::writeException(message, thrown));
+    };
     setWindowTitle(QStringLiteral("QUILL Property"));
     setWindowIcon(QIcon::fromTheme(QStringLiteral("go-home")));
     setMinimumSize(800, 600);

@@ -1,6 +1,7 @@
 #include "app/ui/QuillApplication.h"
 
 #include "app/CrashReport.h"
+#include "data/Refusal.h"
 #include "ui/MessageService.h"
 
 #include <QDir>
@@ -15,19 +16,22 @@ QuillApplication::QuillApplication(int& argc, char** argv) : QApplication(argc, 
 bool QuillApplication::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
+    } catch (const Refusal& e) {
+        // A refusal that missed its form's guard is still no fault.
+        if (messages_)
+            messages_->error(e.message());
     } catch (const std::exception& e) {
-        report(QString::fromUtf8(e.what()));
+        report(QString::fromUtf8(e.what()), &e);
     } catch (...) {
-        report(QStringLiteral("Unknown error"));
+        report(QStringLiteral("Unknown error"), nullptr);
     }
     return false;
 }
 
-void QuillApplication::report(const QString& message) {
-    const QString path = crash_report::writeException(message);
-    if (messages_) {
-        messages_->error(message + QStringLiteral("\n\nAn error report was written to ") + path);
-    }
+void QuillApplication::report(const QString& message, const std::exception* thrown) {
+    const QString path = crash_report::writeException(message, thrown);
+    if (messages_)
+        messages_->error(crash_report::operatorMessage(message, path));
 }
 
 void QuillApplication::applyLook() {

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QApplication>
+#include <exception>
 
 class MessageService;
 
 // The application object: errors that escape a form's work end here, are
-// shown to the operator and written to the error report.
+// shown to the operator and written to the error report; a refusal is only
+// shown.
 class QuillApplication : public QApplication {
     Q_OBJECT
   public:
@@ -18,7 +20,7 @@ class QuillApplication : public QApplication {
     static void applyLook();
 
   private:
-    void report(const QString& message);
+    void report(const QString& message, const std::exception* thrown);
 
     MessageService* messages_ = nullptr;
 };

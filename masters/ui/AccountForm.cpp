@@ -1,5 +1,6 @@
 #include "masters/ui/AccountForm.h"
 
+#include "data/Refusal.h"
 #include "data/Session.h"
 #include "masters/AccountStore.h"
 #include "ui/AppContext.h"
@@ -83,8 +84,9 @@ qint64 AccountForm::store() {
     row_.retaindet = checked("retaindet");
     try {
         return AccountStore(context().session.db()).save(mode(), row_);
-    } catch (const DuplicateCode& refused) {
-        marker().set(widget("code"), QString::fromUtf8(refused.what()));
+    } catch (const Refusal& refused) {
+        if (refused.reason() == Refusal::Reason::DuplicateCode)
+            marker().set(widget("code"), refused.message());
         throw;
     }
 }

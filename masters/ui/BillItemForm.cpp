@@ -1,5 +1,6 @@
 #include "masters/ui/BillItemForm.h"
 
+#include "data/Refusal.h"
 #include "data/Session.h"
 #include "masters/BillItemStore.h"
 #include "masters/LookupKinds.h"
@@ -74,8 +75,9 @@ qint64 BillItemForm::store() {
     row_.xarea = checked("xarea");
     try {
         return BillItemStore(context().session.db()).save(mode(), row_);
-    } catch (const DuplicateCode& refused) {
-        marker().set(widget("code"), QString::fromUtf8(refused.what()));
+    } catch (const Refusal& refused) {
+        if (refused.reason() == Refusal::Reason::DuplicateCode)
+            marker().set(widget("code"), refused.message());
         throw;
     }
 }

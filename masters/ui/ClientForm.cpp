@@ -1,5 +1,6 @@
 #include "masters/ui/ClientForm.h"
 
+#include "data/Refusal.h"
 #include "data/Session.h"
 #include "ui/AppContext.h"
 #include "ui/FieldMarker.h"
@@ -188,14 +189,14 @@ void ClientForm::showRecord(qint64 record) {
 }
 
 qint64 ClientForm::store() {
-    std::vector<FieldProblem> problems;
+    std::vector<Problem> problems;
     const std::optional<ClientEditor::Saved> saved = editor_.save(&problems);
     if (!saved) {
         // Another workstation may have taken the code since the field was left.
-        for (const FieldProblem& p : problems)
+        for (const Problem& p : problems)
             marker().set(widget(p.field.toLatin1().constData()), p.message);
-        throw std::runtime_error(problems.empty() ? std::string("The client was not saved")
-                                                  : problems.front().message.toStdString());
+        throw problems.empty() ? Refusal(QStringLiteral("The client was not saved"))
+                               : Refusal(problems.front().message, problems.front().field);
     }
     if (!saved->question.isEmpty() &&
         context().messages.confirm(saved->question, master_msg::kConfirmTitle)) {

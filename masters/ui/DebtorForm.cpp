@@ -1,5 +1,6 @@
 #include "masters/ui/DebtorForm.h"
 
+#include "data/Refusal.h"
 #include "data/Session.h"
 #include "masters/CodeList.h"
 #include "masters/ui/DebtorFields.h"
@@ -127,23 +128,23 @@ void DebtorForm::clearForNew() {
 
 void DebtorForm::showRecord(qint64 record) {
     if (!editor_.start(record))
-        throw std::runtime_error("The debtor no longer exists");
+        throw Refusal(QStringLiteral("The debtor no longer exists"));
     showRow(editor_.row());
     showClient(false);
 }
 
 qint64 DebtorForm::store() {
     editor_.row() = rowFromFields();
-    std::vector<FieldProblem> problems;
+    std::vector<Problem> problems;
     if (const std::optional<qint64> saved = editor_.save(&problems))
         return *saved;
     const QStringList fields = debtorFieldNames();
-    for (const FieldProblem& p : problems) {
+    for (const Problem& p : problems) {
         if (fields.contains(p.field))
             marker().set(widget(p.field.toLatin1().constData()), p.message);
     }
-    throw std::runtime_error(problems.empty() ? std::string("The debtor was not saved")
-                                              : problems.front().message.toStdString());
+    throw problems.empty() ? Refusal(QStringLiteral("The debtor was not saved"))
+                           : Refusal(problems.front().message, problems.front().field);
 }
 
 void DebtorForm::cancelPending() {

@@ -2,6 +2,7 @@
 
 #include "data/FileUtil.h"
 #include "data/NumberText.h"
+#include "data/Refusal.h"
 #include "data/Session.h"
 #include "masters/PropertyPictures.h"
 #include "masters/PropertyRules.h"
@@ -125,7 +126,8 @@ void PropertyForm::arrange() {
     pages_ = findChild<QTabWidget*>(QStringLiteral("pages"));
     picture_ = new PropertyPicture(this);
     picture_->setObjectName(QStringLiteral("picture"));
-    connect(picture_, &PropertyPicture::doubleClicked, this, [this] { choosePicture(); });
+    connect(picture_, &PropertyPicture::doubleClicked, this,
+            [this] { run([this] { choosePicture(); }); });
     const QString sqFt = QStringLiteral("sq. ft.");
     arrangeInColumns(pageLayout(0), kSecondColumnFrom, picture_,
                      {{widget("landarea"), sqFt}, {widget("builduparea"), sqFt}});
@@ -197,12 +199,13 @@ QString PropertyForm::typeCheck() {
         type->setEditText(type->itemText(type->currentIndex()));
         return property_rules::blankProblem(type->currentText());
     }
-    QString problem;
-    const std::optional<qint64> added =
-        property_types::save(context().session.db(), std::nullopt, typed, problem);
-    if (!added)
-        return problem;
-    type->addItem(typed, *added);
+    qint64 added = 0;
+    try {
+        added = property_types::save(context().session.db(), std::nullopt, typed);
+    } catch (const Refusal& refused) {
+        return refused.message();
+    }
+    type->addItem(typed, added);
     type->setCurrentIndex(type->count() - 1);
     return {};
 }

@@ -1,6 +1,5 @@
 #include "masters/ui/PropertyTypeForm.h"
 
-#include "data/DbError.h"
 #include "data/Session.h"
 #include "masters/PropertyTypes.h"
 #include "ui/AppContext.h"
@@ -47,10 +46,5 @@ void PropertyTypeForm::showRecord(qint64 record) {
 }
 
 qint64 PropertyTypeForm::store() {
-    QString problem;
-    const std::optional<qint64> saved =
-        property_types::save(context().session.db(), self(), text("name"), problem);
-    if (!saved)
-        throw DbError(problem);
-    return *saved;
+    return property_types::save(context().session.db(), self(), text("name"));
 }

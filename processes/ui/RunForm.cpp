@@ -92,7 +92,7 @@ QPushButton* RunForm::addBackupButton() {
     backup->setObjectName(QStringLiteral("backup"));
     backup->setAutoDefault(false);
     buttonRow()->addWidget(backup);
-    connect(backup, &QPushButton::clicked, this, &RunForm::openBackup);
+    connect(backup, &QPushButton::clicked, this, [this] { run([this] { openBackup(); }); });
     return backup;
 }
 

@@ -1,5 +1,6 @@
 #include "shell/ui/BackupDialog.h"
 
+#include "data/Refusal.h"
 #include "data/Session.h"
 #include "shell/Backup.h"
 #include "ui/AppContext.h"
@@ -257,8 +258,9 @@ int BackupDialog::run(const QString& path) {
         int files = 0;
         try {
             files = backup::restoreBackup(session, path, report);
-        } catch (const backup::ForeignAccessLevels& e) {
-            if (!ctx_.messages.confirm(e.message() +
+        } catch (const Refusal& e) {
+            if (e.reason() != Refusal::Reason::ForeignAccessLevels ||
+                !ctx_.messages.confirm(e.message() +
                                        QStringLiteral("\n\nRestore it and trust its users and "
                                                       "access levels?"))) {
                 throw;

@@ -1,5 +1,6 @@
 #include "cli/CliCommands.h"
 #include "data/AppConfig.h"
+#include "data/Refusal.h"
 #include "shell/Backup.h"
 #include "shell/BackupFileName.h"
 #include "tests/QtPrinters.h"
@@ -181,7 +182,7 @@ TEST_F(BackupTest, RefusedArchiveLeavesTheDirectoryUnchanged) {
         try {
             backup::restoreBackup(session(), bad_archive);
             ADD_FAILURE() << "restored";
-        } catch (const backup::Error& e) {
+        } catch (const Refusal& e) {
             EXPECT_TRUE(e.message().contains(QLatin1String(bad.reason))) << e.what();
         }
         EXPECT_TRUE(backup::archiveProblem(bad_archive).contains(QLatin1String(bad.reason)));
@@ -194,7 +195,7 @@ TEST_F(BackupTest, NotAnArchiveIsRefused) {
     writeFile(archive(), "plain text, no ZIP");
     EXPECT_FALSE(backup::archiveProblem(archive()).isEmpty());
     const QMap<QString, QByteArray> before = contents();
-    EXPECT_THROW(backup::restoreBackup(session(), archive()), backup::Error);
+    EXPECT_THROW(backup::restoreBackup(session(), archive()), Refusal);
     EXPECT_EQ(contents(), before);
 }
 

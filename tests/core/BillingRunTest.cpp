@@ -1,7 +1,7 @@
 #include "ProcessFixture.h"
 
-#include "data/DbError.h"
 #include "data/LedgerEntries.h"
+#include "data/Refusal.h"
 #include "processes/BillingRun.h"
 #include "processes/NumberAssignment.h"
 
@@ -137,7 +137,7 @@ TEST_F(BillingRunTest, ALineBeyondMoneyStopsTheRunNamingTheDebtorAndItem) {
         std::string refusal;
         try {
             bill({2024, 5, 2});
-        } catch (const DbError& e) {
+        } catch (const Refusal& e) {
             refusal = e.what();
         }
         EXPECT_NE(refusal.find(c.refusal), std::string::npos) << refusal;

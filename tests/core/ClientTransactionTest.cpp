@@ -94,10 +94,10 @@ TEST_F(ClientTransactionTest, UnknownCodesAndBadFieldsAreRefused) {
 
     ClientTransaction t = transaction(100, 0);
     t.client = -1;
-    EXPECT_THROW(saveClientTransaction(db(), t), TransactionRefused);
+    EXPECT_THROW(saveClientTransaction(db(), t), Refusal);
     t = transaction(100, 0);
     t.account = -1;
-    EXPECT_THROW(saveClientTransaction(db(), t), TransactionRefused);
+    EXPECT_THROW(saveClientTransaction(db(), t), Refusal);
     EXPECT_EQ(count("cltran"), 0);
     EXPECT_EQ(count("cledger"), 0);
 }
@@ -121,8 +121,8 @@ TEST_F(ClientTransactionTest, TypedAmountsAreReadAsDocumentAmountsAndOneMustMove
     try {
         saveClientTransaction(db(), transaction(0, 0));
         ADD_FAILURE() << "a transaction of 0.00 was saved";
-    } catch (const TransactionRefused& e) {
-        EXPECT_EQ(e.reason(), "amount: " + message::kNoAmount);
+    } catch (const Refusal& e) {
+        EXPECT_EQ(e.message(), "amount: " + message::kNoAmount);
     }
     EXPECT_EQ(count("cltran"), 0);
     EXPECT_EQ(count("cledger"), 0);

@@ -7,6 +7,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <stdexcept>
 
 namespace {
 
@@ -57,6 +58,28 @@ TEST_F(CrashReport, EscapedErrorIsWrittenToTheDataDirectory) {
     expectReportHolds({"QUILL Property Accounting - Error Report\n", "Version: 2017.3.00\n",
                        "Program: QUILL Property Accounting\n", "Message: disk full\n",
                        "Date/time: ", "Stack trace:\n"});
+}
+
+[[noreturn]] [[gnu::noinline]] void throwFromDeepInside() {
+    throw std::out_of_range("no pick list 42");
+}
+
+// The stack in the report is the one that threw, although the error was
+// caught (and the stack unwound) before the report was written.
+TEST_F(CrashReport, ReportCarriesTheStackWhereTheErrorWasThrown) {
+    EXPECT_EXIT(
+        {
+            installInChild();
+            try {
+                throwFromDeepInside();
+            } catch (const std::exception& e) {
+                crash_report::writeException(QString::fromUtf8(e.what()), &e);
+            }
+            std::_Exit(0);
+        },
+        testing::ExitedWithCode(0), "");
+    expectReportHolds({"Message: no pick list 42\n", "Stack trace (where the error was thrown):\n",
+                       "throwFromDeepInside"});
 }
 
 TEST_F(CrashReport, FatalSignalIsWrittenToTheDataDirectoryAndStillEndsTheProgram) {

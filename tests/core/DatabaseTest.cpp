@@ -3,7 +3,11 @@
 #include "data/Transaction.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <QTemporaryDir>
+#include <chrono>
+#include <future>
+#include <thread>
 
 TEST(Database, TransactionRollsBackWhenLeftWithoutCommit) {
     QTemporaryDir dir;
@@ -20,4 +24,53 @@ TEST(Database, TransactionRollsBackWhenLeftWithoutCommit) {
     }
     EXPECT_EQ(db.scalar("SELECT group_concat(v) FROM t").toString(), "1");
     EXPECT_THROW(db.execute("INSERT INTO nowhere VALUES (1)"), DbError);
+}
+
+// Two workstations on one data directory: while one holds its write
+// transaction, the other still reads the last committed state; its own write
+// is refused as busy when it may not wait, and otherwise waits for the commit
+// and then sees it. No write of either is lost.
+TEST(Database, TwoConnectionsWritingAtOnceTakeTurnsAndKeepBothWrites) {
+    QTemporaryDir dir;
+    Database first(dir.filePath("a.db"), dir.filePath("b.db"));
+    Database second(dir.filePath("a.db"), dir.filePath("b.db"));
+    first.execute("CREATE TABLE t (v TEXT)");
+    const auto rows = [](Database& db) { return db.scalar("SELECT group_concat(v) FROM t"); };
+
+    std::promise<void> holding;
+    std::promise<void> mayCommit;
+    std::thread writer([&] {
+        Transaction tx(first);
+        first.execute("INSERT INTO t VALUES ('first')");
+        holding.set_value();
+        mayCommit.get_future().wait();
+        // Long enough that the second connection is already waiting.
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        tx.commit();
+    });
+    holding.get_future().wait();
+
+    EXPECT_TRUE(rows(second).isNull()) << "a reader sees only committed rows";
+    sqlite3_busy_timeout(second.handle(), 0);
+    try {
+        Transaction refused(second);
+        ADD_FAILURE() << "a second write transaction began";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.message().contains(QLatin1String("locked"))) << e.what();
+    }
+    EXPECT_FALSE(second.inTransaction());
+
+    sqlite3_busy_timeout(second.handle(), 10000);
+    mayCommit.set_value();
+    {
+        Transaction tx(second);
+        EXPECT_EQ(rows(second).toString(), "first") << "the wait ends with the other's commit";
+        second.execute("INSERT INTO t VALUES ('second')");
+        tx.commit();
+    }
+    writer.join();
+    Database reader(dir.filePath("a.db"), dir.filePath("b.db"));
+    EXPECT_EQ(
+        reader.scalar("SELECT group_concat(v, ',') FROM (SELECT v FROM t ORDER BY v)").toString(),
+        "first,second");
 }

@@ -197,12 +197,12 @@ TEST_F(DebtorDocumentTest, ARefusedDocumentWritesNothingAndKeepsItsNumber) {
     try {
         saveDocument(db(), d, kProgramDate);
         ADD_FAILURE() << "a document with a difference was saved";
-    } catch (const DocumentRefused& e) {
-        EXPECT_EQ(e.reason().toStdString(), "Difference: -20.00");
+    } catch (const Refusal& e) {
+        EXPECT_EQ(e.message().toStdString(), "Difference: -20.00");
     }
     d.settlements[0].acrecno = account("DR");
     d.header.amount = cents(3000);
-    EXPECT_THROW(saveDocument(db(), d, kProgramDate), DocumentRefused);
+    EXPECT_THROW(saveDocument(db(), d, kProgramDate), Refusal);
     EXPECT_EQ(count("rct"), 0);
     EXPECT_EQ(count("rctdet"), 0);
     EXPECT_EQ(count("arledger"), 0);
@@ -267,7 +267,7 @@ TEST_F(DebtorDocumentTest, AChangedUnassignedBillWaitsForItsNumberUnposted) {
     DebtorDocument fresh = document(DocumentKind::Bill, cents(100));
     fresh.header.number = "?";
     fresh.charges = {{item("RENT"), "", "Rent", cents(100), account("RENT")}};
-    EXPECT_THROW(saveDocument(db(), fresh, kProgramDate), DocumentRefused);
+    EXPECT_THROW(saveDocument(db(), fresh, kProgramDate), Refusal);
 }
 
 TEST_F(DebtorDocumentTest, DifferenceIsExactOnTwoDecimals) {
@@ -383,8 +383,8 @@ TEST_F(DebtorDocumentTest, ASettlementLineNamesNoReceiptAndNoOtherDebtorsDocumen
     try {
         saveDocument(db(), d, kProgramDate);
         ADD_FAILURE() << "a credit note on another debtor's bill was saved";
-    } catch (const DocumentRefused& e) {
-        EXPECT_EQ(e.reason(), "line 2 bill number: " + message::kOtherDebtors.arg("BL-OTHER"));
+    } catch (const Refusal& e) {
+        EXPECT_EQ(e.message(), "line 2 bill number: " + message::kOtherDebtors.arg("BL-OTHER"));
     }
     EXPECT_EQ(count("cn"), 1);
     EXPECT_EQ(count("cndet"), 0);
@@ -407,7 +407,7 @@ TEST_F(DebtorDocumentTest, ASettledDocumentKeepsItsNumber) {
 
     DebtorDocument renumbered = loadDocument(db(), DocumentKind::Bill, settled.record);
     renumbered.header.number = "BL00099";
-    EXPECT_THROW(saveDocument(db(), renumbered, kProgramDate), DocumentRefused);
+    EXPECT_THROW(saveDocument(db(), renumbered, kProgramDate), Refusal);
     EXPECT_EQ(text("SELECT ref FROM bill WHERE record=:r", {{":r", settled.record}}),
               settled.number.toStdString());
     EXPECT_EQ(
@@ -429,8 +429,8 @@ TEST_F(DebtorDocumentTest, AnInterestLineWithABlankDescriptionIsCheckedAndCounte
     try {
         saveDocument(db(), d, kProgramDate);
         ADD_FAILURE() << "an interest line with a blank description was saved";
-    } catch (const DocumentRefused& e) {
-        EXPECT_EQ(e.reason(), "line 2 description: Field cannot be blank");
+    } catch (const Refusal& e) {
+        EXPECT_EQ(e.message(), "line 2 description: Field cannot be blank");
     }
     EXPECT_EQ(count("dndet"), 0);
     EXPECT_EQ(count("arledger"), 0);

@@ -303,3 +303,32 @@ TEST_F(DocumentCliTest, FilesMeanExactlyWhatTheySayOrAreRefused) {
 }
 
 }  // namespace
+
+// import and post read their files through one reader: a file that is no list
+// of entries is refused by both alike, before anything is written.
+TEST_F(DocumentCliTest, AFileThatIsNoListOfEntriesIsRefusedAlikeByImportAndPost) {
+    struct Case {
+        const char* name;
+        const char* content;  // nullptr: no such file
+        const char* said;
+    };
+    const Case cases[] = {
+        {"a missing file", nullptr, "cannot read "},
+        {"text that is no JSON", "bill, T1, 100.00", " is no JSON: "},
+        {"one entry instead of a list", R"({"kind": "client", "code": "C9"})",
+         " holds no JSON array of entries"},
+    };
+    const qint64 clients = count("client");
+    for (const Case& c : cases) {
+        for (const char* command : {"import", "post"}) {
+            SCOPED_TRACE(std::string(c.name) + ", " + command);
+            const QString path =
+                c.content ? write("entries.json", c.content) : dataDir().filePath("missing.json");
+            const CliRun refused = run({QString::fromLatin1(command), path});
+            EXPECT_EQ(refused.code, 1) << refused.out;
+            EXPECT_NE(refused.err.find(path.toStdString()), std::string::npos) << refused.err;
+            EXPECT_NE(refused.err.find(c.said), std::string::npos) << refused.err;
+        }
+    }
+    EXPECT_EQ(count("client"), clients);
+}

@@ -1,7 +1,7 @@
 #include "ProcessFixture.h"
 
-#include "data/DbError.h"
 #include "data/LedgerPosting.h"
+#include "data/Refusal.h"
 #include "data/Transaction.h"
 #include "processes/InterestRun.h"
 #include "processes/LedgerCheck.h"
@@ -253,7 +253,7 @@ TEST_F(InterestRunTest, RangesStopFlagsAndClientSettingsChooseWhoIsCharged) {
         InterestRun(db()).run(o).message,
         QStringLiteral("Interest charges computed successfully. 2 interest debit notes created."));
     o.windowStart = QDate(2023, 4, 1);
-    EXPECT_THROW(InterestRun(db()).run(o), DbError);
+    EXPECT_THROW(InterestRun(db()).run(o), Refusal);
     EXPECT_EQ(integer("SELECT count(*) FROM dn"), 2);
 }
 

@@ -1,8 +1,8 @@
 #include "ProcessFixture.h"
 
-#include "data/DbError.h"
 #include "data/LedgerPosting.h"
 #include "data/OpeningBalancePosting.h"
+#include "data/Refusal.h"
 #include "data/Transaction.h"
 #include "processes/LedgerCheck.h"
 
@@ -285,7 +285,7 @@ TEST_F(LedgerCheckTest, EachInconsistencyIsReportedOnItsLine) {
 }
 
 TEST_F(LedgerCheckTest, NeitherOptionIsRefused) {
-    EXPECT_THROW(check(false, false), DbError);
+    EXPECT_THROW(check(false, false), Refusal);
 }
 
 }  // namespace

@@ -161,7 +161,7 @@ TEST_F(MasterEntryTest, AddingClientsCountsAndRefusesAnInvalidOne) {
     entry.start();
     EXPECT_EQ(entry.enter(QStringLiteral("code"), QStringLiteral("OWN")),
               master_msg::kDuplicateCode);
-    std::vector<FieldProblem> problems;
+    std::vector<Problem> problems;
     EXPECT_FALSE(entry.save(&problems).has_value());
     ASSERT_FALSE(problems.empty());
     EXPECT_EQ(problems.front().message, master_msg::kDuplicateCode);
@@ -179,7 +179,7 @@ TEST_F(MasterEntryTest, TwoWorkstationsSavingTheSameNewCodeStoreItOnce) {
     // Saves one new row with the code on the connection: empty when saved,
     // else the reason it was refused.
     using Save = std::function<QString(Database&)>;
-    const auto firstProblem = [](const std::vector<FieldProblem>& problems) {
+    const auto firstProblem = [](const std::vector<Problem>& problems) {
         return problems.empty() ? QStringLiteral("no reason") : problems.front().message;
     };
     struct Case {
@@ -193,7 +193,7 @@ TEST_F(MasterEntryTest, TwoWorkstationsSavingTheSameNewCodeStoreItOnce) {
              entry.start();
              entry.enter("code", "SAME");
              entry.enter("tel1", "555");
-             std::vector<FieldProblem> problems;
+             std::vector<Problem> problems;
              return entry.save(&problems) ? QString() : firstProblem(problems);
          }},
         {"ardata",
@@ -202,7 +202,7 @@ TEST_F(MasterEntryTest, TwoWorkstationsSavingTheSameNewCodeStoreItOnce) {
              entry.start(0, "OWN");
              entry.enter(kDebtorClientField, "OWN");
              entry.enter("code", "SAME");
-             std::vector<FieldProblem> problems;
+             std::vector<Problem> problems;
              return entry.save(&problems) ? QString() : firstProblem(problems);
          }},
         {"account",

@@ -117,7 +117,7 @@ TEST_F(MasterRulesTest, ClientNumbersRefuseNegativesAndTheInterestPageDefaultsSi
 
 TEST_F(MasterRulesTest, ANewClientCarriesTheDefaultsOfTheForm) {
     const ClientRow row;
-    const std::vector<FieldProblem> problems = clientProblems(db(), EditMode::Add, row);
+    const std::vector<Problem> problems = clientProblems(db(), EditMode::Add, row);
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_EQ(problems[0].field + QLatin1Char(' ') + problems[0].message,
               QStringLiteral("tel1 ") + kFieldBlank);

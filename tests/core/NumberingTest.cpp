@@ -1,8 +1,8 @@
 #include "DataDirFixture.h"
 
-#include "data/DbError.h"
 #include "data/Numbering.h"
 #include "data/PreferencesStore.h"
+#include "data/Refusal.h"
 #include "data/Transaction.h"
 #include "processes/NumberAssignment.h"
 
@@ -136,7 +136,7 @@ TEST_F(NumberingTest, ANumberLongerThanADocumentNumberIsRefusedNotCut) {
         if (c.fits) {
             EXPECT_LE(nextDocumentNumber(db(), DocumentKind::Receipt).size(), kDocumentNumberWidth);
         } else {
-            EXPECT_THROW(nextDocumentNumber(db(), DocumentKind::Receipt), DbError);
+            EXPECT_THROW(nextDocumentNumber(db(), DocumentKind::Receipt), Refusal);
             EXPECT_EQ(counter("rct"), c.next);
         }
     }
@@ -147,7 +147,7 @@ TEST_F(NumberingTest, PreferencesRefuseANumberingThatCannotBeStored) {
     const Preferences before = store.load();
     Preferences after = before;
     after.numberingOf(NumberedKind::Receipt) = {"RECEIPT-NO", "", 1, 9};
-    EXPECT_THROW(store.save(before, after), DbError);
+    EXPECT_THROW(store.save(before, after), Refusal);
     EXPECT_EQ(text("SELECT rctprefix FROM prefer"), "RT");
 
     after.numberingOf(NumberedKind::Receipt).leftPad = 5;

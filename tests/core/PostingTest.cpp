@@ -3,6 +3,7 @@
 #include "data/DbError.h"
 #include "data/LedgerPosting.h"
 #include "data/OpeningBalancePosting.h"
+#include "data/Refusal.h"
 
 #include <tuple>
 
@@ -202,7 +203,7 @@ TEST_F(PostingTest, AFailedPostingLeavesNoEntries) {
     EXPECT_EQ(count("acledger"), 0);
     EXPECT_EQ(integer("SELECT amt FROM bill WHERE record=:r", {{":r", bill}}), 0);
 
-    EXPECT_THROW(postDocument(db(), DocumentKind::Receipt, 4242), DbError);
+    EXPECT_THROW(postDocument(db(), DocumentKind::Receipt, 4242), Refusal);
 }
 
 TEST_F(PostingTest, RunDocumentsArePostedWhenNumbered) {
@@ -243,12 +244,12 @@ TEST_F(PostingTest, RunDocumentsArePostedWhenNumbered) {
                        {{":r", doc}, {":t", type}}),
                   c.number);
 
-        EXPECT_THROW(postRunDocumentOnNumbering(db(), c.kind, doc), DbError);
+        EXPECT_THROW(postRunDocumentOnNumbering(db(), c.kind, doc), Refusal);
         EXPECT_EQ(acledger(type, doc).size(), expected.size());
     }
     EXPECT_EQ(integer("SELECT billnextno FROM prefer"), 2);
     EXPECT_EQ(integer("SELECT dnnextno FROM prefer"), 2);
-    EXPECT_THROW(postRunDocumentOnNumbering(db(), DocumentKind::Receipt, 1), DbError);
+    EXPECT_THROW(postRunDocumentOnNumbering(db(), DocumentKind::Receipt, 1), Refusal);
 }
 
 TEST_F(PostingTest, ClientTransactionsMirrorTheAccountOnTheClientSide) {

@@ -1,4 +1,5 @@
 #include "data/Money.h"
+#include "data/Refusal.h"
 #include "masters/PropertyRules.h"
 #include "masters/PropertyStore.h"
 #include "masters/PropertyTypes.h"
@@ -40,18 +41,19 @@ TEST_F(PropertyRegisterTest, FieldRulesGiveTheFormsReasons) {
 }
 
 TEST_F(PropertyRegisterTest, TypesAreAddedRenamedAndCarriedIntoProperties) {
-    QString problem;
-    const std::optional<qint64> type =
-        property_types::save(db(), std::nullopt, QStringLiteral("Chalet"), problem);
-    ASSERT_TRUE(type.has_value()) << problem.toStdString();
+    const qint64 type = property_types::save(db(), std::nullopt, QStringLiteral("Chalet"));
     EXPECT_EQ(property_types::find(db(), QStringLiteral("Chalet")), type);
-    EXPECT_FALSE(
-        property_types::save(db(), std::nullopt, QStringLiteral("Chalet"), problem).has_value());
-    EXPECT_EQ(problem, QStringLiteral("Duplicate name found"));
+    try {
+        property_types::save(db(), std::nullopt, QStringLiteral("Chalet"));
+        ADD_FAILURE() << "a second Chalet was saved";
+    } catch (const Refusal& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Duplicate name found"));
+        EXPECT_EQ(e.field(), QStringLiteral("name"));
+    }
 
     QVariantMap values = property_store::newProperty(db(), QDate(2024, 3, 1));
     values.insert(QStringLiteral("code"), QStringLiteral("P9"));
-    values.insert(QStringLiteral("typerecno"), *type);
+    values.insert(QStringLiteral("typerecno"), type);
     values.insert(QStringLiteral("price"), QVariant::fromValue(Money::fromCents(123456)));
     const qint64 property = property_store::insert(db(), values);
     EXPECT_EQ(property_store::load(db(), property).value("proptype").toString(),
@@ -66,18 +68,17 @@ TEST_F(PropertyRegisterTest, TypesAreAddedRenamedAndCarriedIntoProperties) {
     EXPECT_EQ(stored.value("name").toString(), QStringLiteral("Renamed"));
     EXPECT_EQ(stored.value("price").toLongLong(), 123456);
 
-    ASSERT_TRUE(
-        property_types::save(db(), type, QStringLiteral("Mountain Chalet"), problem).has_value());
+    property_types::save(db(), type, QStringLiteral("Mountain Chalet"));
     EXPECT_EQ(property_types::carryRenames(db()), 1);
     EXPECT_EQ(property_store::load(db(), property).value("proptype").toString(),
               QStringLiteral("Mountain Chalet"));
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM proptype WHERE changed")).toInt(),
               0);
 
-    EXPECT_EQ(property_types::remove(db(), *type),
+    EXPECT_EQ(property_types::remove(db(), type),
               QStringLiteral("This record cannot be deleted because it is being used"));
     property_store::remove(db(), property);
-    EXPECT_EQ(property_types::remove(db(), *type), QString());
+    EXPECT_EQ(property_types::remove(db(), type), QString());
     EXPECT_FALSE(property_types::find(db(), QStringLiteral("Mountain Chalet")).has_value());
 }
 

@@ -1,3 +1,5 @@
+#include "data/DbError.h"
+#include "data/Refusal.h"
 #include "data/RestoreJournal.h"
 #include "data/SecuritySeal.h"
 #include "data/Transaction.h"
@@ -205,7 +207,7 @@ TEST_F(RestoreTest, HostileOrMismatchedArchivesLeaveTheDirectoryUnchanged) {
         try {
             backup::restoreBackup(session(), bad);
             ADD_FAILURE() << "restored";
-        } catch (const backup::Error& e) {
+        } catch (const Refusal& e) {
             EXPECT_TRUE(e.message().contains(QLatin1String(c.reason))) << e.what();
         }
         EXPECT_EQ(contents(), before);
@@ -224,7 +226,7 @@ TEST_F(RestoreTest, ABackupIsNeverWrittenOverTheDirectorysOwnFiles) {
           archive(QStringLiteral("link.zip")), archive(QStringLiteral("hard.zip"))}) {
         SCOPED_TRACE(target.toStdString());
         EXPECT_FALSE(backup::archivePathProblem(dir(), target).isEmpty());
-        EXPECT_THROW(backup::writeBackup(db(), dir(), target), backup::Error);
+        EXPECT_THROW(backup::writeBackup(db(), dir(), target), Refusal);
         EXPECT_EQ(contents(), before);
     }
     EXPECT_EQ(backup::archivePathProblem(dir(), path(QStringLiteral("BACK.ZIP"))), QString());
@@ -265,6 +267,41 @@ TEST_F(RestoreTest, ASwapBrokenOffAtAnyStepIsFinishedOrUndoneByTheNextStart) {
     }
     EXPECT_TRUE(completed);
     EXPECT_EQ(outcomes, QSet<QString>({"Current", "Backed up"}));
+}
+
+// A failure while the files are being replaced (a full disk, a file another
+// program holds) is not a kill: the restore itself puts the replaced files
+// back from its journal, reopens the office as it was and says what failed.
+// Only a failure after the swap was committed leaves the restored files, which
+// are then complete.
+TEST_F(RestoreTest, ASwapThatFailsPartWayIsUndoneAtOnce) {
+    const QStringList before = {QStringLiteral("Current"), QStringLiteral("Current")};
+    std::vector<QStringList> found;
+    for (int step = 1; step < 50; ++step) {
+        restore_journal::setStepHook([step](int reached) {
+            if (reached == step)
+                throw DbError(QStringLiteral("No space left on the device"));
+        });
+        bool failed = false;
+        try {
+            backup::restoreBackup(session(), archive(QStringLiteral("GOOD.ZIP")));
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("No space left on the device"));
+            failed = true;
+        }
+        restore_journal::setStepHook({});
+        if (!failed)
+            break;
+        found.push_back(marks(db()));
+        if (found.back() == before) {
+            for (const QString& name : QDir(dir()).entryList(QDir::Files | QDir::Hidden))
+                EXPECT_FALSE(restore_journal::isTemporaryName(name)) << name.toStdString();
+        }
+        mark(db(), QStringLiteral("Current"));
+    }
+    ASSERT_GE(found.size(), 3u) << "the swap replaces at least the two databases";
+    for (std::size_t i = 0; i + 1 < found.size(); ++i)
+        EXPECT_EQ(found[i], before) << "failure at step " << i + 1;
 }
 
 QStringList& qtWarnings() {
@@ -314,9 +351,14 @@ TEST_F(RestoreTest, AccessLevelsFromElsewhereNeedTheMostPrivilegedUser) {
     const QString foreign = archive(QStringLiteral("FOREIGN.ZIP"));
     const QMap<QString, QByteArray> before = contents();
 
-    EXPECT_THROW(backup::restoreBackup(session(), foreign), backup::ForeignAccessLevels);
+    try {
+        backup::restoreBackup(session(), foreign);
+        ADD_FAILURE() << "restored";
+    } catch (const Refusal& e) {
+        EXPECT_EQ(e.reason(), Refusal::Reason::ForeignAccessLevels);
+    }
     EXPECT_EQ(contents(), before);
-    EXPECT_THROW(backup::restoreBackup(session(), foreign, {}, {true}), backup::Error)
+    EXPECT_THROW(backup::restoreBackup(session(), foreign, {}, {true}), Refusal)
         << "the session's operator is not logged in at level 0";
     EXPECT_EQ(contents(), before);
 

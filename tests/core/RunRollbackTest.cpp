@@ -47,11 +47,11 @@ class RunRollbackTest : public ProcessFixture {
     static RunFeedback failing(const QString& atStatus = {}) {
         return {[](int percent) {
                     if (percent >= 100)
-                        throw std::runtime_error("injected failure");
+                        throw DbError(QStringLiteral("injected failure"));
                 },
                 [atStatus](const QString& status) {
                     if (!atStatus.isEmpty() && status == atStatus)
-                        throw std::runtime_error("injected failure");
+                        throw DbError(QStringLiteral("injected failure"));
                 }};
     }
 };

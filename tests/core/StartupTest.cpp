@@ -108,11 +108,29 @@ TEST_F(StartupTest, FreshDirectoryIsCreatedCheckedAndSeeded) {
     EXPECT_EQ(versionFileBytes(), version_file::programField(QStringLiteral("2017.3.00")));
 }
 
-TEST_F(StartupTest, DataFileThatIsNoDatabaseEndsTheStartUpNamingTheFile) {
-    for (const char* name : {"quill.db", "quillsys.db"}) {
-        SCOPED_TRACE(name);
-        const QString file = QDir(dir.path()).filePath(QString::fromLatin1(name));
-        {
+// A data file the program cannot use ends the start-up with a message naming
+// the file, for the program and for quillctl alike; nothing crashes.
+TEST_F(StartupTest, DataFileThatCannotBeOpenedEndsTheStartUpNamingTheFile) {
+    struct Case {
+        const char* file;
+        bool directory;  // else the file holds text that is no database
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"quill.db", false, "not a database"},
+        {"quillsys.db", false, "not a database"},
+        {"quill.db", true, "unable to open"},
+        {"quillsys.db", true, "unable to open"},
+    };
+    for (const Case& c : cases) {
+        const QString file = QDir(dir.path()).filePath(QString::fromLatin1(c.file));
+        SCOPED_TRACE(file.toStdString() + (c.directory ? " as a directory" : " as text"));
+        // The other database is made afresh by each start.
+        for (const char* made : {"quill.db", "quillsys.db"})
+            QFile::remove(QDir(dir.path()).filePath(QString::fromLatin1(made)));
+        if (c.directory) {
+            ASSERT_TRUE(QDir().mkdir(file));
+        } else {
             QFile f(file);
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             f.write(QByteArray("These are the minutes of the owners' meeting.\n").repeated(100));
@@ -121,14 +139,14 @@ TEST_F(StartupTest, DataFileThatIsNoDatabaseEndsTheStartUpNamingTheFile) {
         EXPECT_TRUE(s.result.mustEnd);
         EXPECT_EQ(s.result.session, nullptr);
         EXPECT_TRUE(s.result.openError.contains(file)) << s.result.openError.toStdString();
-        EXPECT_TRUE(s.result.openError.contains(QStringLiteral("not a database")))
+        EXPECT_TRUE(s.result.openError.contains(QLatin1String(c.reason)))
             << s.result.openError.toStdString();
         EXPECT_EQ(s.errors, QStringList{s.result.openError});
 
         const CliRun cli = runCapturedIn(dir.path(), {QStringLiteral("info")});
         EXPECT_EQ(cli.code, 1);
         EXPECT_NE(cli.err.find(file.toStdString()), std::string::npos) << cli.err;
-        ASSERT_TRUE(QFile::remove(file));
+        ASSERT_TRUE(c.directory ? QDir(file).removeRecursively() : QFile::remove(file));
     }
 }
 
@@ -236,6 +254,23 @@ TEST_F(StartupTest, EmptiedTablesAreSeededAgainAtOpening) {
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT defbankrecno FROM prefer")).toInt(), 99);
 }
 
+// Opening the tables seeds the empty ones; a failure there ends the start-up
+// with its reason, for quillctl to print after "Unable to open all data files".
+TEST_F(StartupTest, AFailureWhileOpeningTheTablesEndsTheStartUpWithItsReason) {
+    start().db().execute(
+        QStringLiteral("DELETE FROM account; CREATE TRIGGER disk_full BEFORE INSERT ON account "
+                       "BEGIN SELECT RAISE(ABORT, 'the disk is full'); END"));
+    const Started s = start();
+    EXPECT_TRUE(s.result.mustEnd);
+    EXPECT_TRUE(s.result.openError.contains(QLatin1String("the disk is full")))
+        << s.result.openError.toStdString();
+
+    const CliRun cli = runCapturedIn(dir.path(), {QStringLiteral("info")});
+    EXPECT_EQ(cli.code, 1);
+    EXPECT_NE(cli.err.find("Unable to open all data files: "), std::string::npos) << cli.err;
+    EXPECT_NE(cli.err.find("the disk is full"), std::string::npos) << cli.err;
+}
+
 TEST_F(StartupTest, OpeningOneTableNeverTouchesTheModuleListOrNumbering) {
     Started s = start();
     Database& db = s.db();
@@ -243,9 +278,9 @@ TEST_F(StartupTest, OpeningOneTableNeverTouchesTheModuleListOrNumbering) {
         QStringLiteral("DELETE FROM mnmodcod WHERE module='1000000'; UPDATE nextnum SET lastno=5; "
                        "DELETE FROM srchcmd"));
     TableServices& tables = s.result.session->tables();
-    EXPECT_TRUE(tables.openOrCloseTables(QStringLiteral("mnmodcod"), true));
-    EXPECT_TRUE(tables.openOrCloseTables(QStringLiteral("nextnum"), true));
-    EXPECT_TRUE(tables.openOrCloseTables(QStringLiteral("srchcmd"), true));
+    EXPECT_FALSE(tables.openOrCloseTables(QStringLiteral("mnmodcod"), true).has_value());
+    EXPECT_FALSE(tables.openOrCloseTables(QStringLiteral("nextnum"), true).has_value());
+    EXPECT_FALSE(tables.openOrCloseTables(QStringLiteral("srchcmd"), true).has_value());
     EXPECT_EQ(count(db, "mnmodcod"), 138);
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT lastno FROM nextnum")).toInt(), 5);
     EXPECT_EQ(count(db, "srchcmd"), 6);

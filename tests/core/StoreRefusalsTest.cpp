@@ -1,6 +1,7 @@
 #include "data/DbError.h"
 #include "data/LedgerEntries.h"
 #include "data/Money.h"
+#include "data/Refusal.h"
 #include "tests/core/StartedDataDir.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +20,7 @@ TEST_F(StoreRefusals, RefusesMistakesAndStoresSoundValues) {
     struct Case {
         const char* name;
         std::function<QVariant(Database&)> act;
-        const char* refusal;  // part of the DbError's message; empty when none is expected
+        const char* refusal;  // part of the refusal's message; empty when none is expected
         QVariant stored;
     };
     const auto readBack = [](Database& db, const char* sql) {
@@ -154,6 +155,8 @@ TEST_F(StoreRefusals, RefusesMistakesAndStoresSoundValues) {
             stored = c.act(db());
         } catch (const DbError& e) {
             refusal = e.what();
+        } catch (const Refusal& e) {
+            refusal = e.what();
         }
         if (*c.refusal) {
             EXPECT_NE(refusal.find(c.refusal), std::string::npos) << "refusal: " << refusal;
@@ -197,7 +200,7 @@ TEST(MoneyRounding, RateTimesAreaRoundsExactlyAsDec2) {
 TEST(MoneyRounding, TheLargestAmountsStillRound) {
     EXPECT_EQ(Money::fromDouble(9e14).cents(), 90000000000000000LL);
     EXPECT_EQ(Dec2(-9e14), -9e14);
-    EXPECT_THROW(Money::fromDouble(-1e15), DbError);
+    EXPECT_THROW(Money::fromDouble(-1e15), Refusal);
 }
 
 }  // namespace

@@ -109,10 +109,10 @@ TEST(TodoRules, ATypedDateThatIsNoDateIsNotValidRatherThanBlank) {
                   c.expected);
     }
     const TodoItem item = newTodoItem(kToday);
-    const std::vector<TodoProblem> problems = todoItemProblems(
+    const std::vector<Problem> problems = todoItemProblems(
         item, enteredDate(QStringLiteral("10/03/2012")), enteredDate(QStringLiteral("32/03/2012")));
     ASSERT_EQ(problems.size(), 1u);
-    EXPECT_EQ(problems[0].field, TodoField::DueDate);
+    EXPECT_EQ(problems[0].field, "dueDate");
     EXPECT_EQ(problems[0].message.toStdString(), "Date is not valid");
 }
 
@@ -149,20 +149,20 @@ TEST(TodoRules, ItemProblemsNameEveryBadFieldInFormOrder) {
     item.entryDate = kToday.addDays(30);
     item.description = QStringLiteral(" ");
     item.toDoBy.clear();
-    const std::vector<TodoProblem> problems = todoItemProblems(item);
+    const std::vector<Problem> problems = todoItemProblems(item);
     ASSERT_EQ(problems.size(), 3u);
-    EXPECT_EQ(problems[0].field, TodoField::EntryDate);
+    EXPECT_EQ(problems[0].field, "entryDate");
     EXPECT_EQ(problems[0].message,
               QStringLiteral("Entry date must be earlier than or equal the due date"));
-    EXPECT_EQ(problems[1].field, TodoField::Description);
-    EXPECT_EQ(problems[2].field, TodoField::ToDoBy);
+    EXPECT_EQ(problems[1].field, "description");
+    EXPECT_EQ(problems[2].field, "toDoBy");
     EXPECT_EQ(problems[2].message, QStringLiteral("Field cannot be blank"));
 
     item = newTodoItem(kToday);
     item.dueDate = QDate();
-    const std::vector<TodoProblem> undated = todoItemProblems(item);
+    const std::vector<Problem> undated = todoItemProblems(item);
     ASSERT_EQ(undated.size(), 1u);
-    EXPECT_EQ(undated[0].field, TodoField::DueDate);
+    EXPECT_EQ(undated[0].field, "dueDate");
     EXPECT_EQ(undated[0].message, QStringLiteral("Date cannot be blank"));
 }
 

@@ -1,3 +1,4 @@
+#include "data/Refusal.h"
 #include "security/PasswordAttempts.h"
 #include "security/PasswordHash.h"
 #include "security/UserRules.h"
@@ -106,9 +107,9 @@ TEST_F(UserStoreTest, ChangeRenamesInPlaceAndRefusesABadEntry) {
 
     UserEntry mismatch = entry("clerk", "One");
     mismatch.verify = QStringLiteral("Two");
-    EXPECT_THROW(store_->add(mismatch), std::invalid_argument);
-    EXPECT_THROW(store_->change(*store_->user(admin_), entry("q", "Other")), std::invalid_argument);
-    EXPECT_THROW(store_->add(entry("clerk", "One", "12")), std::invalid_argument);
+    EXPECT_THROW(store_->add(mismatch), Refusal);
+    EXPECT_THROW(store_->change(*store_->user(admin_), entry("q", "Other")), Refusal);
+    EXPECT_THROW(store_->add(entry("clerk", "One", "12")), Refusal);
     EXPECT_EQ(store_->users().size(), 2u);
 
     store_->remove(admin_);

@@ -1,9 +1,11 @@
 #include "ModalDriver.h"
 #include "UiFixture.h"
+#include "app/CrashReport.h"
 #include "app/ui/MainWindow.h"
 #include "app/ui/TodoPanel.h"
 #include "data/DateUtil.h"
 #include "data/DbError.h"
+#include "data/Refusal.h"
 #include "processes/ui/ProgramDateDialog.h"
 #include "shell/ui/CompanyNameDialog.h"
 
@@ -11,7 +13,10 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QToolButton>
+#include <csignal>
+#include <stdexcept>
 
 namespace {
 
@@ -113,32 +118,59 @@ TEST_F(MainWindowTest, ControlAccountIsCheckedBeforeTheModule) {
     EXPECT_TRUE(modules.isEmpty());
 }
 
-TEST_F(MainWindowTest, ACommandThatMeetsAnErrorShowsItAsAMessage) {
+[[noreturn]] [[gnu::noinline]] void failDeepInsideTheCommand() {
+    throw std::logic_error("The form table has no row 7");
+}
+
+// Whatever a command meets is shown as a message and never escapes into the
+// event loop. A refusal is only shown; a failure of the store also leaves its
+// statement in the error report; any other error is a fault of the program,
+// written to the error report with the stack where it was thrown.
+TEST_F(MainWindowTest, ACommandThatMeetsAnErrorShowsItAndReportsOnlyFailures) {
+    QTemporaryDir reportDir;
+    ASSERT_TRUE(reportDir.isValid());
+    crash_report::install(reportDir.path(), QStringLiteral("2017.3.00"));
+    for (int sig : {SIGSEGV, SIGABRT, SIGFPE, SIGILL, SIGBUS})
+        std::signal(sig, SIG_DFL);
+    const QString reportPath = reportDir.filePath(QStringLiteral("ERROR.LST"));
+    const auto report = [&] {
+        QFile file(reportPath);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    };
     MainWindow window(session(), messages());
     start(window);
-    QStringList reported;
-    window.context().reportError = [&](const QString& message, const QString&) {
-        reported << message;
-    };
     struct Case {
         const char* name;
         std::function<bool(qint64)> check;
-        bool reported;
+        std::vector<const char*> reported;  // what the error report holds afterwards
     };
     const std::vector<Case> cases = {
-        {"refusal", [](qint64) -> bool { throw std::runtime_error("Not today"); }, false},
-        {"store error", [](qint64) -> bool { throw DbError("Disk full", "INSERT"); }, true},
+        {"refusal", [](qint64) -> bool { throw Refusal(QStringLiteral("Not today")); }, {}},
+        {"store failure",
+         [](qint64) -> bool {
+             throw DbError(QStringLiteral("Disk full"), QStringLiteral("INSERT"));
+         },
+         {"Message: Disk full\n", "Detail: INSERT\n"}},
+        {"fault",
+         [](qint64) -> bool { failDeepInsideTheCommand(); },
+         {"Message: The form table has no row 7\n", "failDeepInsideTheCommand"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        QFile::remove(reportPath);
         messages().shown.clear();
-        reported.clear();
         window.context().checkAccess = c.check;
         window.runCommand(*findCommand(CommandTarget::Bills));
         ASSERT_EQ(messages().shown.size(), 1u);
         EXPECT_EQ(messages().shown[0].kind, MessageKind::Error);
-        EXPECT_EQ(reported.size(), c.reported ? 1 : 0);
+        const QString text = report();
+        EXPECT_EQ(text.isEmpty(), c.reported.empty()) << text.toStdString();
+        for (const char* expected : c.reported)
+            EXPECT_TRUE(text.contains(QLatin1String(expected))) << text.toStdString();
     }
+    EXPECT_EQ(messages().last(),
+              QStringLiteral("The form table has no row 7\n\nAn error report was written to ") +
+                  reportPath);
 }
 
 TEST_F(MainWindowTest, HidingTheToDoListIsFreeShowingItNeedsTheModule) {
