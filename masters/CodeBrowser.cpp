@@ -174,6 +174,14 @@ std::optional<EditMode> browserEditMode(BrowserMode mode, qint64 module) {
     return std::nullopt;
 }
 
+std::optional<BrowserForm> browserFormOf(qint64 module) {
+    for (const BrowserModeInfo& info : modes()) {
+        if (const std::optional<EditMode> edit = browserEditMode(info.mode, module))
+            return BrowserForm{info.mode, *edit};
+    }
+    return std::nullopt;
+}
+
 std::vector<BrowserRow> browserRows(Database& db, BrowserMode mode) {
     std::vector<BrowserRow> rows;
     Query q = db.query(listQuery(mode));
@@ -193,18 +201,6 @@ std::vector<BrowserRow> browserRows(Database& db, BrowserMode mode) {
 int browserRowOfRecord(const std::vector<BrowserRow>& rows, qint64 record) {
     for (std::size_t i = 0; i < rows.size(); ++i) {
         if (rows[i].record == record)
-            return static_cast<int>(i);
-    }
-    return -1;
-}
-
-int browserRowForSearch(const std::vector<BrowserRow>& rows, BrowserMode mode,
-                        const QString& typed) {
-    if (typed.isEmpty())
-        return -1;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const QString& key = mode == BrowserMode::PropertyTypes ? rows[i].name : rows[i].code;
-        if (key.startsWith(typed, Qt::CaseInsensitive))
             return static_cast<int>(i);
     }
     return -1;
