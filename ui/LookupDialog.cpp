@@ -1,6 +1,7 @@
 #include "ui/LookupDialog.h"
 
 #include "ui/AppContext.h"
+#include "ui/EnterNavigation.h"
 #include "ui/Hourglass.h"
 
 #include <QHash>
@@ -58,12 +59,12 @@ LookupDialog::LookupDialog(AppContext& ctx, LookupList list, const QString& star
     // looks the same to operators used to it.
     addButton(QStringLiteral("&Add"), "add", {})->hide();
     addButtonSpace();
-    addButton(QStringLiteral("&Select"), "select", [this] {
-        select();
-    })->setIcon(QIcon::fromTheme(QStringLiteral("dialog-ok")));
-    addButton(QStringLiteral("Close"), "close", [this] {
-        reject();
-    })->setIcon(QIcon::fromTheme(QStringLiteral("window-close")));
+    QPushButton* choose = addButton(QStringLiteral("&Select"), "select", [this] { select(); });
+    choose->setIcon(QIcon::fromTheme(QStringLiteral("dialog-ok")));
+    QPushButton* close = addButton(QStringLiteral("Close"), "close", [this] { reject(); });
+    close->setIcon(QIcon::fromTheme(QStringLiteral("window-close")));
+    // Enter on a focused button presses it, as in every form.
+    installEnterNavigation(this);
     positionOnStart(startKey);
     grid()->setFocus();
     resize(560, 420);
