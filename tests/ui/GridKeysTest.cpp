@@ -51,6 +51,7 @@ TEST_F(GridKeysTest, PlainKeysRunTheirActionsAndTheRestAreLeftToTheGrid) {
     }
     const QRect cell = grid_.visualRect(grid_.currentIndex());
     ran_.clear();
+    QTest::mouseClick(grid_.viewport(), Qt::LeftButton, {}, cell.center());
     QTest::mouseDClick(grid_.viewport(), Qt::LeftButton, {}, cell.center());
     EXPECT_EQ(ran_, QStringList{"enter"});
 }
