@@ -38,7 +38,7 @@ int typeIndex(const QString& code) {
 
 }  // namespace
 
-AccountForm::AccountForm(AppContext& ctx, FormMode mode, qint64 record, QWidget* parent)
+AccountForm::AccountForm(AppContext& ctx, EditMode mode, qint64 record, QWidget* parent)
     : MasterRecordForm(ctx, mode, QStringLiteral("Account Codes"), kFields, rules(), parent) {
     QStringList shown;
     for (const AccountType& type : accountTypes())

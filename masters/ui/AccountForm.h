@@ -7,7 +7,7 @@
 class AccountForm : public MasterRecordForm<AccountRow> {
     Q_OBJECT
   public:
-    AccountForm(AppContext& ctx, FormMode mode, qint64 record, QWidget* parent = nullptr);
+    AccountForm(AppContext& ctx, EditMode mode, qint64 record, QWidget* parent = nullptr);
 
   private:
     void showRow() override;

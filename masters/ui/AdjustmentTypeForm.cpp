@@ -22,7 +22,7 @@ MasterRules<AdjustmentTypeRow> rules() {
 
 }  // namespace
 
-AdjustmentTypeForm::AdjustmentTypeForm(AppContext& ctx, FormMode mode, qint64 record,
+AdjustmentTypeForm::AdjustmentTypeForm(AppContext& ctx, EditMode mode, qint64 record,
                                        QWidget* parent)
     : MasterRecordForm(ctx, mode, QStringLiteral("Adjustment Types"), kFields, rules(), parent) {
     start(record);

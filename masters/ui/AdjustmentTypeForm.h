@@ -7,5 +7,5 @@
 class AdjustmentTypeForm : public MasterRecordForm<AdjustmentTypeRow> {
     Q_OBJECT
   public:
-    AdjustmentTypeForm(AppContext& ctx, FormMode mode, qint64 record, QWidget* parent = nullptr);
+    AdjustmentTypeForm(AppContext& ctx, EditMode mode, qint64 record, QWidget* parent = nullptr);
 };

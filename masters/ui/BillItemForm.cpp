@@ -37,7 +37,7 @@ MasterRules<BillItemRow> rules() {
 
 }  // namespace
 
-BillItemForm::BillItemForm(AppContext& ctx, FormMode mode, qint64 record, QWidget* parent)
+BillItemForm::BillItemForm(AppContext& ctx, EditMode mode, qint64 record, QWidget* parent)
     : MasterRecordForm(ctx, mode, QStringLiteral("Bill Items"), kFields, rules(), parent) {
     widget("accountName")->setFocusPolicy(Qt::NoFocus);
     setCheck("account", [this] {
@@ -57,6 +57,6 @@ void BillItemForm::showRecord(qint64 record) {
     MasterRecordForm::showRecord(record);
     // A stored item may point at an account that has since become a control
     // account or gone: the operator sees why before changing anything else.
-    if (mode() == FormMode::Change)
+    if (mode() == EditMode::Change)
         checkField("account");
 }

@@ -8,7 +8,7 @@
 class BillItemForm : public MasterRecordForm<BillItemRow> {
     Q_OBJECT
   public:
-    BillItemForm(AppContext& ctx, FormMode mode, qint64 record, QWidget* parent = nullptr);
+    BillItemForm(AppContext& ctx, EditMode mode, qint64 record, QWidget* parent = nullptr);
 
   private:
     void showRow() override;

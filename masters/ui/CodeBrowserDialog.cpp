@@ -14,12 +14,12 @@
 
 namespace {
 
-QStringList tablesOf(BrowserMode mode) {
+QStringList tablesOf(MasterTable mode) {
     QStringList tables{browserModeInfo(mode).table};
-    if (mode == BrowserMode::Debtors)
+    if (mode == MasterTable::Debtors)
         tables << QStringLiteral("client") << QStringLiteral("artobill")
                << QStringLiteral("billitem");
-    if (mode == BrowserMode::Properties)
+    if (mode == MasterTable::Properties)
         tables << QStringLiteral("prefer") << QStringLiteral("proptype");
     return tables;
 }
@@ -54,11 +54,11 @@ GridColumn<BrowserRow> gridColumn(const BrowserColumnInfo& info) {
 
 }  // namespace
 
-CodeBrowserDialog::CodeBrowserDialog(AppContext& ctx, BrowserMode mode, QWidget* parent)
+CodeBrowserDialog::CodeBrowserDialog(AppContext& ctx, MasterTable mode, QWidget* parent)
     : GridListDialog(ctx, browserModeInfo(mode).caption, parent, Buttons::Below), mode_(mode) {
     for (const QString& table : tablesOf(mode))
         tables_.push_back(std::make_unique<TableUse>(ctx.session.tables(), table));
-    if (mode == BrowserMode::Properties) {
+    if (mode == MasterTable::Properties) {
         const QString problem = preparePropertyImageFolder(ctx.session.state().dataDirectory);
         if (!problem.isEmpty())
             ctx.messages.error(problem);
@@ -179,12 +179,12 @@ void CodeBrowserDialog::search() {
 }
 
 void CodeBrowserDialog::done(int result) {
-    if (mode_ == BrowserMode::PropertyTypes)
+    if (mode_ == MasterTable::PropertyTypes)
         runGuarded(context(), [this] { applyPropertyTypeRenames(context().session.db()); });
     QDialog::done(result);
 }
 
-void runCodeBrowser(AppContext& ctx, BrowserMode mode, QWidget* parent) {
+void runCodeBrowser(AppContext& ctx, MasterTable mode, QWidget* parent) {
     CodeBrowserDialog browser(ctx, mode, parent);
     browser.exec();
 }

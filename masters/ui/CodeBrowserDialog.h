@@ -13,10 +13,10 @@
 class CodeBrowserDialog : public GridListDialog {
     Q_OBJECT
   public:
-    CodeBrowserDialog(AppContext& ctx, BrowserMode mode, QWidget* parent = nullptr);
+    CodeBrowserDialog(AppContext& ctx, MasterTable mode, QWidget* parent = nullptr);
     ~CodeBrowserDialog() override;
 
-    BrowserMode mode() const { return mode_; }
+    MasterTable mode() const { return mode_; }
     const RowTableModel<BrowserRow>& rows() const { return *model_; }
     // The record of the grid's current row, 0 when there is none.
     qint64 currentRecord() const;
@@ -34,10 +34,10 @@ class CodeBrowserDialog : public GridListDialog {
     void search();
     std::vector<qint64> records() const;
 
-    BrowserMode mode_;
+    MasterTable mode_;
     std::vector<std::unique_ptr<TableUse>> tables_;
     RowTableModel<BrowserRow>* model_ = nullptr;
 };
 
 // Opens the browser of the mode modally.
-void runCodeBrowser(AppContext& ctx, BrowserMode mode, QWidget* parent);
+void runCodeBrowser(AppContext& ctx, MasterTable mode, QWidget* parent);

@@ -6,7 +6,6 @@
 #include "masters/ui/BillItemForm.h"
 #include "masters/ui/ClientForm.h"
 #include "masters/ui/DebtorForm.h"
-#include "masters/ui/EditModes.h"
 #include "masters/ui/PropertyForm.h"
 #include "masters/ui/PropertyTypeForm.h"
 #include "ui/AppContext.h"
@@ -14,10 +13,10 @@
 namespace {
 
 template <typename Form>
-qint64 runForm(AppContext& ctx, FormMode mode, qint64 record,
+qint64 runForm(AppContext& ctx, EditMode mode, qint64 record,
                const std::vector<qint64>& browserRecords, QWidget* parent) {
     Form form(ctx, mode, record, parent);
-    if (mode == FormMode::Display)
+    if (mode == EditMode::Display)
         form.setNavigation(browserRecords);
     form.exec();
     return form.lastSaved();
@@ -32,24 +31,24 @@ qint64 runMasterDetailForm(AppContext& ctx, qint64 module, qint64 record,
         ctx.openLinkedForm(module, record, parent);
         return 0;
     }
-    const FormMode mode = formModeOf(opened->edit);
+    const EditMode mode = opened->edit;
     // Changing and displaying need a row to show.
-    if (mode != FormMode::Add && record <= 0)
+    if (mode != EditMode::Add && record <= 0)
         return 0;
     switch (opened->mode) {
-        case BrowserMode::Clients:
+        case MasterTable::Clients:
             return runForm<ClientForm>(ctx, mode, record, browserRecords, parent);
-        case BrowserMode::Debtors:
+        case MasterTable::Debtors:
             return runForm<DebtorForm>(ctx, mode, record, browserRecords, parent);
-        case BrowserMode::Accounts:
+        case MasterTable::Accounts:
             return runForm<AccountForm>(ctx, mode, record, browserRecords, parent);
-        case BrowserMode::AdjustmentTypes:
+        case MasterTable::AdjustmentTypes:
             return runForm<AdjustmentTypeForm>(ctx, mode, record, browserRecords, parent);
-        case BrowserMode::BillItems:
+        case MasterTable::BillItems:
             return runForm<BillItemForm>(ctx, mode, record, browserRecords, parent);
-        case BrowserMode::Properties:
+        case MasterTable::Properties:
             return runForm<PropertyForm>(ctx, mode, record, browserRecords, parent);
-        case BrowserMode::PropertyTypes:
+        case MasterTable::PropertyTypes:
             return runForm<PropertyTypeForm>(ctx, mode, record, browserRecords, parent);
     }
     return 0;

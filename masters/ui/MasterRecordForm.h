@@ -3,7 +3,6 @@
 #include "data/Session.h"
 #include "data/TableServices.h"
 #include "masters/RowFields.h"
-#include "masters/ui/EditModes.h"
 #include "ui/AppContext.h"
 #include "ui/FieldMarker.h"
 #include "ui/RecordForm.h"
@@ -38,7 +37,7 @@ struct MasterRules {
 template <typename Row>
 class MasterRecordForm : public RecordForm {
   public:
-    MasterRecordForm(AppContext& ctx, FormMode mode, const QString& noun,
+    MasterRecordForm(AppContext& ctx, EditMode mode, const QString& noun,
                      std::span<const FieldDef> fields, MasterRules<Row> rules,
                      QWidget* parent = nullptr)
         : RecordForm(ctx, mode, noun, fields, {}, parent), rules_(std::move(rules)) {
@@ -55,7 +54,7 @@ class MasterRecordForm : public RecordForm {
     Database& db() const { return context().session.db(); }
     // The rules' check of a column on what the operator typed.
     QString enter(const char* column, const QString& typed) {
-        return rules_.enter(db(), editModeOf(mode()), row_, QLatin1String(column), typed);
+        return rules_.enter(db(), mode(), row_, QLatin1String(column), typed);
     }
     virtual void showRow() {
         for (const auto& [name, column] : rules_.texts)
@@ -76,10 +75,10 @@ class MasterRecordForm : public RecordForm {
     qint64 store() override {
         for (const auto& [name, flag] : rules_.flags)
             row_.*flag = checked(name);
-        if (mode() != FormMode::Add)
+        if (mode() != EditMode::Add)
             row_.record = current();
         try {
-            return rules_.save(db(), editModeOf(mode()), row_);
+            return rules_.save(db(), mode(), row_);
         } catch (const DuplicateCode& refused) {
             marker().set(widget("code"), QString::fromUtf8(refused.what()));
             throw;
