@@ -152,6 +152,14 @@ std::optional<EditMode> browserEditMode(MasterTable mode, qint64 module) {
     return std::nullopt;
 }
 
+std::optional<BrowserForm> browserFormOf(qint64 module) {
+    for (const BrowserModeInfo& info : modes()) {
+        if (const std::optional<EditMode> edit = browserEditMode(info.mode, module))
+            return BrowserForm{info.mode, *edit};
+    }
+    return std::nullopt;
+}
+
 std::vector<BrowserRow> browserRows(Database& db, MasterTable mode) {
     std::vector<BrowserRow> rows;
     Query q = db.query(listQuery(mode));
@@ -171,18 +179,6 @@ std::vector<BrowserRow> browserRows(Database& db, MasterTable mode) {
 int browserRowOfRecord(const std::vector<BrowserRow>& rows, qint64 record) {
     for (std::size_t i = 0; i < rows.size(); ++i) {
         if (rows[i].record == record)
-            return static_cast<int>(i);
-    }
-    return -1;
-}
-
-int browserRowForSearch(const std::vector<BrowserRow>& rows, MasterTable mode,
-                        const QString& typed) {
-    if (typed.isEmpty())
-        return -1;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const QString& key = mode == MasterTable::PropertyTypes ? rows[i].name : rows[i].code;
-        if (key.startsWith(typed, Qt::CaseInsensitive))
             return static_cast<int>(i);
     }
     return -1;

@@ -46,6 +46,13 @@ bool browserHasButton(MasterTable mode, BrowserAction action);
 // The mode a detail form works in when opened with the module code.
 std::optional<EditMode> browserEditMode(MasterTable mode, qint64 module);
 
+// The detail form an add, change or display code opens: whose and in which mode.
+struct BrowserForm {
+    MasterTable mode;
+    EditMode edit;
+};
+std::optional<BrowserForm> browserFormOf(qint64 module);
+
 // One line of the browser's grid.
 struct BrowserRow {
     qint64 record = 0;
@@ -60,10 +67,6 @@ struct BrowserRow {
 std::vector<BrowserRow> browserRows(Database& db, MasterTable mode);
 // The grid's position of the record, -1 when it is not listed.
 int browserRowOfRecord(const std::vector<BrowserRow>& rows, qint64 record);
-// Incremental search: the first row whose code (property types: name)
-// starts with the typed text, in any case; -1 when none does.
-int browserRowForSearch(const std::vector<BrowserRow>& rows, MasterTable mode,
-                        const QString& typed);
 
 // Whether a button may go on before its access check. `warning`, when set, is
 // shown; a refusal without one does nothing, as on an empty list.

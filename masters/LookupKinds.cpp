@@ -21,8 +21,8 @@ QString documentList(const char* table) {
         .arg(QLatin1String(table));
 }
 
-LookupKind documentKind(LookupList list, const QString& noun, const char* table) {
-    return {list,
+LookupKind documentKind(int number, const QString& noun, const char* table) {
+    return {number,
             QStringLiteral("Selection for ") + noun + QStringLiteral("s"),
             documentList(table),
             noun + QStringLiteral(" Number"),
@@ -34,25 +34,23 @@ const std::array<LookupKind, 10>& kinds() {
     static const QString code = QStringLiteral("Code");
     static const QString name = QStringLiteral("Name");
     static const std::array<LookupKind, 10> all = {{
-        {LookupList::Clients, QStringLiteral("Selection for Clients"), codeList("client"), code,
-         name, false},
-        {LookupList::Accounts, QStringLiteral("Selection for Accounts"), codeList("account"), code,
-         name, false},
-        {LookupList::Debtors, QStringLiteral("Selection for Debtors"),
+        {9800000, QStringLiteral("Selection for Clients"), codeList("client"), code, name, false},
+        {9800005, QStringLiteral("Selection for Accounts"), codeList("account"), code, name, false},
+        {9800010, QStringLiteral("Selection for Debtors"),
          QStringLiteral("SELECT a.code, a.name, b.name AS clname FROM ardata a LEFT JOIN client b "
                         "ON (a.clrecno=b.record) ORDER BY a.code"),
          code, name, true},
-        {LookupList::BillItems, QStringLiteral("Selection for Billing Items"), codeList("billitem"),
-         code, name, false},
-        {LookupList::AdjustmentTypes, QStringLiteral("Selection for Adjustment Types"),
-         codeList("adjtype"), code, name, false},
-        documentKind(LookupList::Bills, QStringLiteral("Bill"), "bill"),
-        documentKind(LookupList::Receipts, QStringLiteral("Receipt"), "rct"),
-        documentKind(LookupList::CreditNotes, QStringLiteral("Credit Note"), "cn"),
-        documentKind(LookupList::DebitNotes, QStringLiteral("Debit Note"), "dn"),
+        {9800020, QStringLiteral("Selection for Billing Items"), codeList("billitem"), code, name,
+         false},
+        {9800025, QStringLiteral("Selection for Adjustment Types"), codeList("adjtype"), code, name,
+         false},
+        documentKind(9800030, QStringLiteral("Bill"), "bill"),
+        documentKind(9800035, QStringLiteral("Receipt"), "rct"),
+        documentKind(9800040, QStringLiteral("Credit Note"), "cn"),
+        documentKind(9800045, QStringLiteral("Debit Note"), "dn"),
         // Interest debit notes are reviewed before they are numbered, so the
         // unnumbered ones are listed too.
-        {LookupList::InterestDebitNotes, QStringLiteral("Selection for Interest Debit Notes"),
+        {9800050, QStringLiteral("Selection for Interest Debit Notes"),
          QStringLiteral("SELECT a.ref, b.name, '' AS clname FROM dn a LEFT JOIN ardata b "
                         "ON (a.arprecno=b.record) WHERE a.\"int\" ORDER BY a.ref"),
          QStringLiteral("Interest Debit Note Number"), QStringLiteral("Debtor's Name"), false},
@@ -62,12 +60,12 @@ const std::array<LookupKind, 10>& kinds() {
 
 }  // namespace
 
-const LookupKind& lookupKind(LookupList list) {
+const LookupKind& lookupKind(int number) {
     for (const LookupKind& kind : kinds()) {
-        if (kind.list == list)
+        if (kind.number == number)
             return kind;
     }
-    throw std::out_of_range("no pick list " + std::to_string(static_cast<int>(list)));
+    throw std::out_of_range("no pick list " + std::to_string(number));
 }
 
 std::vector<LookupRow> lookupRows(Database& db, const LookupKind& kind) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/LookupList.h"
+
 #include <QString>
 #include <exception>
 #include <functional>
@@ -26,10 +28,12 @@ struct AppContext {
     // The pick list of a code field (F2): the list's number and the field's text
     // in, the chosen code out; nothing when the list was closed without a choice.
     std::function<std::optional<QString>(int list, const QString& start, QWidget* parent)> pickCode;
+    // The caption, columns and rows of a pick list, read when the list opens.
+    std::function<PickList(LookupList list)> pickList;
     // Opens a window another subsystem owns (a browser's Process and Assign, the
-    // code browser's property modes), named by the operation's module code, on
-    // the record it should show (0 for none). False when no window answers the
-    // code. A form needs no link to the other subsystem's forms this way.
+    // property search), named by the operation's module code, on the record it
+    // should show (0 for none). False when no window answers the code. A form
+    // needs no link to the other subsystem's forms this way.
     std::function<bool(qint64 module, qint64 record, QWidget* parent)> openLinked;
     // The crash report of an error no rule expected, a fault of the program:
     // written with the stack where `thrown` was thrown. Returns what the
@@ -38,7 +42,7 @@ struct AppContext {
 
     // Without a check wired in, guarded actions stay closed.
     bool allowed(qint64 module) const { return checkAccess && checkAccess(module); }
-    bool openLinkedForm(qint64 module, qint64 record, QWidget* parent) const {
-        return openLinked && openLinked(module, record, parent);
-    }
+    // Opens the window of the code; a code no window answers is refused with a
+    // message, and the answer is false.
+    bool openLinkedForm(qint64 module, qint64 record, QWidget* parent) const;
 };

@@ -3,7 +3,6 @@
 #include <QAbstractTableModel>
 #include <QBrush>
 #include <QString>
-#include <algorithm>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -96,51 +95,11 @@ class RowTableModel : public QAbstractTableModel {
 
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override {
-        if (role != Qt::DisplayRole)
+        if (role != Qt::DisplayRole || orientation != Qt::Horizontal)
             return {};
-        if (orientation == Qt::Vertical)
-            return numbered_ ? QVariant(section + 1) : QVariant();
         if (section < 0 || section >= columnCount())
             return {};
         return columns_.at(static_cast<std::size_t>(section)).caption;
-    }
-
-    // Rows numbered from 1 in the vertical header.
-    void setNumberedRows(bool on) { numbered_ = on; }
-    // The text a row shows in a column.
-    QString cellText(int r, int column) const {
-        const GridColumn<Row>& c = columns_.at(static_cast<std::size_t>(column));
-        return c.display ? c.display(row(r)).toString() : QString();
-    }
-    int sortColumn() const { return sortColumn_; }
-
-    // A stable sort on the shown text, keeping the views' selections on their rows.
-    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override {
-        if (column < 0 || column >= columnCount())
-            return;
-        emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-        const QModelIndexList before = persistentIndexList();
-        std::vector<int> ranks(rows_.size());
-        for (std::size_t i = 0; i < ranks.size(); ++i)
-            ranks[i] = static_cast<int>(i);
-        std::stable_sort(ranks.begin(), ranks.end(), [&](int a, int b) {
-            const int c = QString::compare(cellText(a, column), cellText(b, column));
-            return order == Qt::AscendingOrder ? c < 0 : c > 0;
-        });
-        std::vector<Row> sorted;
-        sorted.reserve(rows_.size());
-        std::vector<int> newRowOf(rows_.size());
-        for (std::size_t i = 0; i < ranks.size(); ++i) {
-            sorted.push_back(std::move(rows_[static_cast<std::size_t>(ranks[i])]));
-            newRowOf[static_cast<std::size_t>(ranks[i])] = static_cast<int>(i);
-        }
-        rows_ = std::move(sorted);
-        QModelIndexList after;
-        for (const QModelIndex& index : before)
-            after << this->index(newRowOf[static_cast<std::size_t>(index.row())], index.column());
-        changePersistentIndexList(before, after);
-        sortColumn_ = column;
-        emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
     }
 
     Qt::ItemFlags flags(const QModelIndex& index) const override {
@@ -151,8 +110,6 @@ class RowTableModel : public QAbstractTableModel {
   private:
     std::vector<GridColumn<Row>> columns_;
     std::vector<Row> rows_;
-    bool numbered_ = false;
-    int sortColumn_ = 0;
     std::function<QVariant(const Row&)> background_;
     std::function<QVariant(const Row&)> foreground_;
 };

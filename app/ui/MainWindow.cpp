@@ -10,7 +10,7 @@
 #include "data/ModuleCodes.h"
 #include "data/Session.h"
 #include "masters/ControlAccounts.h"
-#include "masters/ui/LookupDialog.h"
+#include "masters/ui/PickLists.h"
 #include "processes/ui/ProgramDateDialog.h"
 #include "security/ui/AccessVerifier.h"
 #include "security/ui/ModuleAccessDialog.h"
@@ -20,6 +20,7 @@
 #include "shell/ui/CompanyNameDialog.h"
 #include "shell/ui/PreferencesDialog.h"
 #include "ui/Guarded.h"
+#include "ui/LookupDialog.h"
 #include "ui/MessageService.h"
 
 #include <QApplication>
@@ -72,7 +73,7 @@ void runModal(Args&&... args) {
 MainWindow::MainWindow(Session& session, MessageService& messages, QWidget* parent)
     : QMainWindow(parent), session_(session), messages_(messages), ctx_{session, messages, {}, {},
                                                                         {},      {},       {}, {},
-                                                                        {},      {}} {
+                                                                        {},      {},       {}} {
     ctx_.checkAccess = [this](qint64 module) { return verifyAccess(ctx_, module); };
     ctx_.setStatusText = [this](const QString& t) { statusPanel_->setText(t); };
     ctx_.refreshUserStatus = [this] { refreshUserStatus(); };
@@ -81,6 +82,7 @@ MainWindow::MainWindow(Session& session, MessageService& messages, QWidget* pare
     ctx_.pickCode = [this](int list, const QString& start, QWidget* parent) {
         return chooseFromLookup(ctx_, static_cast<LookupList>(list), start, parent);
     };
+    ctx_.pickList = [this](LookupList list) { return readPickList(session_.db(), list); };
     ctx_.openLinked = [this](qint64 module, qint64 record, QWidget* parent) {
         return openLinkedForm(ctx_, module, record, parent ? parent : this);
     };

@@ -1,6 +1,8 @@
 #include "app/CommandTable.h"
 #include "app/ui/FormOpeners.h"
+#include "data/Session.h"
 #include "masters/ui/CodeBrowserDialog.h"
+#include "masters/ui/MasterDetailForm.h"
 #include "ui/AppContext.h"
 
 #include <optional>
@@ -26,6 +28,14 @@ std::optional<MasterTable> browserModeOf(CommandTarget target) {
     }
 }
 
+// Display mode moves along the records in the order their browser lists them.
+std::vector<qint64> listedRecords(AppContext& ctx, MasterTable mode) {
+    std::vector<qint64> records;
+    for (const BrowserRow& row : browserRows(ctx.session.db(), mode))
+        records.push_back(row.record);
+    return records;
+}
+
 }  // namespace
 
 bool openMasterCommand(AppContext& ctx, const Command& command, QWidget* parent) {
@@ -36,6 +46,12 @@ bool openMasterCommand(AppContext& ctx, const Command& command, QWidget* parent)
     return true;
 }
 
-bool openMasterLinked(AppContext&, qint64, qint64, QWidget*) {
-    return false;
+bool openMasterLinked(AppContext& ctx, qint64 module, qint64 record, QWidget* parent) {
+    const std::optional<BrowserForm> form = browserFormOf(module);
+    if (!form)
+        return false;
+    const std::vector<qint64> records =
+        form->edit == EditMode::Display ? listedRecords(ctx, form->mode) : std::vector<qint64>{};
+    runMasterDetailForm(ctx, module, record, records, parent);
+    return true;
 }

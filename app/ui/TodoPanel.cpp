@@ -6,13 +6,14 @@
 #include "data/ModuleCodes.h"
 #include "data/Session.h"
 #include "ui/AppContext.h"
+#include "ui/GridKeys.h"
 #include "ui/Guarded.h"
 #include "ui/Hourglass.h"
 #include "ui/MessageService.h"
+#include "ui/ReadOnlyGrid.h"
 
 #include <QAction>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -28,18 +29,12 @@ void TodoPanel::buildGrid() {
     model_ = new TodoModel(this);
     grid_ = new QTableView(this);
     grid_->setModel(model_);
-    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid_->setAlternatingRowColors(true);
+    setUpReadOnlyGrid(grid_);
     grid_->setWordWrap(true);
-    grid_->verticalHeader()->hide();
     QHeaderView* header = grid_->horizontalHeader();
     header->setSectionResizeMode(QHeaderView::ResizeToContents);
     header->setSectionResizeMode(TodoModel::Description, QHeaderView::Stretch);
-    grid_->installEventFilter(this);
-    connect(grid_, &QTableView::doubleClicked, this,
-            [this] { runGuarded(ctx_, [this] { changeItem(); }); });
+    setGridKeys(grid_, {.enter = [this] { runGuarded(ctx_, [this] { changeItem(); }); }});
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -65,17 +60,6 @@ QAction* TodoPanel::makeAction(const QString& text, const QKeySequence& key,
             [this, slot] { runGuarded(ctx_, [this, slot] { (this->*slot)(); }); });
     grid_->addAction(action);
     return action;
-}
-
-bool TodoPanel::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == grid_ && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            runGuarded(ctx_, [this] { changeItem(); });
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 qint64 TodoPanel::currentRecord() const {

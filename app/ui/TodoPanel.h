@@ -32,9 +32,6 @@ class TodoPanel : public QWidget {
     void expandAll();
     void collapseAll();
 
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
   private:
     void buildGrid();
     void buildMenu();

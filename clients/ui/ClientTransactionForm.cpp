@@ -1,9 +1,9 @@
 #include "clients/ui/ClientTransactionForm.h"
 
 #include "data/Session.h"
-#include "masters/LookupKinds.h"
 #include "ui/AppContext.h"
 #include "ui/FieldMarker.h"
+#include "ui/LookupList.h"
 
 #include <QFormLayout>
 #include <QLabel>
@@ -15,7 +15,7 @@ const FieldDef kFields[] = {
      .label = "&Client (F2):",
      .width = 15,
      .upperCase = true,
-     .lookup = static_cast<int>(LookupList::Clients)},
+     .lookup = lookupNumber(LookupList::Clients)},
     {.name = "date", .label = "&Date:", .kind = FieldKind::Date},
     {.name = "ref", .label = "Re&ference:", .width = 15},
     {.name = "ref2", .label = "Reference &2:", .width = 30},
@@ -25,7 +25,7 @@ const FieldDef kFields[] = {
      .label = "&Account (F2):",
      .width = 10,
      .upperCase = true,
-     .lookup = static_cast<int>(LookupList::Accounts)},
+     .lookup = lookupNumber(LookupList::Accounts)},
     {.name = "debit", .label = "De&bit:", .kind = FieldKind::Money},
     {.name = "credit", .label = "C&redit:", .kind = FieldKind::Money},
 };

@@ -2,7 +2,7 @@
 
 #include "data/Lookup.h"
 #include "debtors/DocumentRules.h"
-#include "masters/LookupKinds.h"
+#include "ui/LookupList.h"
 
 #include <QLabel>
 
@@ -13,7 +13,7 @@ const FieldDef kFields[] = {
      .label = "&Bill Item (F2):",
      .width = 10,
      .upperCase = true,
-     .lookup = static_cast<int>(LookupList::BillItems)},
+     .lookup = lookupNumber(LookupList::BillItems)},
     {.name = "desc", .label = "D&escription:", .width = 40},
     {.name = "amount", .label = "A&mount:", .kind = FieldKind::Money},
     LineForm::kAccountField,

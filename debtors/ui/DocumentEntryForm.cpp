@@ -8,16 +8,17 @@
 #include "debtors/ui/InterestLineForm.h"
 #include "debtors/ui/SelectBillsDialog.h"
 #include "debtors/ui/SettlementLineForm.h"
-#include "masters/LookupKinds.h"
 #include "ui/AppContext.h"
 #include "ui/FieldMarker.h"
+#include "ui/GridKeys.h"
 #include "ui/Hourglass.h"
+#include "ui/LookupList.h"
 #include "ui/MessageService.h"
+#include "ui/ReadOnlyGrid.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -32,7 +33,7 @@ std::vector<FieldDef> headerFields(DocumentKind kind) {
          .label = "De&btor (F2):",
          .width = 10,
          .upperCase = true,
-         .lookup = static_cast<int>(LookupList::Debtors)},
+         .lookup = lookupNumber(LookupList::Debtors)},
         {.name = "date", .label = "&Date:", .kind = FieldKind::Date},
         {.name = "number", .label = info.numberCaption, .width = 15},
         {.name = "ref2", .label = "&Reference:", .width = 30},
@@ -102,12 +103,13 @@ void DocumentEntryForm::addExtras() {
     grid_ = new QTableView(this);
     grid_->setObjectName(QStringLiteral("lines"));
     grid_->setModel(lines_);
-    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid_->horizontalHeader()->setStretchLastSection(true);
+    setUpReadOnlyGrid(grid_);
     // Wide enough for every column of the widest kind without scrolling.
     grid_->setMinimumWidth(560);
-    grid_->installEventFilter(this);
+    setGridKeys(grid_, {.remove = [this] {
+                    if (deleteButton_->isVisible())
+                        run([this] { deleteLine(); });
+                }});
     auto* details = new QLabel(QStringLiteral("D&etails:"), this);
     details->setBuddy(grid_);
     layout->addRow(details, grid_);
@@ -348,14 +350,4 @@ void DocumentEntryForm::selectBills() {
     SelectBillsDialog dialog(context(), doc_, this);
     dialog.exec();
     refreshLines();
-}
-
-bool DocumentEntryForm::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == grid_ && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
-        if (deleteButton_->isVisible())
-            run([this] { deleteLine(); });
-        return true;
-    }
-    return RecordForm::eventFilter(watched, event);
 }

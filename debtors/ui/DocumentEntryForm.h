@@ -23,9 +23,6 @@ class DocumentEntryForm : public RecordForm {
     // What the counted lines add up to beyond the control amount.
     Money difference() const { return difference_; }
 
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
   private:
     void clearForNew() override;
     void showRecord(qint64 record) override;

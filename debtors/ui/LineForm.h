@@ -2,7 +2,7 @@
 
 #include "data/Money.h"
 #include "debtors/DocumentKinds.h"
-#include "masters/LookupKinds.h"
+#include "ui/LookupList.h"
 #include "ui/RecordForm.h"
 
 #include <QDate>
@@ -21,7 +21,7 @@ class LineForm : public RecordForm {
                                             .label = "&Account (F2):",
                                             .width = 10,
                                             .upperCase = true,
-                                            .lookup = static_cast<int>(LookupList::Accounts)};
+                                            .lookup = lookupNumber(LookupList::Accounts)};
 
   protected:
     LineForm(AppContext& ctx, EditMode mode, const QString& noun, std::span<const FieldDef> fields,

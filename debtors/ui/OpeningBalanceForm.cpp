@@ -1,10 +1,10 @@
 #include "debtors/ui/OpeningBalanceForm.h"
 
 #include "data/Session.h"
-#include "masters/LookupKinds.h"
 #include "masters/MasterMessages.h"
 #include "ui/AppContext.h"
 #include "ui/FieldMarker.h"
+#include "ui/LookupList.h"
 
 #include <QEvent>
 #include <QFormLayout>
@@ -24,8 +24,8 @@ constexpr std::array<FieldDef, 4> openingFields(int codeWidth, int lookup) {
              {.name = "amt", .label = "A&mount:", .kind = FieldKind::Money}}};
 }
 
-constexpr auto kClientFields = openingFields(15, static_cast<int>(LookupList::Clients));
-constexpr auto kDebtorFields = openingFields(10, static_cast<int>(LookupList::Debtors));
+constexpr auto kClientFields = openingFields(15, lookupNumber(LookupList::Clients));
+constexpr auto kDebtorFields = openingFields(10, lookupNumber(LookupList::Debtors));
 
 std::span<const FieldDef> fieldsOf(OpeningKind kind) {
     return kind == OpeningKind::Client ? std::span<const FieldDef>(kClientFields)

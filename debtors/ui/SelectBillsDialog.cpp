@@ -4,43 +4,34 @@
 #include "debtors/DocumentRules.h"
 #include "debtors/ui/ApplicationRowsModel.h"
 #include "ui/AppContext.h"
-#include "ui/Guarded.h"
 #include "ui/Hourglass.h"
 
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
-#include <QPushButton>
 #include <QStatusBar>
 #include <QTableView>
-#include <QVBoxLayout>
-
-namespace {
-
-QPushButton* button(const QString& text, const char* name, QWidget* parent) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
-}  // namespace
 
 SelectBillsDialog::SelectBillsDialog(AppContext& ctx, DebtorDocument& document, QWidget* parent)
-    : QDialog(parent), ctx_(ctx), document_(document), application_(ctx.session.db(), document) {
-    setWindowTitle(QStringLiteral("Select Bills For Application"));
+    : GridListDialog(ctx, QStringLiteral("Select Bills For Application"), parent, Buttons::Below),
+      document_(document),
+      application_(ctx.session.db(), document) {
     model_ = new ApplicationRowsModel(this);
-    grid_ = new QTableView(this);
-    grid_->setObjectName(QStringLiteral("bills"));
-    grid_->setModel(model_);
-    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid_->horizontalHeader()->setStretchLastSection(true);
+    grid()->setObjectName(QStringLiteral("bills"));
+    setModel(model_);
     connect(model_, &ApplicationRowsModel::toggled, this,
             [this](int row, bool ticked) { toggleRow(row, ticked); });
+    addFigures();
+    addStatusLine();
+    addButtons();
+    resize(560, 400);
 
+    refresh(0);
+    grid()->setFocus();
+}
+
+void SelectBillsDialog::addFigures() {
     unapplied_ = new QLabel(this);
     unapplied_->setObjectName(QStringLiteral("unapplied"));
     changeBox_ = new QLineEdit(this);
@@ -54,7 +45,10 @@ SelectBillsDialog::SelectBillsDialog(AppContext& ctx, DebtorDocument& document, 
     figures->addWidget(unapplied_);
     figures->addStretch();
     figures->addWidget(changeBox_);
+    footerArea()->addLayout(figures);
+}
 
+void SelectBillsDialog::addStatusLine() {
     auto* statusBar = new QStatusBar(this);
     statusBar->setSizeGripEnabled(false);
     status_ = new QLabel(QStringLiteral("Ready"), statusBar);
@@ -64,49 +58,22 @@ SelectBillsDialog::SelectBillsDialog(AppContext& ctx, DebtorDocument& document, 
     progress_->setValue(0);
     statusBar->addWidget(status_, 1);
     statusBar->addPermanentWidget(progress_);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(grid_);
-    layout->addLayout(figures);
-    layout->addWidget(buttons());
-    layout->addWidget(statusBar);
-    resize(560, 400);
-
-    refresh(0);
-    grid_->setFocus();
+    footerArea()->addWidget(statusBar);
 }
 
-QWidget* SelectBillsDialog::buttons() {
-    auto* row = new QWidget(this);
-    auto* box = new QHBoxLayout(row);
-    box->setContentsMargins(0, 0, 0, 0);
-    QPushButton* change = button(QStringLiteral("&Change"), "change", row);
-    QPushButton* reset = button(QStringLiteral("&Reset"), "reset", row);
-    QPushButton* autoApply = button(QStringLiteral("A&uto"), "auto", row);
-    QPushButton* save = button(QStringLiteral("Sa&ve"), "save", row);
-    QPushButton* cancel = button(QStringLiteral("Cancel"), "cancel", row);
-    for (QPushButton* b : {change, reset, autoApply})
-        box->addWidget(b);
-    box->addStretch();
-    box->addWidget(save);
-    box->addWidget(cancel);
-    connect(change, &QPushButton::clicked, this, [this] { startChange(); });
-    connect(reset, &QPushButton::clicked, this, [this] { this->reset(); });
-    connect(autoApply, &QPushButton::clicked, this, [this] { this->autoApply(); });
-    connect(save, &QPushButton::clicked, this,
-            [this] { runGuarded(ctx_, [this] { this->save(); }); });
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    return row;
-}
-
-int SelectBillsDialog::currentRow() const {
-    return grid_->currentIndex().row();
+void SelectBillsDialog::addButtons() {
+    addButton(QStringLiteral("&Change"), "change", [this] { startChange(); });
+    addButton(QStringLiteral("&Reset"), "reset", [this] { reset(); });
+    addButton(QStringLiteral("A&uto"), "auto", [this] { autoApply(); });
+    addButtonSpace();
+    addButton(QStringLiteral("Sa&ve"), "save", [this] { save(); });
+    addButton(QStringLiteral("Cancel"), "cancel", [this] { reject(); });
 }
 
 void SelectBillsDialog::refresh(int current) {
     model_->setRows(application_.rows());
     if (model_->rowCount() > 0)
-        grid_->setCurrentIndex(model_->index(std::clamp(current, 0, model_->rowCount() - 1), 0));
+        setCurrentRow(std::clamp(current, 0, model_->rowCount() - 1));
     unapplied_->setText(application_.unapplied().toDisplay());
 }
 
@@ -163,6 +130,6 @@ void SelectBillsDialog::finishChange() {
 void SelectBillsDialog::save() {
     Hourglass busy;
     application_.saveInto(document_.settlements,
-                          defaultSettlementAccount(ctx_.session.db(), document_.kind));
+                          defaultSettlementAccount(context().session.db(), document_.kind));
     accept();
 }

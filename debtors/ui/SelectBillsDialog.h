@@ -1,21 +1,19 @@
 #pragma once
 
 #include "debtors/BillApplication.h"
+#include "ui/GridListDialog.h"
 
-#include <QDialog>
 #include <optional>
 
-struct AppContext;
 class ApplicationRowsModel;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
-class QTableView;
 
 // "Select Bills For Application": spreads a receipt's or credit note's control
 // amount over the debtor's outstanding bills and, on Save, turns what was
 // applied into the document's working lines. Writes no table.
-class SelectBillsDialog : public QDialog {
+class SelectBillsDialog : public GridListDialog {
     Q_OBJECT
   public:
     // `document` carries the debtor, the control amount, the document's own
@@ -32,15 +30,14 @@ class SelectBillsDialog : public QDialog {
     void save();
 
   private:
-    QWidget* buttons();
+    void addFigures();
+    void addStatusLine();
+    void addButtons();
     void refresh(int current);
-    int currentRow() const;
 
-    AppContext& ctx_;
     DebtorDocument& document_;
     BillApplication application_;
     ApplicationRowsModel* model_ = nullptr;
-    QTableView* grid_ = nullptr;
     QLabel* unapplied_ = nullptr;
     QLineEdit* changeBox_ = nullptr;
     QLabel* status_ = nullptr;

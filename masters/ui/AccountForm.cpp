@@ -1,10 +1,6 @@
 #include "masters/ui/AccountForm.h"
 
-#include "data/Refusal.h"
-#include "data/Session.h"
 #include "masters/AccountStore.h"
-#include "ui/AppContext.h"
-#include "ui/FieldMarker.h"
 
 namespace {
 
@@ -20,6 +16,17 @@ const FieldDef kFields[] = {
      .kind = FieldKind::Check},
 };
 
+MasterRules<AccountRow> rules() {
+    return {{QStringLiteral("account")},
+            {{"code", &AccountRow::code}, {"name", &AccountRow::name}},
+            {{"incexp", &AccountRow::incexp}, {"retaindet", &AccountRow::retaindet}},
+            [](Database& db, qint64 record) { return AccountStore(db).load(record); },
+            [](Database& db, EditMode mode, AccountRow& row) {
+                return AccountStore(db).save(mode, row);
+            },
+            enterAccountField};
+}
+
 int typeIndex(const QString& code) {
     const std::vector<AccountType>& types = accountTypes();
     for (std::size_t i = 0; i < types.size(); ++i) {
@@ -32,18 +39,15 @@ int typeIndex(const QString& code) {
 }  // namespace
 
 AccountForm::AccountForm(AppContext& ctx, EditMode mode, qint64 record, QWidget* parent)
-    : RecordForm(ctx, mode, QStringLiteral("Account Codes"), kFields, {}, parent),
-      table_(ctx.session.tables(), QStringLiteral("account")) {
+    : MasterRecordForm(ctx, mode, QStringLiteral("Account Codes"), kFields, rules(), parent) {
     QStringList shown;
     for (const AccountType& type : accountTypes())
         shown << type.description;
     setChoices("actype", shown);
-    for (const char* column : {"code", "name"})
-        setCheck(column, [this, column] { return enter(column, text(column)); });
     setCheck("actype", [this] {
         const QString problem = enter("actype", selectedType());
         // An empty type has become "IN": the list shows it.
-        setChoice("actype", typeIndex(row_.actype));
+        setChoice("actype", typeIndex(row().actype));
         return problem;
     });
     start(record);
@@ -57,36 +61,7 @@ QString AccountForm::selectedType() const {
                : QString();
 }
 
-QString AccountForm::enter(const char* column, const QString& text) {
-    return enterAccountField(context().session.db(), mode(), row_, QLatin1String(column), text);
-}
-
 void AccountForm::showRow() {
-    setText("code", row_.code);
-    setText("name", row_.name);
-    setChoice("actype", typeIndex(row_.actype));
-    setChecked("incexp", row_.incexp);
-    setChecked("retaindet", row_.retaindet);
-}
-
-void AccountForm::clearForNew() {
-    row_ = AccountRow();
-    showRow();
-}
-
-void AccountForm::showRecord(qint64 record) {
-    row_ = AccountStore(context().session.db()).load(record).value_or(AccountRow());
-    showRow();
-}
-
-qint64 AccountForm::store() {
-    row_.incexp = checked("incexp");
-    row_.retaindet = checked("retaindet");
-    try {
-        return AccountStore(context().session.db()).save(mode(), row_);
-    } catch (const Refusal& refused) {
-        if (refused.reason() == Refusal::Reason::DuplicateCode)
-            marker().set(widget("code"), refused.message());
-        throw;
-    }
+    MasterRecordForm::showRow();
+    setChoice("actype", typeIndex(row().actype));
 }

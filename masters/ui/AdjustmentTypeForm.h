@@ -1,22 +1,11 @@
 #pragma once
 
-#include "data/TableServices.h"
 #include "masters/AccountRules.h"
-#include "ui/RecordForm.h"
+#include "masters/ui/MasterRecordForm.h"
 
 // The account form's reduced layout: an adjustment type's code and name.
-class AdjustmentTypeForm : public RecordForm {
+class AdjustmentTypeForm : public MasterRecordForm<AdjustmentTypeRow> {
     Q_OBJECT
   public:
     AdjustmentTypeForm(AppContext& ctx, EditMode mode, qint64 record, QWidget* parent = nullptr);
-
-  private:
-    void clearForNew() override;
-    void showRecord(qint64 record) override;
-    qint64 store() override;
-    void showRow();
-    QString enter(const char* column);
-
-    TableUse table_;
-    AdjustmentTypeRow row_;
 };

@@ -1,12 +1,12 @@
 #include "masters/ui/DebtorFields.h"
 
-#include "masters/LookupKinds.h"
+#include "ui/LookupList.h"
 
 namespace {
 
-constexpr int kClientLookup = static_cast<int>(LookupList::Clients);
-constexpr int kDebtorLookup = static_cast<int>(LookupList::Debtors);
-constexpr int kBillItemLookup = static_cast<int>(LookupList::BillItems);
+constexpr int kClientLookup = lookupNumber(LookupList::Clients);
+constexpr int kDebtorLookup = lookupNumber(LookupList::Debtors);
+constexpr int kBillItemLookup = lookupNumber(LookupList::BillItems);
 
 constexpr FieldDef text(const char* name, const char* label, int width, int page,
                         bool upperCase = false) {

@@ -7,15 +7,16 @@
 #include "ui/AppContext.h"
 #include "ui/FieldForm.h"
 #include "ui/FieldMarker.h"
+#include "ui/GridKeys.h"
 #include "ui/Hourglass.h"
 #include "ui/MessageService.h"
+#include "ui/ReadOnlyGrid.h"
 #include "ui/RowTableModel.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
@@ -42,11 +43,13 @@ DebtorItemsPanel::DebtorItemsPanel(FieldForm& form, DebtorEditor& editor)
     list_ = new QTableView(this);
     list_->setObjectName(QStringLiteral("items"));
     list_->setModel(model_);
-    list_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    list_->setSelectionMode(QAbstractItemView::SingleSelection);
-    list_->verticalHeader()->hide();
+    setUpReadOnlyGrid(list_);
+    list_->horizontalHeader()->setStretchLastSection(false);
     list_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
-    list_->installEventFilter(this);
+    setGridKeys(list_, {.remove = [this] {
+                    if (delete_->isVisible() && delete_->isEnabled())
+                        form_.run([this] { remove(); });
+                }});
 
     auto* buttons = new QVBoxLayout;
     add_ = addButton(QStringLiteral("&Add"), "itemAdd");
@@ -268,14 +271,4 @@ QString DebtorItemsPanel::checkAmount() {
     if (problem.isEmpty())
         form_.setMoney("itemAmount", editing_.amount);
     return problem;
-}
-
-bool DebtorItemsPanel::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == list_ && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
-        if (delete_->isVisible() && delete_->isEnabled())
-            form_.run([this] { remove(); });
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
 }

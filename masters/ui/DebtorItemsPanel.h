@@ -29,9 +29,6 @@ class DebtorItemsPanel : public QWidget {
     void refresh(qint64 current = 0, int fallbackRow = 0);
     QTableView* list() const { return list_; }
 
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
   private:
     QPushButton* addButton(const QString& text, const char* name);
     const StandingItem* currentItem() const;

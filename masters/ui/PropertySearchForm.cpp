@@ -4,6 +4,7 @@
 #include "masters/PropertySearch.h"
 #include "masters/ui/PropertySearchHelp.h"
 #include "ui/AppContext.h"
+#include "ui/GridKeys.h"
 #include "ui/Guarded.h"
 #include "ui/Hourglass.h"
 #include "ui/MessageService.h"
@@ -12,7 +13,6 @@
 #include <QElapsedTimer>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -47,7 +47,7 @@ PropertySearchForm::PropertySearchForm(AppContext& ctx, QWidget* parent)
 void PropertySearchForm::build() {
     list_ = new QListWidget(this);
     list_->setObjectName(QStringLiteral("scripts"));
-    list_->installEventFilter(this);
+    setGridKeys(list_, {.remove = [this] { runGuarded(ctx_, [this] { deleteSearch(); }); }});
     name_ = new QLineEdit(this);
     name_->setObjectName(QStringLiteral("name"));
     name_->setMaxLength(50);
@@ -260,13 +260,4 @@ void PropertySearchForm::deleteSearch() {
 void PropertySearchForm::showHelp() {
     PropertySearchHelp help(saved_searches::fields(ctx_.session.db()), this);
     help.exec();
-}
-
-bool PropertySearchForm::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == list_ && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
-        runGuarded(ctx_, [this] { deleteSearch(); });
-        return true;
-    }
-    return QDialog::eventFilter(watched, event);
 }

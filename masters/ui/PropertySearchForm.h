@@ -33,9 +33,6 @@ class PropertySearchForm : public QDialog {
     // While a search runs, closing the form cancels the search instead.
     void reject() override;
 
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
   private:
     void build();
     QPushButton* addButton(const QString& text, const char* name,

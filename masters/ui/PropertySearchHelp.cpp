@@ -1,5 +1,6 @@
 #include "masters/ui/PropertySearchHelp.h"
 
+#include "ui/ReadOnlyGrid.h"
 #include "ui/RowTableModel.h"
 
 #include <QHBoxLayout>
@@ -41,10 +42,7 @@ PropertySearchHelp::PropertySearchHelp(const std::vector<Field>& fields, QWidget
     grid_ = new QTableView(this);
     grid_->setObjectName(QStringLiteral("fields"));
     grid_->setModel(model);
-    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid_->verticalHeader()->hide();
-    grid_->horizontalHeader()->setStretchLastSection(true);
+    setUpReadOnlyGrid(grid_);
     grid_->resizeColumnsToContents();
     auto* close = new QPushButton(QStringLiteral("Close"), this);
     close->setObjectName(QStringLiteral("close"));

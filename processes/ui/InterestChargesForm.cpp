@@ -2,16 +2,16 @@
 
 #include "data/DateUtil.h"
 #include "data/Session.h"
-#include "masters/LookupKinds.h"
 #include "processes/InterestRun.h"
 #include "ui/AppContext.h"
 #include "ui/FieldMarker.h"
+#include "ui/LookupList.h"
 #include "ui/MessageService.h"
 
 namespace {
 
-constexpr int kClients = static_cast<int>(LookupList::Clients);
-constexpr int kDebtors = static_cast<int>(LookupList::Debtors);
+constexpr int kClients = lookupNumber(LookupList::Clients);
+constexpr int kDebtors = lookupNumber(LookupList::Debtors);
 
 const FieldDef kFields[] = {
     {.name = "clientFrom",

@@ -3,7 +3,6 @@
 #include "data/Numbering.h"
 #include "data/PreferencesStore.h"
 #include "data/Session.h"
-#include "masters/LookupKinds.h"
 #include "shell/PreferenceRules.h"
 #include "ui/AppContext.h"
 #include "ui/DateField.h"
@@ -11,6 +10,7 @@
 #include "ui/FieldEvents.h"
 #include "ui/FieldMarker.h"
 #include "ui/Guarded.h"
+#include "ui/LookupList.h"
 #include "ui/OverwriteLineEdit.h"
 
 #include <QApplication>
@@ -198,7 +198,7 @@ void PreferencesDialog::pickAccount(int r) {
     if (!ctx_.pickCode)
         return;
     const std::optional<QString> chosen =
-        ctx_.pickCode(static_cast<int>(LookupList::Accounts), field->text(), field->window());
+        ctx_.pickCode(lookupNumber(LookupList::Accounts), field->text(), field->window());
     if (chosen && !chosen->isEmpty())
         field->setText(*chosen);
     checkAccount(r);

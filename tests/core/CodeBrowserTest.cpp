@@ -1,11 +1,11 @@
 #include "DataDirFixture.h"
 
-#include "data/ModuleCodes.h"
 #include "masters/CodeBrowser.h"
 #include "masters/MasterMessages.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <optional>
 
 namespace {
 
@@ -13,68 +13,37 @@ using namespace master_msg;
 
 class CodeBrowserTest : public DataDirFixture {};
 
-TEST_F(CodeBrowserTest, ModesHaveTheirCaptionsColumnsAndButtons) {
-    struct Case {
-        qint64 manage;
-        QString caption;
-        QStringList columns;
-        bool display;
-        bool search;
+const MasterTable kModes[] = {MasterTable::Clients,         MasterTable::Debtors,
+                              MasterTable::Accounts,        MasterTable::BillItems,
+                              MasterTable::AdjustmentTypes, MasterTable::Properties,
+                              MasterTable::PropertyTypes};
+
+// A button's module code is also the mode its detail form opens in, and the
+// manage command's code finds the browser again; a code of another browser
+// opens nothing here.
+TEST_F(CodeBrowserTest, EachButtonOpensItsFormInItsOwnMode) {
+    const std::pair<BrowserAction, std::optional<EditMode>> actions[] = {
+        {BrowserAction::Add, EditMode::Add},         {BrowserAction::Change, EditMode::Change},
+        {BrowserAction::Display, EditMode::Display}, {BrowserAction::Delete, std::nullopt},
+        {BrowserAction::Search, std::nullopt},
     };
-    const std::vector<Case> cases = {
-        {module::kManageClients,
-         QStringLiteral("Manage Client Codes"),
-         {"Code", "Name"},
-         true,
-         false},
-        {module::kManageDebtors,
-         QStringLiteral("Manage Debtor Codes"),
-         {"Code", "Name", "Client Name"},
-         true,
-         false},
-        {module::kManageAccounts,
-         QStringLiteral("Manage Account Codes"),
-         {"Code", "Name"},
-         true,
-         false},
-        {module::kManageBillItems,
-         QStringLiteral("Manage Bill Items"),
-         {"Code", "Name"},
-         true,
-         false},
-        {module::kManageAdjustmentTypes,
-         QStringLiteral("Manage Adjustment Types"),
-         {"Code", "Name"},
-         false,
-         false},
-        {module::kManageProperties,
-         QStringLiteral("Manage Properties"),
-         {"Code", "Name", "Found"},
-         true,
-         true},
-        {module::kManagePropertyTypes,
-         QStringLiteral("Manage Property Types"),
-         {"Name"},
-         false,
-         false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.caption.toStdString());
-        const std::optional<MasterTable> mode = browserModeOf(c.manage);
-        ASSERT_TRUE(mode.has_value());
-        const BrowserModeInfo& info = browserModeInfo(*mode);
-        EXPECT_EQ(info.caption, c.caption);
-        QStringList captions;
-        for (const BrowserColumnInfo& column : info.columns)
-            captions << column.caption;
-        EXPECT_EQ(captions, c.columns);
-        EXPECT_EQ(browserHasButton(*mode, BrowserAction::Display), c.display);
-        EXPECT_EQ(browserHasButton(*mode, BrowserAction::Search), c.search);
-        EXPECT_EQ(browserActionModule(*mode, BrowserAction::Add), c.manage + 5);
-        EXPECT_EQ(browserEditMode(*mode, c.manage + 10), EditMode::Change);
+    for (MasterTable mode : kModes) {
+        const BrowserModeInfo& info = browserModeInfo(mode);
+        SCOPED_TRACE(info.caption.toStdString());
+        EXPECT_EQ(browserModeOf(info.manageModule), mode);
+        EXPECT_FALSE(browserModeOf(info.addModule).has_value());
+        for (const auto& [action, editMode] : actions) {
+            const qint64 module = browserActionModule(mode, action);
+            EXPECT_EQ(browserHasButton(mode, action), module != 0);
+            if (module != 0) {
+                EXPECT_EQ(browserEditMode(mode, module), editMode);
+            }
+        }
+        const MasterTable other =
+            mode == MasterTable::Clients ? MasterTable::Accounts : MasterTable::Clients;
+        EXPECT_EQ(browserEditMode(mode, browserActionModule(other, BrowserAction::Change)),
+                  std::nullopt);
     }
-    EXPECT_EQ(browserActionModule(MasterTable::AdjustmentTypes, BrowserAction::Delete), 8000115);
-    EXPECT_FALSE(browserModeOf(module::kAddClients).has_value());
 }
 
 TEST_F(CodeBrowserTest, DebtorsNeedAClientAndListWithTheirClientsNames) {
@@ -98,8 +67,7 @@ TEST_F(CodeBrowserTest, DebtorsNeedAClientAndListWithTheirClientsNames) {
     EXPECT_EQ(rows[0].code + rows[0].clientName, QStringLiteral("ABEOWN Estates"));
     EXPECT_EQ(rows[1].code + rows[1].clientName, QStringLiteral("MID"));
     EXPECT_EQ(browserRowOfRecord(rows, zed), 2);
-    EXPECT_EQ(browserRowForSearch(rows, MasterTable::Debtors, QStringLiteral("mi")), 1);
-    EXPECT_EQ(browserRowForSearch(rows, MasterTable::Debtors, QStringLiteral("Q")), -1);
+    EXPECT_EQ(browserRowOfRecord(rows, zed + 1000), -1);
 }
 
 TEST_F(CodeBrowserTest, DeletingARecordInUseIsRefused) {

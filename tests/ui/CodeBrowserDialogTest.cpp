@@ -2,7 +2,6 @@
 #include "app/ui/FormOpeners.h"
 #include "data/ModuleCodes.h"
 #include "masters/MasterMessages.h"
-#include "masters/ui/BrowserGrid.h"
 #include "masters/ui/CodeBrowserDialog.h"
 #include "tests/ui/FormTest.h"
 #include "tests/ui/MasterFormHelpers.h"
@@ -10,6 +9,7 @@
 
 #include <QFileInfo>
 #include <QPushButton>
+#include <QTableView>
 
 namespace {
 
@@ -58,18 +58,20 @@ QStringList shownColumns(const CodeBrowserDialog& browser) {
     return columns;
 }
 
+// The captions of the buttons the operator sees, in their order.
 QStringList shownButtons(const CodeBrowserDialog& browser) {
     QStringList buttons;
     for (const char* name : {"add", "change", "display", "delete", "search", "close"}) {
-        if (!field<QPushButton>(&browser, name)->isHidden())
-            buttons << QString::fromLatin1(name);
+        const auto* button = field<QPushButton>(&browser, name);
+        if (!button->isHidden())
+            buttons << button->text();
     }
     return buttons;
 }
 
 TEST_F(CodeBrowserDialogTest, EachModeShowsItsCaptionColumnsAndButtons) {
-    const QStringList all = {"add", "change", "display", "delete", "close"};
-    const QStringList noDisplay = {"add", "change", "delete", "close"};
+    const QStringList all = {"&Add", "&Change", "&Display", "De&lete", "Close"};
+    const QStringList noDisplay = {"&Add", "&Change", "De&lete", "Close"};
     struct Case {
         MasterTable mode;
         QString caption;
@@ -85,7 +87,7 @@ TEST_F(CodeBrowserDialogTest, EachModeShowsItsCaptionColumnsAndButtons) {
         {MasterTable::Properties,
          "Manage Properties",
          {"Code", "Name", "Found"},
-         {"add", "change", "display", "delete", "search", "close"}},
+         {"&Add", "&Change", "&Display", "De&lete", "&Search", "Close"}},
         {MasterTable::PropertyTypes, "Manage Property Types", {"Name"}, noDisplay},
     };
     for (const Case& c : cases) {
@@ -127,7 +129,7 @@ TEST_F(CodeBrowserDialogTest, TypingFindsTheRowAndEnterChangesIt) {
     auto browser = open(MasterTable::Accounts);
     typeInGrid(*browser, QStringLiteral("se"));
     ASSERT_GT(browser->currentRecord(), 0);
-    EXPECT_EQ(browser->rows().row(browser->grid()->currentRow()).code, QStringLiteral("SERV"));
+    EXPECT_EQ(browser->rows().row(browser->currentRow()).code, QStringLiteral("SERV"));
 
     QString seen;
     form_test::ModalAnswerer answer([&](QDialog* form) {
@@ -138,8 +140,7 @@ TEST_F(CodeBrowserDialogTest, TypingFindsTheRowAndEnterChangesIt) {
     QTest::keyClick(browser->grid(), Qt::Key_Return);
     EXPECT_EQ(seen, QStringLiteral("Changing Account Codes"));
     EXPECT_EQ(checked, QList<qint64>{module::kChangeAccounts});
-    EXPECT_EQ(browser->rows().row(browser->grid()->currentRow()).name,
-              QStringLiteral("Service Charges"));
+    EXPECT_EQ(browser->rows().row(browser->currentRow()).name, QStringLiteral("Service Charges"));
 }
 
 TEST_F(CodeBrowserDialogTest, AddOpensTheFormAndTheListShowsTheNewRow) {
@@ -157,7 +158,7 @@ TEST_F(CodeBrowserDialogTest, AddOpensTheFormAndTheListShowsTheNewRow) {
     EXPECT_EQ(checked, QList<qint64>{module::kAddAdjustmentTypes});
     ASSERT_EQ(browser->rows().rowCount(), 1);
     EXPECT_EQ(browser->rows().row(0).code, QStringLiteral("LATE"));
-    EXPECT_EQ(browser->grid()->currentRow(), 0);
+    EXPECT_EQ(browser->currentRow(), 0);
 }
 
 TEST_F(CodeBrowserDialogTest, AnAccountInUseIsNotDeleted) {
@@ -195,7 +196,7 @@ TEST_F(CodeBrowserDialogTest, DeletingAsksFirstAndNeedsTheAccessRight) {
     press(browser.get(), "delete");
     EXPECT_EQ(count(QStringLiteral("adjtype")), 2);
     ASSERT_EQ(browser->rows().rowCount(), 2);
-    EXPECT_EQ(browser->rows().row(browser->grid()->currentRow()).code, QStringLiteral("C"));
+    EXPECT_EQ(browser->rows().row(browser->currentRow()).code, QStringLiteral("C"));
     EXPECT_EQ(checked.count(module::kDeleteAdjustmentTypes), 3);
 }
 
@@ -211,10 +212,10 @@ TEST_F(CodeBrowserDialogTest, ClosingThePropertyTypesGivesPropertiesTheNewNames)
     EXPECT_EQ(
         db().scalar(QStringLiteral("SELECT proptype FROM property WHERE code='P1'")).toString(),
         QStringLiteral("TERRACE"));
-    EXPECT_EQ(count(QStringLiteral("proptype WHERE changed<>0")), 0);
+    EXPECT_EQ(count(QStringLiteral("proptype where changed<>0")), 0);
 }
 
-TEST_F(CodeBrowserDialogTest, PropertyFormsAreOpenedByTheirOperationCodes) {
+TEST_F(CodeBrowserDialogTest, PropertyFormsOpenInTheirModesAndTheSearchByItsCode) {
     QList<std::pair<qint64, qint64>> linked;
     context().openLinked = [&](qint64 module, qint64 record, QWidget*) {
         linked.append({module, record});
@@ -223,13 +224,53 @@ TEST_F(CodeBrowserDialogTest, PropertyFormsAreOpenedByTheirOperationCodes) {
     db().execute(QStringLiteral("INSERT INTO property (code, name) VALUES ('P1', 'Villa')"));
     const qint64 property = db().lastInsertId();
     auto browser = open(MasterTable::Properties);
+    QStringList seen;
+    form_test::ModalAnswerer answer([&](QDialog* form) {
+        seen << form->windowTitle();
+        form->reject();
+    });
     press(browser.get(), "add");
     press(browser.get(), "display");
     press(browser.get(), "search");
-    const QList<std::pair<qint64, qint64>> expected = {{module::kAddProperties, 0},
-                                                       {module::kDisplayProperties, property},
-                                                       {module::kSearchProperties, property}};
+    EXPECT_EQ(seen, (QStringList{"Adding Properties (Count: 1)", "Displaying Properties"}));
+    const QList<std::pair<qint64, qint64>> expected = {{module::kSearchProperties, property}};
     EXPECT_EQ(linked, expected);
+    EXPECT_EQ(checked, (QList<qint64>{module::kAddProperties, module::kDisplayProperties,
+                                      module::kSearchProperties}));
+}
+
+// One launcher opens every master form from its code; a code that no window
+// answers is refused with a message instead of doing nothing.
+TEST_F(CodeBrowserDialogTest, TheLauncherOpensEachMasterFormAndRefusesAnUnknownCode) {
+    context().openLinked = [this](qint64 module, qint64 record, QWidget* parent) {
+        return openLinkedForm(context(), module, record, parent);
+    };
+    const qint64 rent =
+        db().scalar(QStringLiteral("SELECT record FROM account WHERE code='RENT'")).toLongLong();
+    QString seen;
+    form_test::ModalAnswerer answer([&](QDialog* form) {
+        seen = form->windowTitle();
+        form->reject();
+    });
+    const std::pair<qint64, QString> cases[] = {
+        {module::kAddClients, "Adding Clients (Count: 1)"},
+        {module::kChangeAccounts, "Changing Account Codes"},
+        {module::kDisplayAccounts, "Displaying Account Codes"},
+        {module::kAddAdjustmentTypes, "Adding Adjustment Types (Count: 1)"},
+        {module::kAddBillItems, "Adding Bill Items (Count: 1)"},
+        {module::kAddPropertyTypes, "Adding Property Types (Count: 1)"},
+    };
+    for (const auto& [code, caption] : cases) {
+        SCOPED_TRACE(caption.toStdString());
+        seen.clear();
+        EXPECT_TRUE(context().openLinkedForm(code, rent, nullptr));
+        EXPECT_EQ(seen, caption);
+    }
+    EXPECT_TRUE(messages().shown.empty());
+    seen.clear();
+    EXPECT_FALSE(context().openLinkedForm(4242, 0, nullptr));
+    EXPECT_EQ(seen, QString());
+    EXPECT_EQ(messages().texts(), QStringList{"No window opens for operation 4242"});
 }
 
 TEST_F(CodeBrowserDialogTest, MasterCommandsOpenTheirBrowsers) {

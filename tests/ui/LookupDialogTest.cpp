@@ -1,13 +1,10 @@
-#include "masters/LookupKinds.h"
-#include "masters/ui/LookupDialog.h"
-#include "masters/ui/LookupGrid.h"
-#include "masters/ui/LookupModel.h"
 #include "tests/ui/UiFixture.h"
+#include "ui/LookupDialog.h"
 
 #include <QAbstractItemModelTester>
 #include <QHeaderView>
-#include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTimer>
 #include <functional>
 
@@ -67,10 +64,12 @@ class LookupDialogTest : public UiFixture {
         return nullptr;
     }
 
-    static std::vector<std::string> keys(LookupModel* model) {
+    // The codes in the order the grid shows them.
+    static std::vector<std::string> keys(const LookupDialog& dialog) {
+        const QAbstractItemModel* shown = dialog.grid()->model();
         std::vector<std::string> list;
-        for (int r = 0; r < model->rowCount(); ++r)
-            list.push_back(model->key(r).toStdString());
+        for (int r = 0; r < shown->rowCount(); ++r)
+            list.push_back(shown->index(r, 0).data().toString().toStdString());
         return list;
     }
 
@@ -97,28 +96,23 @@ TEST_F(LookupDialogTest, StartsOnTheExactKeyOrTheFirstRow) {
     }
 }
 
-TEST_F(LookupDialogTest, CloseKeepsTheFieldAndRemembersTheRow) {
+TEST_F(LookupDialogTest, CloseChoosesNothingAndRemembersTheRow) {
     rememberLookupPosition(LookupList::Accounts, QStringLiteral("ALPHA"));
-    QLineEdit field;
-    field.setText(QStringLiteral("BETA"));
     whenOpen([](LookupDialog* dialog) {
         QTest::keyClick(dialog->grid(), Qt::Key_Down);
         QTest::mouseClick(button(dialog, QStringLiteral("Close")), Qt::LeftButton);
     });
-    runLookup(context(), LookupList::Clients, &field);
-    EXPECT_EQ(field.text().toStdString(), "BETA");
+    EXPECT_EQ(chooseFromLookup(context(), LookupList::Clients, QStringLiteral("BETA")),
+              std::nullopt);
     EXPECT_EQ(lastClient(), "GAMMA");
 
-    field.clear();
-    attachLookup(context(), &field, LookupList::Clients);
     QString openedOn;
     whenOpen([&](LookupDialog* dialog) {
         openedOn = dialog->currentKey();
         QTest::keyClick(dialog->grid(), Qt::Key_Escape);
     });
-    QTest::keyClick(&field, Qt::Key_F2);
+    EXPECT_EQ(chooseFromLookup(context(), LookupList::Clients, {}), std::nullopt);
     EXPECT_EQ(openedOn.toStdString(), "GAMMA");
-    EXPECT_EQ(field.text().toStdString(), "");
     EXPECT_EQ(lastLookupPosition(LookupList::Accounts).toStdString(), "ALPHA");
 }
 
@@ -148,22 +142,21 @@ TEST_F(LookupDialogTest, EveryWayOfChoosingHandsTheCodeBack) {
     };
     for (const auto& [name, choose] : ways) {
         SCOPED_TRACE(name);
-        QLineEdit field;
         rememberLookupPosition(LookupList::Clients, {});
         whenOpen([&choose](LookupDialog* dialog) {
             EXPECT_FALSE(button(dialog, QStringLiteral("&Select"))->isDefault());
             QTest::keyClicks(dialog->grid(), QStringLiteral("g"));
             choose(dialog);
         });
-        runLookup(context(), LookupList::Clients, &field);
-        EXPECT_EQ(field.text().toStdString(), "GAMMA");
+        EXPECT_EQ(chooseFromLookup(context(), LookupList::Clients, {}),
+                  std::optional<QString>(QStringLiteral("GAMMA")));
         EXPECT_EQ(lastClient(), "GAMMA");
     }
 }
 
 TEST_F(LookupDialogTest, TypingSearchesTheSortedColumn) {
     LookupDialog dialog(context(), LookupList::Clients);
-    LookupGrid* grid = dialog.grid();
+    QTableView* grid = dialog.grid();
     QTest::keyClicks(grid, QStringLiteral("be"));
     EXPECT_EQ(dialog.currentKey().toStdString(), "BETA");
     QTest::keyClicks(grid, QStringLiteral("x"));
@@ -203,31 +196,46 @@ TEST_F(LookupDialogTest, EachKindShowsItsList) {
         LookupDialog dialog(context(), c.kind);
         EXPECT_EQ(dialog.windowTitle().toStdString(), c.caption);
         std::vector<std::string> headers;
-        for (int col = 0; col < dialog.model()->columnCount(); ++col) {
-            headers.push_back(
-                dialog.model()->headerData(col, Qt::Horizontal).toString().toStdString());
-        }
+        const QAbstractItemModel* shown = dialog.grid()->model();
+        for (int col = 0; col < shown->columnCount(); ++col)
+            headers.push_back(shown->headerData(col, Qt::Horizontal).toString().toStdString());
         EXPECT_EQ(headers, c.headers);
-        EXPECT_EQ(keys(dialog.model()), c.keys);
+        EXPECT_EQ(keys(dialog), c.keys);
         EXPECT_TRUE(dialog.grid()->alternatingRowColors());
     }
     LookupDialog debtors(context(), LookupList::Debtors);
-    EXPECT_EQ(debtors.model()->index(0, 2).data().toString().toStdString(), "Zenith Holdings");
-    EXPECT_EQ(debtors.model()->index(0, 1).data().toString().toStdString(), "Tan Ah Kow");
+    const QAbstractItemModel* shown = debtors.grid()->model();
+    EXPECT_EQ(shown->index(0, 2).data().toString().toStdString(), "Zenith Holdings");
+    EXPECT_EQ(shown->index(0, 1).data().toString().toStdString(), "Tan Ah Kow");
 }
 
-TEST_F(LookupDialogTest, ModelStaysConsistentWhileSorting) {
-    LookupDialog dialog(context(), LookupList::Clients);
-    LookupModel* model = dialog.model();
-    QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::Fatal);
-    const QPersistentModelIndex beta = model->index(model->rowOfKey(QStringLiteral("BETA")), 0);
-    model->sort(1, Qt::DescendingOrder);
-    EXPECT_EQ(keys(model), (std::vector<std::string>{"ALPHA", "GAMMA", "BETA"}));
-    EXPECT_EQ(model->key(beta.row()).toStdString(), "BETA");
-    model->sort(0, Qt::AscendingOrder);
-    EXPECT_EQ(keys(model), (std::vector<std::string>{"ALPHA", "BETA", "GAMMA"}));
-    EXPECT_EQ(model->firstRowStartingWith(1, QStringLiteral("gamma e")), 2);
-    EXPECT_EQ(model->rowOfKey(QStringLiteral("gamma")), -1);
+TEST_F(LookupDialogTest, SortingByACaptionKeepsTheCurrentRow) {
+    LookupDialog dialog(context(), LookupList::Clients, QStringLiteral("BETA"));
+    QAbstractItemModelTester tester(dialog.grid()->model(),
+                                    QAbstractItemModelTester::FailureReportingMode::Fatal);
+    dialog.grid()->sortByColumn(1, Qt::DescendingOrder);
+    EXPECT_EQ(keys(dialog), (std::vector<std::string>{"ALPHA", "GAMMA", "BETA"}));
+    EXPECT_EQ(dialog.currentKey().toStdString(), "BETA");
+    EXPECT_EQ(dialog.grid()->currentIndex().column(), 1);
+    dialog.grid()->sortByColumn(0, Qt::AscendingOrder);
+    EXPECT_EQ(keys(dialog), (std::vector<std::string>{"ALPHA", "BETA", "GAMMA"}));
+    EXPECT_EQ(dialog.currentKey().toStdString(), "BETA");
+}
+
+TEST_F(LookupDialogTest, EveryListACodeFieldCanNameOpens) {
+    const LookupList lists[] = {
+        LookupList::Clients,         LookupList::Accounts,
+        LookupList::Debtors,         LookupList::BillItems,
+        LookupList::AdjustmentTypes, LookupList::Bills,
+        LookupList::Receipts,        LookupList::CreditNotes,
+        LookupList::DebitNotes,      LookupList::InterestDebitNotes,
+    };
+    for (LookupList list : lists) {
+        SCOPED_TRACE(lookupNumber(list));
+        LookupDialog dialog(context(), list);
+        EXPECT_TRUE(dialog.windowTitle().startsWith(QStringLiteral("Selection for ")));
+        EXPECT_GE(dialog.grid()->model()->columnCount(), 2);
+    }
 }
 
 }  // namespace

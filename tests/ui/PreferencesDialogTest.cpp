@@ -1,16 +1,16 @@
-#include "masters/ui/LookupDialog.h"
-#include "masters/ui/LookupGrid.h"
 #include "shell/PreferenceRules.h"
 #include "shell/ui/PreferencesDialog.h"
 #include "tests/ui/UiFixture.h"
 #include "ui/DateField.h"
 #include "ui/FieldMarker.h"
+#include "ui/LookupDialog.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTimer>
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include "data/Session.h"
 #include "data/Startup.h"
+#include "masters/ui/PickLists.h"
 #include "security/PasswordHash.h"
 #include "tests/QtPrinters.h"
 #include "tests/SeededDataDir.h"
@@ -27,8 +28,9 @@ class UiFixture : public ::testing::Test {
         StartupResult result = runStartup(options, StartupFeedback{});
         session_ = std::move(result.session);
         context_ = std::make_unique<AppContext>(
-            AppContext{*session_, messages_, {}, {}, {}, {}, {}, {}, {}, {}});
+            AppContext{*session_, messages_, {}, {}, {}, {}, {}, {}, {}, {}, {}});
         context_->checkAccess = [](qint64) { return true; };
+        context_->pickList = [this](LookupList list) { return readPickList(db(), list); };
     }
 
     Session& session() { return *session_; }

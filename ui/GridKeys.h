@@ -1,0 +1,17 @@
+#pragma once
+
+#include <functional>
+
+class QAbstractItemView;
+
+// What the plain keys of a grid do. Enter and a double click run `enter`,
+// Delete runs `remove`, Escape runs `escape`; a key without an action is left
+// to the grid and its window (Escape then closes a dialog, as everywhere).
+struct GridKeys {
+    std::function<void()> enter = {};
+    std::function<void()> remove = {};
+    std::function<void()> escape = {};
+};
+
+// Gives the grid its keys, once.
+void setGridKeys(QAbstractItemView* grid, GridKeys keys);
