@@ -1,5 +1,6 @@
 #include "ui/GridListDialog.h"
 
+#include "ui/FormButton.h"
 #include "ui/Guarded.h"
 #include "ui/ReadOnlyGrid.h"
 
@@ -66,9 +67,7 @@ void GridListDialog::setCurrentRow(int row) {
 
 QPushButton* GridListDialog::addButton(const QString& caption, const char* name,
                                        std::function<void()> action) {
-    auto* b = new QPushButton(caption, this);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
+    QPushButton* b = makeButton(this, caption, name);
     buttons_->addWidget(b);
     connect(b, &QPushButton::clicked, this,
             [this, action = std::move(action)] { runGuarded(ctx_, action); });
@@ -77,9 +76,7 @@ QPushButton* GridListDialog::addButton(const QString& caption, const char* name,
 
 void GridListDialog::addCloseButton() {
     buttons_->addStretch();
-    auto* b = new QPushButton(QStringLiteral("Close"), this);
-    b->setObjectName(QStringLiteral("close"));
-    b->setAutoDefault(false);
+    QPushButton* b = makeButton(this, QStringLiteral("Close"), "close");
     buttons_->addWidget(b);
     connect(b, &QPushButton::clicked, this, &QDialog::reject);
 }

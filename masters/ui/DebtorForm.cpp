@@ -8,6 +8,7 @@
 #include "masters/ui/EditModes.h"
 #include "ui/AppContext.h"
 #include "ui/FieldMarker.h"
+#include "ui/FormButton.h"
 #include "ui/MessageService.h"
 
 #include <QCheckBox>
@@ -93,9 +94,7 @@ void DebtorForm::arrangePages() {
     debtorName_->hide();
     static_cast<QVBoxLayout*>(layout())->insertWidget(0, debtorName_);
 
-    nextTab_ = new QPushButton(QStringLiteral("&Next Tab"), this);
-    nextTab_->setObjectName(QStringLiteral("nextTab"));
-    nextTab_->setAutoDefault(false);
+    nextTab_ = makeButton(this, QStringLiteral("&Next Tab"), "nextTab");
     buttonRow()->insertWidget(buttonRow()->indexOf(saveButton()), nextTab_);
     connect(nextTab_, &QPushButton::clicked, this,
             [this] { pages_->setCurrentIndex((pages_->currentIndex() + 1) % pages_->count()); });

@@ -7,6 +7,7 @@
 #include "ui/AppContext.h"
 #include "ui/FieldForm.h"
 #include "ui/FieldMarker.h"
+#include "ui/FormButton.h"
 #include "ui/Hourglass.h"
 #include "ui/MessageService.h"
 #include "ui/RowTableModel.h"
@@ -100,10 +101,7 @@ DebtorItemsPanel::DebtorItemsPanel(FieldForm& form, DebtorEditor& editor)
 }
 
 QPushButton* DebtorItemsPanel::addButton(const QString& text, const char* name) {
-    auto* b = new QPushButton(text, this);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
+    return makeButton(this, text, name);
 }
 
 void DebtorItemsPanel::refresh(qint64 current, int fallbackRow) {
