@@ -111,7 +111,8 @@ void onLeave(QWidget* field, std::function<void()> handler) {
     // cell editor, which the field itself never sees go.
     QObject::connect(qApp, &QApplication::focusChanged, filter,
                      [field, filter](QWidget* old, QWidget* now) {
-                         if (old && old != field && field->isAncestorOf(old) &&
+                         // The focus going nowhere is the window going away.
+                         if (old && old != field && field->isAncestorOf(old) && now &&
                              isLeaving(field, now, FocusReasons::last()))
                              filter->run();
                      });

@@ -88,6 +88,13 @@ FieldForm::FieldForm(AppContext& ctx, std::span<const FieldDef> fields, const QS
     installEnterNavigation(this);
 }
 
+// Closing takes the focus from the fields; that is no leaving, and by the
+// time the base class closes the window the fields' checks are gone.
+FieldForm::~FieldForm() {
+    ++suspended_;
+    hide();
+}
+
 QWidget* FieldForm::createWidget(const FieldDef& def) {
     switch (def.kind) {
         case FieldKind::Memo: {
@@ -203,7 +210,8 @@ void FieldForm::layOut(const QStringList& pages) {
     }
     QWidget* previous = nullptr;
     for (const Field& f : fields_) {
-        if (f.widget->focusPolicy() == Qt::NoFocus)
+        // A list panel takes the focus through its grid.
+        if (f.widget->focusPolicy() == Qt::NoFocus && !f.widget->focusProxy())
             continue;
         if (previous)
             setTabOrder(previous, f.widget);

@@ -30,6 +30,7 @@ class FieldForm : public QDialog {
   public:
     FieldForm(AppContext& ctx, std::span<const FieldDef> fields, const QStringList& pages = {},
               QWidget* parent = nullptr);
+    ~FieldForm() override;
 
     QWidget* widget(const char* name) const;
     template <typename T>

@@ -95,7 +95,9 @@ TEST_F(FormKitPiecesTest, FieldsOfOneRowShareItAndKeepTheTabOrder) {
     from->setFocus();
     for (const QWidget* next : walk) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        EXPECT_EQ(QApplication::focusWidget(), next);
+        EXPECT_EQ(QApplication::focusWidget(), next)
+            << QApplication::focusWidget()->objectName().toStdString() << " instead of "
+            << next->objectName().toStdString();
     }
 }
 
@@ -109,6 +111,8 @@ TEST_F(FormKitPiecesTest, AGridIsCheckedOnLeavingItAndOnSaveNotBetweenItsCells) 
     QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(editor, Qt::Key_Backspace);
     QTest::keyClick(editor, Qt::Key_Return);
+    // The view commits an editor's value through a queued call.
+    QCoreApplication::processEvents();
     EXPECT_EQ(form_->lines.item(0, 1)->text(), QString());
     EXPECT_EQ(form_->gridChecks, 0);
 
@@ -151,8 +155,9 @@ TEST_F(FormKitPiecesTest, AListRunsItsKeysAndButtonsGuarded) {
         EXPECT_EQ(form_->actions, QStringList{QString::fromLatin1(k.action)}) << k.action;
     }
     form_->actions.clear();
-    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {},
-                       grid->visualRect(form_->items.index(0, 0)).center());
+    const QPoint cell = grid->visualRect(form_->items.index(0, 0)).center();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell);
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell);
     EXPECT_EQ(form_->actions, QStringList{QStringLiteral("change")});
 
     QTest::mouseClick(form_test::field<QPushButton>(form_.get(), "renumber"), Qt::LeftButton);
