@@ -112,6 +112,9 @@ void DebtorForm::wireChecks() {
         const QByteArray name = column.toLatin1();
         setCheck(name.constData(), [this, column] { return checkColumn(column); });
     }
+    // Only leaving the client code copies the client's defaults; the checks
+    // run again on Save leave what was typed alone.
+    setLeave("client", [this] { showClient(true); });
 }
 
 void DebtorForm::clearForNew() {
@@ -233,17 +236,6 @@ void DebtorForm::showClient(bool copyDefaults) {
     copyClientDefaults_ = false;
     if (mode() != FormMode::Display)
         marker().set(widget("client"), problem);
-}
-
-bool DebtorForm::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::FocusOut || watched != widget("client"))
-        return RecordForm::eventFilter(watched, event);
-    // Only the check the kit runs for this leaving copies the defaults; the
-    // checks run again on Save leave what was typed alone.
-    copyClientDefaults_ = true;
-    const bool handled = RecordForm::eventFilter(watched, event);
-    copyClientDefaults_ = false;
-    return handled;
 }
 
 void DebtorForm::pageChanged(int page) {
