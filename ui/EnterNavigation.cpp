@@ -48,9 +48,16 @@ class EnterFilter : public QObject {
 
 void installEnterNavigation(QWidget* form) {
     auto* filter = new EnterFilter(form);
+    filter->setObjectName(QStringLiteral("enterNavigation"));
     const auto children = form->findChildren<QWidget*>();
     for (QWidget* child : children) {
         if (child->focusPolicy() != Qt::NoFocus)
             child->installEventFilter(filter);
     }
+}
+
+void addToEnterNavigation(QWidget* form, QWidget* widget) {
+    if (auto* filter = form->findChild<QObject*>(QStringLiteral("enterNavigation"),
+                                                 Qt::FindDirectChildrenOnly))
+        widget->installEventFilter(filter);
 }

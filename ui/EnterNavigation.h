@@ -6,3 +6,6 @@ class QWidget;
 // forms, from every kind of field (check boxes included); memo fields and
 // grids keep Enter for themselves, and a focused button is pressed.
 void installEnterNavigation(QWidget* form);
+// Brings a widget added to the form later (a button of its own) under the
+// form's Enter navigation.
+void addToEnterNavigation(QWidget* form, QWidget* widget);

@@ -1,24 +1,32 @@
 #include "ui/FieldForm.h"
 
 #include "ui/AppContext.h"
+#include "ui/ConfirmField.h"
 #include "ui/DateField.h"
+#include "ui/EditGrid.h"
 #include "ui/EnterNavigation.h"
+#include "ui/FieldEvents.h"
 #include "ui/FieldMarker.h"
+#include "ui/FormButton.h"
 #include "ui/Guarded.h"
+#include "ui/ListPanel.h"
 #include "ui/OverwriteLineEdit.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
-#include <QIcon>
+#include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTableView>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace {
@@ -31,12 +39,27 @@ void setShownWidth(QWidget* w, int characters, bool upperCase) {
     w->setMinimumWidth(perChar * qBound(4, characters, kWidestField) + 12);
 }
 
-QPushButton* makeButton(const char* icon, const QString& text, const char* name, QWidget* parent) {
-    auto* b = new QPushButton(QIcon::fromTheme(QString::fromLatin1(icon)), text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    // Enter belongs to the fields and to the button that has the focus.
-    b->setAutoDefault(false);
-    return b;
+// A grid or list without a caption takes the whole width of its page.
+bool spansRow(FieldKind kind) {
+    return kind == FieldKind::Grid || kind == FieldKind::Tree || kind == FieldKind::List ||
+           kind == FieldKind::Note;
+}
+
+// What the form fills in and the operator only reads.
+bool isReadOnly(FieldKind kind) {
+    return kind == FieldKind::Shown || kind == FieldKind::Label || kind == FieldKind::Note;
+}
+
+// A check box, a button and a label carry their caption themselves.
+bool isCaptioned(const FieldDef& def) {
+    return def.kind != FieldKind::Check && def.kind != FieldKind::Button &&
+           def.kind != FieldKind::Label && def.label && *def.label;
+}
+
+QLabel* captionFor(const FieldDef& def, QWidget* buddy, QWidget* parent) {
+    auto* label = new QLabel(QString::fromUtf8(def.label), parent);
+    label->setBuddy(buddy);
+    return label;
 }
 
 }  // namespace
@@ -50,16 +73,26 @@ FieldForm::FieldForm(AppContext& ctx, std::span<const FieldDef> fields, const QS
         QWidget* w = createWidget(def);
         w->setObjectName(QString::fromLatin1(def.name));
         w->installEventFilter(this);
-        byWidget_.insert(w, fields_.size());
-        fields_.push_back(Field{def, w, {}});
+        const std::size_t index = fields_.size();
+        onLeave(w, [this, index] { leaveField(index); });
+        byWidget_.insert(w, index);
+        fields_.push_back(Field{def, w, {}, {}});
     }
-    save_ = makeButton("document-save", QStringLiteral("Sa&ve"), "save", this);
-    cancel_ = makeButton("dialog-cancel", QStringLiteral("Cancel"), "cancel", this);
+    save_ = makeButton(this, QStringLiteral("Sa&ve"), "save", "document-save");
+    cancel_ = makeButton(this, QStringLiteral("Cancel"), "cancel", "dialog-cancel");
+    leaveUnchecked(cancel_);
     marker_->addButton(save_);
     connect(save_, &QPushButton::clicked, this, &FieldForm::pressSave);
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
     layOut(pages);
     installEnterNavigation(this);
+}
+
+// Closing takes the focus from the fields; that is no leaving, and by the
+// time the base class closes the window the fields' checks are gone.
+FieldForm::~FieldForm() {
+    ++suspended_;
+    hide();
 }
 
 QWidget* FieldForm::createWidget(const FieldDef& def) {
@@ -88,6 +121,51 @@ QWidget* FieldForm::createWidget(const FieldDef& def) {
             amount->setMaxLength(20);
             setShownWidth(amount, 14, false);
             return amount;
+        }
+        case FieldKind::Shown: {
+            auto* shown = new QLineEdit(this);
+            shown->setReadOnly(true);
+            shown->setFocusPolicy(Qt::NoFocus);
+            setShownWidth(shown, def.width, def.upperCase);
+            return shown;
+        }
+        case FieldKind::Label:
+            return new QLabel(QString::fromUtf8(def.label), this);
+        case FieldKind::Note: {
+            auto* note = new QPlainTextEdit(this);
+            note->setReadOnly(true);
+            note->setFocusPolicy(Qt::NoFocus);
+            note->setMinimumHeight(note->fontMetrics().lineSpacing() * 4);
+            return note;
+        }
+        case FieldKind::Confirm:
+            return new ConfirmField(this);
+        case FieldKind::Button:
+            return makeButton(this, QString::fromUtf8(def.label), def.name);
+        case FieldKind::Secret: {
+            auto* secret = new OverwriteLineEdit(this);
+            secret->setEchoMode(QLineEdit::Password);
+            secret->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
+            if (def.width > 0)
+                secret->setMaxLength(def.width);
+            setShownWidth(secret, def.width, false);
+            return secret;
+        }
+        case FieldKind::Grid: {
+            auto* grid = new QTableView(this);
+            setUpEditGrid(grid);
+            grid->verticalHeader()->hide();
+            return grid;
+        }
+        case FieldKind::Tree: {
+            auto* tree = new QTreeView(this);
+            setUpEditGrid(tree);
+            return tree;
+        }
+        case FieldKind::List: {
+            auto* panel = new ListPanel(ctx_, this);
+            panel->grid()->setObjectName(QString::fromLatin1(def.name) + QStringLiteral("Grid"));
+            return panel;
         }
         case FieldKind::Text:
             break;
@@ -120,15 +198,21 @@ void FieldForm::layOut(const QStringList& pages) {
         }
         pageLayouts_.push_back(form);
     }
+    for (std::size_t i = 0; i < fields_.size();) {
+        const FieldDef& def = fields_[i].def;
+        QFormLayout* page =
+            pageLayouts_.at(static_cast<std::size_t>(qBound(0, def.page, pageCount - 1)));
+        std::size_t end = i + 1;
+        while (end < fields_.size() && fields_[end].def.sameRow)
+            ++end;
+        addRow(layoutFor(def, page), i, end);
+        i = end;
+    }
     QWidget* previous = nullptr;
     for (const Field& f : fields_) {
-        QFormLayout* form =
-            pageLayouts_.at(static_cast<std::size_t>(qBound(0, f.def.page, pageCount - 1)));
-        if (f.def.kind == FieldKind::Check) {
-            form->addRow(QString(), f.widget);
-        } else {
-            form->addRow(QString::fromUtf8(f.def.label), f.widget);
-        }
+        // A list panel takes the focus through its grid.
+        if (f.widget->focusPolicy() == Qt::NoFocus && !f.widget->focusProxy())
+            continue;
         if (previous)
             setTabOrder(previous, f.widget);
         previous = f.widget;
@@ -141,6 +225,52 @@ void FieldForm::layOut(const QStringList& pages) {
     if (previous)
         setTabOrder(previous, save_);
     setTabOrder(save_, cancel_);
+}
+
+// Consecutive fields of one group share a titled box on their page.
+QFormLayout* FieldForm::layoutFor(const FieldDef& def, QFormLayout* page) {
+    if (!def.group) {
+        group_ = nullptr;
+        return page;
+    }
+    if (group_ && qstrcmp(group_, def.group) == 0)
+        return groupLayout_;
+    auto* box = new QGroupBox(QString::fromUtf8(def.group), page->parentWidget());
+    groupLayout_ = new QFormLayout(box);
+    groupLayout_->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
+    page->addRow(box);
+    group_ = def.group;
+    return groupLayout_;
+}
+
+// The fields from first to end share one row: the first one's caption heads
+// it, the others' captions stand between them.
+void FieldForm::addRow(QFormLayout* form, std::size_t first, std::size_t end) {
+    const FieldDef& def = fields_[first].def;
+    QWidget* w = fields_[first].widget;
+    const bool captioned = isCaptioned(def);
+    if (end == first + 1) {
+        if (captioned)
+            form->addRow(captionFor(def, w, this), w);
+        else if (spansRow(def.kind))
+            form->addRow(w);
+        else
+            form->addRow(QString(), w);
+        return;
+    }
+    auto* row = new QHBoxLayout;
+    row->addWidget(w);
+    for (std::size_t i = first + 1; i < end; ++i) {
+        const Field& f = fields_[i];
+        if (isCaptioned(f.def))
+            row->addWidget(captionFor(f.def, f.widget, this));
+        row->addWidget(f.widget);
+    }
+    row->addStretch();
+    if (captioned)
+        form->addRow(captionFor(def, w, this), row);
+    else
+        form->addRow(QString(), row);
 }
 
 FieldForm::Field* FieldForm::find(const char* name) {
@@ -176,6 +306,8 @@ QString FieldForm::text(const char* name) const {
         return combo->currentText();
     if (auto* spin = qobject_cast<QSpinBox*>(w))
         return spin->cleanText();
+    if (auto* label = qobject_cast<QLabel*>(w))
+        return label->text();
     return {};
 }
 
@@ -188,6 +320,8 @@ void FieldForm::setText(const char* name, const QString& text) {
         memo->setPlainText(text);
     } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
         combo->setCurrentIndex(combo->findText(text));
+    } else if (auto* label = qobject_cast<QLabel*>(w)) {
+        label->setText(text);
     }
 }
 
@@ -250,7 +384,13 @@ void FieldForm::setCheck(const char* name, std::function<QString()> check) {
     require(name).check = std::move(check);
 }
 
+void FieldForm::setLeave(const char* name, std::function<void()> leave) {
+    require(name).leave = std::move(leave);
+}
+
 bool FieldForm::isEditable(const Field& f) const {
+    if (isReadOnly(f.def.kind))
+        return false;
     if (mode_ == EditMode::Display || f.def.editable == Editable::Never)
         return false;
     if (f.def.editable == Editable::AddOnly && mode_ != EditMode::Add)
@@ -260,7 +400,8 @@ bool FieldForm::isEditable(const Field& f) const {
 
 bool FieldForm::checkField(const char* name) {
     Field* f = find(name);
-    if (!f || !f->check || !isEditable(*f))
+    // A field the form has closed for now is one the operator cannot mend.
+    if (!f || !f->check || !isEditable(*f) || !f->widget->isEnabled())
         return true;
     QString problem;
     // A check that fails to run marks its field rather than letting the error
@@ -312,6 +453,8 @@ void FieldForm::focusFirstField() {
 void FieldForm::applyMode(EditMode mode) {
     mode_ = mode;
     for (const Field& f : fields_) {
+        if (isReadOnly(f.def.kind))
+            continue;
         const bool editable = isEditable(f);
         if (mode == EditMode::Display) {
             f.widget->setEnabled(false);
@@ -329,6 +472,15 @@ void FieldForm::applyMode(EditMode mode) {
 
 QFormLayout* FieldForm::pageLayout(int page) const {
     return pageLayouts_.at(static_cast<std::size_t>(qBound(0, page, int(pageLayouts_.size()) - 1)));
+}
+
+QPushButton* FieldForm::addButton(const QString& caption, const char* name, const char* icon,
+                                  std::function<void()> action) {
+    QPushButton* b = makeButton(this, caption, name, icon);
+    buttons_->insertWidget(buttons_->indexOf(save_), b);
+    connect(b, &QPushButton::clicked, this, [this, action = std::move(action)] { run(action); });
+    addToEnterNavigation(this, b);
+    return b;
 }
 
 bool FieldForm::run(const std::function<void()>& work) {
@@ -353,6 +505,15 @@ void FieldForm::pressSave() {
     run([this] { save(); });
 }
 
+void FieldForm::leaveField(std::size_t index) {
+    if (suspended_ > 0)
+        return;
+    Field& f = fields_[index];
+    checkField(f.def.name);
+    if (f.leave && isEditable(f))
+        f.leave();
+}
+
 bool FieldForm::eventFilter(QObject* watched, QEvent* event) {
     const auto it = byWidget_.constFind(static_cast<QWidget*>(watched));
     if (it == byWidget_.constEnd())
@@ -363,17 +524,5 @@ bool FieldForm::eventFilter(QObject* watched, QEvent* event) {
         pickCode(f);
         return true;
     }
-    if (event->type() != QEvent::FocusOut || suspended_ > 0)
-        return false;
-    const auto reason = static_cast<QFocusEvent*>(event)->reason();
-    // A message box or pop-up taking the focus is no leaving; neither is the
-    // form closing, nor the operator reaching for Cancel.
-    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
-        return false;
-    if (!f.widget->isVisible())
-        return false;
-    if (reason == Qt::MouseFocusReason && QApplication::focusWidget() == cancel_)
-        return false;
-    checkField(f.def.name);
     return false;
 }

@@ -21,15 +21,16 @@ class QPushButton;
 class QTabWidget;
 
 // A dialog built from a table of fields: it creates and lays out the widgets
-// (on tabbed pages when there are several), sets the tab order, runs each
-// field's check when the operator leaves it and marks the field with the
-// reason, re-runs every check on Save, and keeps errors of the work it runs
-// inside the form's messages.
+// (on tabbed pages when there are several, in titled groups, several on a
+// row), sets the tab order, runs each field's check when the operator leaves
+// it and marks the field with the reason, re-runs every check on Save, and
+// keeps errors of the work it runs inside the form's messages.
 class FieldForm : public QDialog {
     Q_OBJECT
   public:
     FieldForm(AppContext& ctx, std::span<const FieldDef> fields, const QStringList& pages = {},
               QWidget* parent = nullptr);
+    ~FieldForm() override;
 
     QWidget* widget(const char* name) const;
     template <typename T>
@@ -56,6 +57,9 @@ class FieldForm : public QDialog {
     // The check run when the operator leaves the field and again on Save: it
     // returns the reason the value is wrong, or nothing when it is right.
     void setCheck(const char* name, std::function<QString()> check);
+    // What leaving the field does beyond its check, such as moving the
+    // operator on or filling in a default; it runs after the check.
+    void setLeave(const char* name, std::function<void()> leave);
     // Runs one field's check and marks or clears the field.
     bool checkField(const char* name);
     // Runs every check in field order; when any field stays marked, the focus
@@ -76,6 +80,9 @@ class FieldForm : public QDialog {
     // The layout of a page, for forms that add widgets of their own.
     QFormLayout* pageLayout(int page) const;
     QHBoxLayout* buttonRow() const { return buttons_; }
+    // A button of the form's row, before Save; its action runs guarded.
+    QPushButton* addButton(const QString& caption, const char* name, const char* icon,
+                           std::function<void()> action);
 
     // Runs work so that an error becomes the form's message; true when it finished.
     bool run(const std::function<void()>& work);
@@ -90,9 +97,13 @@ class FieldForm : public QDialog {
         FieldDef def;
         QWidget* widget = nullptr;
         std::function<QString()> check;
+        std::function<void()> leave;
     };
     QWidget* createWidget(const FieldDef& def);
     void layOut(const QStringList& pages);
+    QFormLayout* layoutFor(const FieldDef& def, QFormLayout* page);
+    void addRow(QFormLayout* form, std::size_t first, std::size_t end);
+    void leaveField(std::size_t index);
     Field* find(const char* name);
     const Field* find(const char* name) const;
     Field& require(const char* name) const;
@@ -106,6 +117,8 @@ class FieldForm : public QDialog {
     FieldMarker* marker_ = nullptr;
     QTabWidget* tabs_ = nullptr;
     std::vector<QFormLayout*> pageLayouts_;
+    const char* group_ = nullptr;
+    QFormLayout* groupLayout_ = nullptr;
     QHBoxLayout* buttons_ = nullptr;
     QPushButton* save_ = nullptr;
     QPushButton* cancel_ = nullptr;

@@ -24,14 +24,18 @@ void FieldMarker::set(QWidget* field, const QString& reason) {
         return;
     } else {
         marks_.insert(field, Mark{reason, field->palette(), field->toolTip()});
-        QPalette yellow = field->palette();
-        yellow.setColor(QPalette::Base, Qt::yellow);
-        yellow.setColor(QPalette::Text, Qt::black);
-        field->setPalette(yellow);
+        paintMarked(field);
         field->setToolTip(reason);
     }
     updateButtons();
     emit countChanged(count());
+}
+
+void FieldMarker::paintMarked(QWidget* widget) {
+    QPalette yellow = widget->palette();
+    yellow.setColor(QPalette::Base, Qt::yellow);
+    yellow.setColor(QPalette::Text, Qt::black);
+    widget->setPalette(yellow);
 }
 
 void FieldMarker::clearAll() {

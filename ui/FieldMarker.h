@@ -23,6 +23,10 @@ class FieldMarker : public QObject {
     void clear(QWidget* field) { set(field, QString()); }
     void clearAll();
 
+    // The look of a marked field, also worn by a value that must always
+    // catch the eye (a document's unbalanced difference).
+    static void paintMarked(QWidget* widget);
+
     bool isMarked(QWidget* field) const { return marks_.contains(field); }
     QString reason(QWidget* field) const { return marks_.value(field).reason; }
     int count() const { return static_cast<int>(marks_.size()); }

@@ -1,6 +1,7 @@
 #include "ui/GridListDialog.h"
 
 #include "ui/GridKeys.h"
+#include "ui/FormButton.h"
 #include "ui/Guarded.h"
 #include "ui/ReadOnlyGrid.h"
 
@@ -73,10 +74,7 @@ void GridListDialog::setCurrentRow(int row) {
 
 QPushButton* GridListDialog::addButton(const QString& caption, const char* name,
                                        std::function<void()> action) {
-    auto* b = new QPushButton(caption, this);
-    b->setObjectName(QString::fromLatin1(name));
-    // Enter in the grid is the change action; no button may take it.
-    b->setAutoDefault(false);
+    QPushButton* b = makeButton(this, caption, name);
     buttons_->addWidget(b);
     connect(b, &QPushButton::clicked, this,
             [this, action = std::move(action)] { runAction(action); });
@@ -85,13 +83,7 @@ QPushButton* GridListDialog::addButton(const QString& caption, const char* name,
 
 void GridListDialog::addButtonSpace() {
     buttons_->addStretch();
-}
-
-void GridListDialog::addCloseButton() {
-    addButtonSpace();
-    auto* b = new QPushButton(QStringLiteral("Close"), this);
-    b->setObjectName(QStringLiteral("close"));
-    b->setAutoDefault(false);
+    QPushButton* b = makeButton(this, QStringLiteral("Close"), "close");
     buttons_->addWidget(b);
     connect(b, &QPushButton::clicked, this, &QDialog::reject);
 }

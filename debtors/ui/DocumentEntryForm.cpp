@@ -11,6 +11,7 @@
 #include "ui/AppContext.h"
 #include "ui/FieldMarker.h"
 #include "ui/GridKeys.h"
+#include "ui/FormButton.h"
 #include "ui/Hourglass.h"
 #include "ui/LookupList.h"
 #include "ui/MessageService.h"
@@ -40,13 +41,6 @@ std::vector<FieldDef> headerFields(DocumentKind kind) {
         {.name = "amount", .label = info.amountCaption, .kind = FieldKind::Money},
         {.name = "remarks", .label = "Remar&ks:", .kind = FieldKind::Memo},
     };
-}
-
-QPushButton* lineButton(const QString& text, const char* name, QWidget* parent) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
 }
 
 QLabel* insertLabelRow(QFormLayout* layout, QWidget* after, const QString& caption,
@@ -124,10 +118,7 @@ void DocumentEntryForm::addExtras() {
     differenceBox_->setReadOnly(true);
     differenceBox_->setFocusPolicy(Qt::NoFocus);
     differenceBox_->setAlignment(Qt::AlignRight);
-    QPalette yellow = differenceBox_->palette();
-    yellow.setColor(QPalette::Base, Qt::yellow);
-    yellow.setColor(QPalette::Text, Qt::black);
-    differenceBox_->setPalette(yellow);
+    FieldMarker::paintMarked(differenceBox_);
     layout->addRow(differenceLabel_, differenceBox_);
     connect(grid_, &QTableView::doubleClicked, this, [this] {
         if (changeButton_->isVisible())
@@ -139,11 +130,11 @@ QWidget* DocumentEntryForm::lineButtons() {
     auto* row = new QWidget(this);
     auto* box = new QHBoxLayout(row);
     box->setContentsMargins(0, 0, 0, 0);
-    addButton_ = lineButton(QStringLiteral("&Add"), "addLine", row);
-    changeButton_ = lineButton(QStringLiteral("&Change"), "changeLine", row);
-    displayButton_ = lineButton(QStringLiteral("Displa&y"), "displayLine", row);
-    deleteButton_ = lineButton(QStringLiteral("De&lete"), "deleteLine", row);
-    selectButton_ = lineButton(QStringLiteral("&Select"), "select", row);
+    addButton_ = makeButton(row, QStringLiteral("&Add"), "addLine");
+    changeButton_ = makeButton(row, QStringLiteral("&Change"), "changeLine");
+    displayButton_ = makeButton(row, QStringLiteral("Displa&y"), "displayLine");
+    deleteButton_ = makeButton(row, QStringLiteral("De&lete"), "deleteLine");
+    selectButton_ = makeButton(row, QStringLiteral("&Select"), "select");
     const bool display = mode() == EditMode::Display;
     for (QPushButton* b : {addButton_, changeButton_, displayButton_, deleteButton_})
         box->addWidget(b);

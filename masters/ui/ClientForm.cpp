@@ -4,6 +4,7 @@
 #include "data/Session.h"
 #include "ui/AppContext.h"
 #include "ui/FieldMarker.h"
+#include "ui/FormButton.h"
 #include "ui/Hourglass.h"
 #include "ui/MessageService.h"
 
@@ -130,9 +131,7 @@ void ClientForm::addInterestBoxes() {
 }
 
 void ClientForm::addNextTab() {
-    auto* next = new QPushButton(QStringLiteral("&Next Tab"), this);
-    next->setObjectName(QStringLiteral("nextTab"));
-    next->setAutoDefault(false);
+    QPushButton* next = makeButton(this, QStringLiteral("&Next Tab"), "nextTab");
     connect(next, &QPushButton::clicked, this,
             [this] { pages_->setCurrentIndex((pages_->currentIndex() + 1) % pages_->count()); });
     buttonRow()->insertWidget(buttonRow()->indexOf(saveButton()), next);

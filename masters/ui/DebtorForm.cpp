@@ -8,6 +8,7 @@
 #include "masters/ui/DebtorItemsPanel.h"
 #include "ui/AppContext.h"
 #include "ui/FieldMarker.h"
+#include "ui/FormButton.h"
 #include "ui/MessageService.h"
 
 #include <QCheckBox>
@@ -93,9 +94,7 @@ void DebtorForm::arrangePages() {
     debtorName_->hide();
     static_cast<QVBoxLayout*>(layout())->insertWidget(0, debtorName_);
 
-    nextTab_ = new QPushButton(QStringLiteral("&Next Tab"), this);
-    nextTab_->setObjectName(QStringLiteral("nextTab"));
-    nextTab_->setAutoDefault(false);
+    nextTab_ = makeButton(this, QStringLiteral("&Next Tab"), "nextTab");
     buttonRow()->insertWidget(buttonRow()->indexOf(saveButton()), nextTab_);
     connect(nextTab_, &QPushButton::clicked, this,
             [this] { pages_->setCurrentIndex((pages_->currentIndex() + 1) % pages_->count()); });
@@ -113,6 +112,9 @@ void DebtorForm::wireChecks() {
         const QByteArray name = column.toLatin1();
         setCheck(name.constData(), [this, column] { return checkColumn(column); });
     }
+    // Only leaving the client code copies the client's defaults; the checks
+    // run again on Save leave what was typed alone.
+    setLeave("client", [this] { showClient(true); });
 }
 
 void DebtorForm::clearForNew() {
@@ -234,17 +236,6 @@ void DebtorForm::showClient(bool copyDefaults) {
     copyClientDefaults_ = false;
     if (mode() != EditMode::Display)
         marker().set(widget("client"), problem);
-}
-
-bool DebtorForm::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::FocusOut || watched != widget("client"))
-        return RecordForm::eventFilter(watched, event);
-    // Only the check the kit runs for this leaving copies the defaults; the
-    // checks run again on Save leave what was typed alone.
-    copyClientDefaults_ = true;
-    const bool handled = RecordForm::eventFilter(watched, event);
-    copyClientDefaults_ = false;
-    return handled;
 }
 
 void DebtorForm::pageChanged(int page) {

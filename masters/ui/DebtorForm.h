@@ -20,9 +20,6 @@ class DebtorForm : public RecordForm {
 
     DebtorItemsPanel& items() const { return *items_; }
 
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
   private:
     void arrangePages();
     void wireChecks();

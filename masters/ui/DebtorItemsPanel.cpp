@@ -8,6 +8,7 @@
 #include "ui/FieldForm.h"
 #include "ui/FieldMarker.h"
 #include "ui/GridKeys.h"
+#include "ui/FormButton.h"
 #include "ui/Hourglass.h"
 #include "ui/MessageService.h"
 #include "ui/ReadOnlyGrid.h"
@@ -103,10 +104,7 @@ DebtorItemsPanel::DebtorItemsPanel(FieldForm& form, DebtorEditor& editor)
 }
 
 QPushButton* DebtorItemsPanel::addButton(const QString& text, const char* name) {
-    auto* b = new QPushButton(text, this);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
+    return makeButton(this, text, name);
 }
 
 void DebtorItemsPanel::refresh(qint64 current, int fallbackRow) {

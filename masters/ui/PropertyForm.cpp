@@ -11,6 +11,7 @@
 #include "masters/ui/PropertyColumns.h"
 #include "masters/ui/PropertyPicture.h"
 #include "ui/AppContext.h"
+#include "ui/FormButton.h"
 #include "ui/MessageService.h"
 
 #include <QComboBox>
@@ -132,9 +133,7 @@ void PropertyForm::arrange() {
     arrangeInColumns(pageLayout(0), kSecondColumnFrom, picture_,
                      {{widget("landarea"), sqFt}, {widget("builduparea"), sqFt}});
     pageLayout(1)->addRow(QString(), new QLabel(QStringLiteral("(Tab to exit)"), this));
-    auto* nextTab = new QPushButton(QStringLiteral("&Next Tab"), this);
-    nextTab->setObjectName(QStringLiteral("nextTab"));
-    nextTab->setAutoDefault(false);
+    QPushButton* nextTab = makeButton(this, QStringLiteral("&Next Tab"), "nextTab");
     buttonRow()->insertWidget(buttonRow()->indexOf(saveButton()), nextTab);
     connect(nextTab, &QPushButton::clicked, this, [this] { nextPage(); });
     connect(pages_, &QTabWidget::currentChanged, this, [this](int page) { pageShown(page); });

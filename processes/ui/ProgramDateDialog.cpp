@@ -1,78 +1,59 @@
 #include "processes/ui/ProgramDateDialog.h"
 
+#include "data/DateUtil.h"
 #include "data/Session.h"
 #include "ui/AppContext.h"
 #include "ui/DateField.h"
-#include "ui/EnterNavigation.h"
-#include "ui/FieldEvents.h"
 #include "ui/FieldMarker.h"
-#include "ui/Guarded.h"
 
-#include <QDialogButtonBox>
-#include <QFormLayout>
-#include <QGroupBox>
-#include <QLabel>
 #include <QPushButton>
-#include <QVBoxLayout>
+
+namespace {
+
+const FieldDef kFields[] = {
+    {.name = "current",
+     .label = "Current",
+     .kind = FieldKind::Shown,
+     .width = 10,
+     .group = "Dates"},
+    {.name = "newDate", .label = "&New:", .kind = FieldKind::Date, .group = "Dates"},
+};
+
+}  // namespace
 
 ProgramDateDialog::ProgramDateDialog(AppContext& ctx, bool atStartup, QWidget* parent)
-    : QDialog(parent), ctx_(ctx), marker_(new FieldMarker(this)) {
+    : FieldForm(ctx, kFields, {}, parent) {
     setWindowTitle(atStartup ? QStringLiteral("Select Program Date")
                              : QStringLiteral("Change Program Date"));
-    auto* group = new QGroupBox(QStringLiteral("Dates"), this);
-    auto* form = new QFormLayout(group);
-    current_ = new DateField(group);
-    current_->setReadOnly(true);
-    current_->setFocusPolicy(Qt::NoFocus);
-    newDate_ = new DateField(group);
-    auto* newLabel = new QLabel(QStringLiteral("&New:"), group);
-    newLabel->setBuddy(newDate_);
-    form->addRow(QStringLiteral("Current"), current_);
-    form->addRow(newLabel, newDate_);
-
-    confirm_ =
-        new QPushButton(QIcon::fromTheme(QStringLiteral("dialog-ok")),
-                        atStartup ? QStringLiteral("&Select") : QStringLiteral("&Change"), this);
-    confirm_->setDefault(true);
-    auto* cancel = new QPushButton(QIcon::fromTheme(QStringLiteral("dialog-cancel")),
-                                   QStringLiteral("Cancel"), this);
-    auto* buttons = new QDialogButtonBox(this);
-    buttons->addButton(confirm_, QDialogButtonBox::AcceptRole);
-    buttons->addButton(cancel, QDialogButtonBox::RejectRole);
-    connect(confirm_, &QPushButton::clicked, this,
-            [this] { runGuarded(ctx_, [this] { confirm(); }); });
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(group);
-    layout->addWidget(buttons);
-
-    current_->setDate(ctx.session.state().programDate);
-    newDate_->setDate(ctx.session.state().programDate);
-    marker_->addButton(confirm_);
-    connect(newDate_, &QLineEdit::textChanged, this, [this] { checkNewDate(false); });
-    onLeave(newDate_, [this] { checkNewDate(true); });
-    installEnterNavigation(this);
-    newDate_->setFocus();
+    confirmButton()->setText(atStartup ? QStringLiteral("&Select") : QStringLiteral("&Change"));
+    confirmButton()->setIcon(QIcon::fromTheme(QStringLiteral("dialog-ok")));
+    confirmButton()->setDefault(true);
+    const QDate today = ctx.session.state().programDate;
+    setText("current", displayDate(today));
+    setDate("newDate", today);
+    connect(newDateField(), &QLineEdit::textChanged, this,
+            [this] { marker().set(newDateField(), newDateProblem(false)); });
+    setCheck("newDate", [this] { return newDateProblem(true); });
+    moveFocus(newDateField());
 }
 
-void ProgramDateDialog::checkNewDate(bool leaving) {
-    if (newDate_->isBlank()) {
-        marker_->mark(newDate_, QStringLiteral("Date cannot be blank"));
-    } else if (leaving && !newDate_->date().isValid()) {
-        // A date half typed is only judged once the operator leaves it.
-        marker_->mark(newDate_, QStringLiteral("Date is not valid"));
-    } else {
-        marker_->clear(newDate_);
-    }
+DateField* ProgramDateDialog::newDateField() const {
+    return widgetAs<DateField>("newDate");
 }
 
-void ProgramDateDialog::confirm() {
-    checkNewDate(true);
-    if (marker_->isMarked(newDate_))
-        return;
-    ctx_.session.state().programDate = newDate_->date();
-    if (ctx_.refreshProgramDate)
-        ctx_.refreshProgramDate();
+// A date half typed is only judged once the operator leaves it.
+QString ProgramDateDialog::newDateProblem(bool leaving) const {
+    const DateField* field = newDateField();
+    if (field->isBlank())
+        return QStringLiteral("Date cannot be blank");
+    if (leaving && !field->date().isValid())
+        return QStringLiteral("Date is not valid");
+    return {};
+}
+
+void ProgramDateDialog::save() {
+    context().session.state().programDate = date("newDate");
+    if (context().refreshProgramDate)
+        context().refreshProgramDate();
     accept();
 }

@@ -1,29 +1,22 @@
 #pragma once
 
-#include <QDialog>
+#include "ui/FieldForm.h"
 
-struct AppContext;
 class DateField;
-class FieldMarker;
-class QPushButton;
 
 // Chooses the date the program treats as today for the rest of the run.
 // At start-up it asks the operator to select it; later it changes it.
-class ProgramDateDialog : public QDialog {
+class ProgramDateDialog : public FieldForm {
     Q_OBJECT
   public:
     ProgramDateDialog(AppContext& ctx, bool atStartup, QWidget* parent = nullptr);
 
-    DateField* newDateField() const { return newDate_; }
-    QPushButton* confirmButton() const { return confirm_; }
+    DateField* newDateField() const;
+    QPushButton* confirmButton() const { return saveButton(); }
+
+  protected:
+    void save() override;
 
   private:
-    void checkNewDate(bool leaving);
-    void confirm();
-
-    AppContext& ctx_;
-    DateField* current_ = nullptr;
-    DateField* newDate_ = nullptr;
-    QPushButton* confirm_ = nullptr;
-    FieldMarker* marker_ = nullptr;
+    QString newDateProblem(bool leaving) const;
 };

@@ -3,6 +3,7 @@
 #include "data/ModuleCodes.h"
 #include "ui/AppContext.h"
 #include "ui/FieldMarker.h"
+#include "ui/FormButton.h"
 #include "ui/Hourglass.h"
 
 #include <QApplication>
@@ -88,9 +89,7 @@ void RunForm::updateStart() {
 }
 
 QPushButton* RunForm::addBackupButton() {
-    auto* backup = new QPushButton(QStringLiteral("&Backup"), this);
-    backup->setObjectName(QStringLiteral("backup"));
-    backup->setAutoDefault(false);
+    QPushButton* backup = makeButton(this, QStringLiteral("&Backup"), "backup");
     buttonRow()->addWidget(backup);
     connect(backup, &QPushButton::clicked, this, [this] { run([this] { openBackup(); }); });
     return backup;

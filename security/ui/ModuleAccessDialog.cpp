@@ -6,59 +6,42 @@
 #include "ui/AppContext.h"
 #include "ui/Guarded.h"
 #include "ui/Hourglass.h"
-#include "ui/MessageService.h"
 
 #include <QAction>
-#include <QHBoxLayout>
 #include <QHeaderView>
-#include <QLabel>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTreeView>
-#include <QVBoxLayout>
+
+namespace {
+
+const FieldDef kFields[] = {
+    {.name = "modules", .label = "", .kind = FieldKind::Tree},
+    {.name = "status", .label = "", .kind = FieldKind::Label},
+};
+
+}  // namespace
 
 ModuleAccessDialog::ModuleAccessDialog(AppContext& ctx, QWidget* parent)
-    : QDialog(parent),
-      ctx_(ctx),
+    : FieldForm(ctx, kFields, {}, parent),
       modulesTable_(ctx.session.tables(), QStringLiteral("mnmodcod")),
       store_(ctx.session.db()) {
     setWindowTitle(QStringLiteral("Manage Module Access Levels"));
     model_ = new ModuleAccessModel(store_, ctx.session.state().realEstateMode, this);
-
-    refresh_ = new QPushButton(QIcon::fromTheme(QStringLiteral("view-refresh")),
-                               QStringLiteral("&Refresh"), this);
-    refresh_->setObjectName(QStringLiteral("refresh"));
-    refresh_->setAutoDefault(false);
-    auto* close = new QPushButton(QIcon::fromTheme(QStringLiteral("window-close")),
-                                  QStringLiteral("Close"), this);
-    close->setObjectName(QStringLiteral("close"));
-    close->setAutoDefault(false);
-    connect(refresh_, &QPushButton::clicked, this, [this] { refresh(); });
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
-
-    status_ = new QLabel(this);
-    status_->setObjectName(QStringLiteral("status"));
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(status_, 1);
-    buttons->addWidget(refresh_);
-    buttons->addWidget(close);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(buildTree(), 1);
-    layout->addLayout(buttons);
+    setUpTree();
+    addButton(QStringLiteral("&Refresh"), "refresh", "view-refresh", [this] { refresh(); });
+    saveButton()->hide();
+    cancelButton()->setText(QStringLiteral("Close"));
+    cancelButton()->setIcon(QIcon::fromTheme(QStringLiteral("window-close")));
+    cancelButton()->setObjectName(QStringLiteral("close"));
     resize(560, 620);
 }
 
-QTreeView* ModuleAccessDialog::buildTree() {
-    tree_ = new QTreeView(this);
-    tree_->setObjectName(QStringLiteral("modules"));
+void ModuleAccessDialog::setUpTree() {
+    tree_ = widgetAs<QTreeView>("modules");
     tree_->setModel(model_);
     tree_->setItemDelegateForColumn(ModuleAccessModel::AccessColumn,
                                     new AccessLevelDelegate(tree_));
-    tree_->setAlternatingRowColors(true);
-    tree_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
-                           QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     tree_->header()->setStretchLastSection(false);
     tree_->header()->setSectionResizeMode(ModuleAccessModel::NameColumn, QHeaderView::Stretch);
     tree_->header()->setSectionResizeMode(ModuleAccessModel::AccessColumn,
@@ -71,13 +54,12 @@ QTreeView* ModuleAccessDialog::buildTree() {
     connect(collapse, &QAction::triggered, tree_, &QTreeView::collapseAll);
     tree_->addActions({expand, collapse});
     tree_->setContextMenuPolicy(Qt::ActionsContextMenu);
-    return tree_;
 }
 
 void ModuleAccessDialog::showStatus(const QString& text) {
-    status_->setText(text);
-    if (ctx_.setStatusText)
-        ctx_.setStatusText(text);
+    setText("status", text);
+    if (context().setStatusText)
+        context().setStatusText(text);
 }
 
 void ModuleAccessDialog::refresh() {
@@ -90,5 +72,5 @@ void ModuleAccessDialog::refresh() {
         setEnabled(true);
     });
     Hourglass busy;
-    runGuarded(ctx_, [this] { refreshFromMasterList(ctx_.session.db()); });
+    runGuarded(context(), [this] { refreshFromMasterList(context().session.db()); });
 }

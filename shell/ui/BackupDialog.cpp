@@ -5,26 +5,19 @@
 #include "shell/Backup.h"
 #include "ui/AppContext.h"
 #include "ui/ConfirmField.h"
-#include "ui/EnterNavigation.h"
-#include "ui/FieldEvents.h"
 #include "ui/FieldMarker.h"
 #include "ui/Hourglass.h"
 #include "ui/MessageService.h"
 #include "ui/OverwriteLineEdit.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QToolButton>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -37,79 +30,64 @@ const QString kRestoreText = QStringLiteral(
     "unless you are sure that you really want to replace your existing data files. You may "
     "perform the restore process if your files are damaged, for example.");
 
-QPlainTextEdit* readOnlyText(QWidget* parent, int lines) {
-    auto* text = new QPlainTextEdit(parent);
-    text->setReadOnly(true);
-    text->setMinimumHeight(text->fontMetrics().lineSpacing() * lines);
-    text->setFocusPolicy(Qt::NoFocus);
-    return text;
+std::vector<FieldDef> fieldsFor(backup::Direction direction) {
+    const bool restore = direction == backup::Direction::Restore;
+    std::vector<FieldDef> fields = {
+        {.name = "file", .label = restore ? "&Restore File Name:" : "&Backup File Name:"},
+        {.name = "choose", .label = "...", .kind = FieldKind::Button, .sameRow = true},
+    };
+    if (restore) {
+        fields.push_back({.name = "confirm",
+                          .label = "Type &YES To Start The Restore Process:",
+                          .kind = FieldKind::Confirm});
+    }
+    fields.push_back({.name = "explanation", .label = "", .kind = FieldKind::Note});
+    fields.push_back({.name = "log", .label = "", .kind = FieldKind::Note});
+    fields.push_back({.name = "warning", .label = "", .kind = FieldKind::Label});
+    return fields;
 }
 
 }  // namespace
 
 BackupDialog::BackupDialog(AppContext& ctx, backup::Direction direction, QWidget* parent)
-    : QDialog(parent), ctx_(ctx), direction_(direction) {
+    : FieldForm(ctx, fieldsFor(direction), {}, parent), direction_(direction) {
     setWindowTitle(isRestore() ? QStringLiteral("Restore Data Files")
                                : QStringLiteral("Backup Data Files"));
-    marker_ = new FieldMarker(this);
-    auto* grid = new QGridLayout;
-
-    file_ = new OverwriteLineEdit(this);
-    file_->setText(backup::kDefaultArchiveName);
-    file_->setMinimumWidth(file_->fontMetrics().averageCharWidth() * 40);
-    choose_ = new QToolButton(this);
-    choose_->setText(QStringLiteral("..."));
-    choose_->setFocusPolicy(Qt::NoFocus);
-    auto* fileRow = new QHBoxLayout;
-    fileRow->addWidget(file_, 1);
-    fileRow->addWidget(choose_);
-    auto* fileLabel = new QLabel(
-        isRestore() ? QStringLiteral("&Restore File Name:") : QStringLiteral("&Backup File Name:"),
-        this);
-    fileLabel->setBuddy(file_);
-    grid->addWidget(fileLabel, 0, 0);
-    grid->addLayout(fileRow, 0, 1);
-
-    if (isRestore()) {
-        confirm_ = new ConfirmField(this);
-        confirm_->setMaxLength(3);
-        auto* confirmLabel =
-            new QLabel(QStringLiteral("Type &YES To Start The Restore Process:"), this);
-        confirmLabel->setBuddy(confirm_);
-        grid->addWidget(confirmLabel, 1, 0);
-        grid->addWidget(confirm_, 1, 1);
-        connect(confirm_, &QLineEdit::textChanged, this, &BackupDialog::updateStart);
-    }
-
-    auto* explanation = readOnlyText(this, 4);
-    explanation->setPlainText(isRestore() ? kRestoreText : kBackupText);
-    log_ = readOnlyText(this, 8);
-    warning_ = new QLabel(this);
-    warning_->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
-    warning_->hide();
-
-    start_ = new QPushButton(QStringLiteral("&Start"), this);
-    cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(start_);
-    buttons->addWidget(cancel_);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(grid);
-    layout->addWidget(explanation);
-    layout->addWidget(log_, 1);
-    layout->addWidget(warning_);
-    layout->addLayout(buttons);
-
-    connect(choose_, &QToolButton::clicked, this, &BackupDialog::chooseFile);
-    connect(start_, &QPushButton::clicked, this, &BackupDialog::start);
-    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
-    connect(marker_, &FieldMarker::countChanged, this, &BackupDialog::updateStart);
-    onLeave(file_, [this] { leaveFileName(); });
-    installEnterNavigation(this);
+    startButton()->setText(QStringLiteral("&Start"));
+    startButton()->setIcon({});
+    cancelButton()->setIcon({});
+    OverwriteLineEdit* file = fileField();
+    file->setText(backup::kDefaultArchiveName);
+    file->setMinimumWidth(file->fontMetrics().averageCharWidth() * 40);
+    auto* choose = widgetAs<QPushButton>("choose");
+    choose->setFocusPolicy(Qt::NoFocus);
+    connect(choose, &QPushButton::clicked, this, &BackupDialog::chooseFile);
+    if (ConfirmField* confirm = confirmField())
+        connect(confirm, &QLineEdit::textChanged, this, &BackupDialog::updateStart);
+    setText("explanation", isRestore() ? kRestoreText : kBackupText);
+    log()->setMinimumHeight(log()->fontMetrics().lineSpacing() * 8);
+    warningLine()->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+    warningLine()->hide();
+    connect(&marker(), &FieldMarker::countChanged, this, &BackupDialog::updateStart);
+    setLeave("file", [this] { leaveFileName(); });
     updateStart();
-    file_->setFocus();
+    moveFocus(file);
+}
+
+OverwriteLineEdit* BackupDialog::fileField() const {
+    return widgetAs<OverwriteLineEdit>("file");
+}
+
+ConfirmField* BackupDialog::confirmField() const {
+    return isRestore() ? widgetAs<ConfirmField>("confirm") : nullptr;
+}
+
+QPlainTextEdit* BackupDialog::log() const {
+    return widgetAs<QPlainTextEdit>("log");
+}
+
+QLabel* BackupDialog::warningLine() const {
+    return widgetAs<QLabel>("warning");
 }
 
 QString BackupDialog::word() const {
@@ -117,7 +95,7 @@ QString BackupDialog::word() const {
 }
 
 QString BackupDialog::fileNameMark() const {
-    return marker_->reason(file_);
+    return marker().reason(fileField());
 }
 
 QString BackupDialog::now() const {
@@ -125,14 +103,14 @@ QString BackupDialog::now() const {
 }
 
 void BackupDialog::addLine(const QString& line) {
-    log_->appendPlainText(line);
+    log()->appendPlainText(line);
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void BackupDialog::chooseFile() {
-    const QString dir = ctx_.session.state().dataDirectory;
+    const QString dir = context().session.state().dataDirectory;
     const QString filter = QStringLiteral("Compressed files (*.ZIP *.zip)");
-    const QString start = backup::archivePath(file_->text(), dir);
+    const QString start = backup::archivePath(text("file"), dir);
     const QString chosen =
         isRestore()
             ? QFileDialog::getOpenFileName(this, QStringLiteral("ZIP Files Available"), start,
@@ -142,7 +120,7 @@ void BackupDialog::chooseFile() {
     QDir::setCurrent(dir);
     if (chosen.isEmpty())
         return;
-    file_->setText(backup::zipNameOfChoice(chosen));
+    setText("file", backup::zipNameOfChoice(chosen));
     leaveFileName();
 }
 
@@ -150,102 +128,107 @@ void BackupDialog::leaveFileName() {
     if (running_)
         return;
     const backup::FileNameCheck check =
-        backup::checkFileName(file_->text(), ctx_.session.state().dataDirectory, direction_);
+        backup::checkFileName(text("file"), context().session.state().dataDirectory, direction_);
     if (!check.warning.isEmpty()) {
-        marker_->mark(file_, check.warning);
-        ctx_.messages.warning(check.warning);
-        file_->setFocus();
+        marker().mark(fileField(), check.warning);
+        context().messages.warning(check.warning);
+        moveFocus(fileField());
         return;
     }
     if (!check.valid) {
-        marker_->mark(file_, check.hint);
+        marker().mark(fileField(), check.hint);
         return;
     }
-    marker_->clear(file_);
-    file_->setText(check.name);
+    marker().clear(fileField());
+    fileField()->setText(check.name);
 }
 
 void BackupDialog::updateStart() {
-    const bool nameValid = !marker_->isMarked(file_);
-    start_->setEnabled(!running_ && nameValid && (!confirm_ || confirm_->confirmed()));
+    const bool nameValid = !marker().isMarked(fileField());
+    const ConfirmField* confirm = confirmField();
+    startButton()->setEnabled(!running_ && nameValid && (!confirm || confirm->confirmed()));
 }
 
 void BackupDialog::stop() {
-    if (confirm_)
-        confirm_->clear();
-    file_->setFocus();
+    if (ConfirmField* confirm = confirmField())
+        confirm->clear();
+    moveFocus(fileField());
 }
 
 bool BackupDialog::confirmArchive(const QString& path) {
     const bool exists = QFileInfo(path).isFile();
     if (isRestore()) {
         if (!exists)
-            ctx_.messages.warning(QStringLiteral("File not found"));
+            context().messages.warning(QStringLiteral("File not found"));
         return exists;
     }
-    return !exists || ctx_.messages.confirm(backup::overwriteQuestion(file_->text()));
+    return !exists || context().messages.confirm(backup::overwriteQuestion(text("file")));
 }
 
 void BackupDialog::start() {
-    if (running_ || !start_->isEnabled())
+    if (running_ || !startButton()->isEnabled())
         return;
     leaveFileName();
-    if (marker_->isMarked(file_))
+    if (marker().isMarked(fileField()))
         return;
-    const QString path = backup::archivePath(file_->text(), ctx_.session.state().dataDirectory);
+    const QString path = backup::archivePath(text("file"), context().session.state().dataDirectory);
     if (!confirmArchive(path)) {
         stop();
         return;
     }
     begin();
     try {
-        const int files = run(path);
-        if (ctx_.setStatusText)
-            ctx_.setStatusText(word() + QStringLiteral(" Completed"));
+        const int files = runArchive(path);
+        if (context().setStatusText)
+            context().setStatusText(word() + QStringLiteral(" Completed"));
         addLine(QString::number(files) + QStringLiteral(" Files Processed."));
         addLine(word() + QStringLiteral(" Completed At ") + now());
-        ctx_.messages.information(word() + QStringLiteral(" of ") + QString::number(files) +
-                                  QStringLiteral(" data files completed"));
+        context().messages.information(word() + QStringLiteral(" of ") + QString::number(files) +
+                                       QStringLiteral(" data files completed"));
     } catch (const std::exception& e) {
         addLine(QString::fromUtf8(e.what()));
-        ctx_.messages.error(QString::fromUtf8(e.what()));
+        context().messages.error(QString::fromUtf8(e.what()));
     } catch (...) {
-        ctx_.messages.error(word() + QStringLiteral(" failed"));
+        context().messages.error(word() + QStringLiteral(" failed"));
     }
     finish();
 }
 
 void BackupDialog::reject() {
     if (!running_)
-        QDialog::reject();
+        FieldForm::reject();
 }
 
 void BackupDialog::begin() {
     running_ = true;
-    log_->clear();
+    log()->clear();
     addLine(word() + QStringLiteral(" Started At ") + now());
-    file_->setEnabled(false);
-    choose_->setEnabled(false);
-    if (confirm_)
-        confirm_->setEnabled(false);
-    start_->setEnabled(false);
-    cancel_->setEnabled(false);
-    if (ctx_.setStatusText) {
-        ctx_.setStatusText(
+    setInputsEnabled(false);
+    startButton()->setEnabled(false);
+    cancelButton()->setEnabled(false);
+    if (context().setStatusText) {
+        context().setStatusText(
             (isRestore() ? QStringLiteral("Restoring") : QStringLiteral("Backing Up")) +
             QStringLiteral(" Data Files"));
     }
-    warning_->setText(QStringLiteral("* WARNING * Do not interrupt the ") + word().toLower() +
-                      QStringLiteral(" process!"));
-    warning_->show();
+    warningLine()->setText(QStringLiteral("* WARNING * Do not interrupt the ") + word().toLower() +
+                           QStringLiteral(" process!"));
+    warningLine()->show();
 }
 
-int BackupDialog::run(const QString& path) {
+void BackupDialog::setInputsEnabled(bool on) {
+    for (const char* name : {"file", "choose"})
+        widget(name)->setEnabled(on);
+    if (ConfirmField* confirm = confirmField())
+        confirm->setEnabled(on);
+}
+
+int BackupDialog::runArchive(const QString& path) {
     Hourglass busy;
-    Session& session = ctx_.session;
+    Session& session = context().session;
     const QString dir = session.state().dataDirectory;
     session.tables().openOrCloseTables(QStringLiteral("all"), false);
-    const auto progress = ctx_.showProgress;
+    const auto progress = context().showProgress;
     backup::Progress report{[this, dir, progress](const QString& name) {
                                 if (progress)
                                     progress(0);
@@ -260,9 +243,9 @@ int BackupDialog::run(const QString& path) {
             files = backup::restoreBackup(session, path, report);
         } catch (const Refusal& e) {
             if (e.reason() != Refusal::Reason::ForeignAccessLevels ||
-                !ctx_.messages.confirm(e.message() +
-                                       QStringLiteral("\n\nRestore it and trust its users and "
-                                                      "access levels?"))) {
+                !context().messages.confirm(e.message() +
+                                            QStringLiteral("\n\nRestore it and trust its users "
+                                                           "and access levels?"))) {
                 throw;
             }
             files = backup::restoreBackup(session, path, report, {true});
@@ -276,23 +259,20 @@ int BackupDialog::run(const QString& path) {
 }
 
 void BackupDialog::finish() {
-    if (ctx_.showProgress)
-        ctx_.showProgress(-1);
-    if (ctx_.refreshUserStatus) {
-        ctx_.refreshUserStatus();
-    } else if (ctx_.setStatusText) {
-        ctx_.setStatusText(QStringLiteral("Ready"));
+    if (context().showProgress)
+        context().showProgress(-1);
+    if (context().refreshUserStatus) {
+        context().refreshUserStatus();
+    } else if (context().setStatusText) {
+        context().setStatusText(QStringLiteral("Ready"));
     }
     running_ = false;
-    file_->setEnabled(true);
-    choose_->setEnabled(true);
-    if (confirm_) {
-        confirm_->setEnabled(true);
-        confirm_->clear();
-    }
+    setInputsEnabled(true);
+    if (ConfirmField* confirm = confirmField())
+        confirm->clear();
     updateStart();
-    cancel_->setText(QStringLiteral("Close"));
-    cancel_->setEnabled(true);
-    warning_->hide();
-    cancel_->setFocus();
+    cancelButton()->setText(QStringLiteral("Close"));
+    cancelButton()->setEnabled(true);
+    warningLine()->hide();
+    moveFocus(cancelButton());
 }

@@ -46,7 +46,7 @@ class PreferencesDialogTest : public UiFixture {
     }
 
     static std::string reason(PreferencesDialog& dialog, QWidget* field) {
-        return dialog.marker()->reason(field).toStdString();
+        return dialog.marker().reason(field).toStdString();
     }
 
     std::string stored(const char* column) {
@@ -81,7 +81,7 @@ TEST_F(PreferencesDialogTest, ReversedAllowedDatesKeepSaveDisabled) {
     EXPECT_EQ(reason(dialog, last), "Date cannot be blank");
 
     retype(last, QStringLiteral("31122013"));
-    EXPECT_EQ(dialog.marker()->count(), 0);
+    EXPECT_EQ(dialog.marker().count(), 0);
     EXPECT_TRUE(dialog.saveButton()->isEnabled());
 }
 

@@ -1,0 +1,97 @@
+#include "ui/ListPanel.h"
+
+#include "ui/FormButton.h"
+#include "ui/Guarded.h"
+#include "ui/ReadOnlyGrid.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+ListPanel::ListPanel(AppContext& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) {
+    grid_ = new QTableView(this);
+    setUpReadOnlyGrid(grid_);
+    grid_->installEventFilter(this);
+    connect(grid_, &QTableView::doubleClicked, this, [this] { runAction(change_); });
+    setFocusProxy(grid_);
+
+    hint_ = new QLabel(this);
+    hint_->setObjectName(QStringLiteral("hint"));
+    hint_->hide();
+    auto* left = new QVBoxLayout;
+    left->addWidget(grid_, 1);
+    left->addWidget(hint_);
+    buttons_ = new QVBoxLayout;
+    auto* body = new QHBoxLayout(this);
+    body->setContentsMargins(0, 0, 0, 0);
+    body->addLayout(left, 1);
+    body->addLayout(buttons_);
+}
+
+void ListPanel::setModel(QAbstractItemModel* model) {
+    grid_->setModel(model);
+}
+
+int ListPanel::currentRow() const {
+    const QModelIndex at = grid_->currentIndex();
+    return at.isValid() ? at.row() : -1;
+}
+
+void ListPanel::setCurrentRow(int row) {
+    QAbstractItemModel* model = grid_->model();
+    if (!model || row < 0 || row >= model->rowCount()) {
+        grid_->setCurrentIndex({});
+        return;
+    }
+    grid_->selectRow(row);
+    grid_->scrollTo(grid_->currentIndex());
+}
+
+QPushButton* ListPanel::addButton(const QString& caption, const char* name,
+                                  std::function<void()> action) {
+    QPushButton* b = makeButton(this, caption, name);
+    buttons_->addWidget(b);
+    connect(b, &QPushButton::clicked, this,
+            [this, action = std::move(action)] { runAction(action); });
+    return b;
+}
+
+void ListPanel::setHint(const QString& text) {
+    hint_->setText(text);
+    hint_->setVisible(!text.isEmpty());
+}
+
+void ListPanel::runAction(const std::function<void()>& action) {
+    if (action)
+        runGuarded(ctx_, action);
+}
+
+bool ListPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != grid_ || event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->modifiers() & ~Qt::KeypadModifier)
+        return false;
+    const std::function<void()>* action = nullptr;
+    switch (key->key()) {
+        case Qt::Key_Insert:
+            action = &add_;
+            break;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            action = &change_;
+            break;
+        case Qt::Key_Delete:
+            action = &remove_;
+            break;
+        default:
+            return false;
+    }
+    if (!*action)
+        return false;
+    runAction(*action);
+    return true;
+}
