@@ -57,8 +57,8 @@ std::optional<TodoItem> TodoStore::load(qint64 record) const {
 
 qint64 TodoStore::insert(const TodoItem& item) {
     Transaction transaction(db_);
-    db_.execute(QStringLiteral("insert into todolist (entrydate, duedate, \"desc\", gracedays, "
-                               "archived, raisedby, todoby) values (:entrydate, :duedate, :desc, "
+    db_.execute(QStringLiteral("INSERT INTO todolist (entrydate, duedate, \"desc\", gracedays, "
+                               "archived, raisedby, todoby) VALUES (:entrydate, :duedate, :desc, "
                                ":gracedays, :archived, :raisedby, :todoby)"),
                 fieldParams(item));
     const qint64 record = db_.lastInsertId();
@@ -82,7 +82,7 @@ void TodoStore::update(const TodoItem& before, const TodoItem& after) {
         return;
     params.emplace_back(QStringLiteral(":record"), before.record);
     Transaction transaction(db_);
-    db_.execute(QStringLiteral("update todolist set %1 where record = :record")
+    db_.execute(QStringLiteral("UPDATE todolist SET %1 WHERE record = :record")
                     .arg(assignments.join(QStringLiteral(", "))),
                 params);
     transaction.commit();
@@ -90,7 +90,7 @@ void TodoStore::update(const TodoItem& before, const TodoItem& after) {
 
 void TodoStore::remove(qint64 record) {
     Transaction transaction(db_);
-    db_.execute(QStringLiteral("delete from todolist where record = :record"),
+    db_.execute(QStringLiteral("DELETE FROM todolist WHERE record = :record"),
                 {{":record", record}});
     transaction.commit();
 }

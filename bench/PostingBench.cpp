@@ -53,9 +53,9 @@ std::unique_ptr<Office> openOffice() {
 }
 
 DebtorDocument receipt(const Office& office, int i) {
-    DebtorDocument d = newDocument(DebtorDocKind::Receipt, kDate);
+    DebtorDocument d = newDocument(DocumentKind::Receipt, kDate);
     d.header.debtor = office.debtor;
-    d.header.amt = Money::fromCents(1000);
+    d.header.amount = Money::fromCents(1000);
     d.settlements = {{QStringLiteral("BL%1").arg(i), Money::fromCents(1000), office.bank}};
     return d;
 }

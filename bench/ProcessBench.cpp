@@ -71,7 +71,7 @@ void floorBilling(Bare& b, QDate month) {
         "(?, ?, ?, ?, ?)");
     const QByteArray date = iso(month), period = billingPeriodText(month).toUtf8();
     struct Line {
-        qint64 item, amt, account;
+        qint64 item, amount, account;
     };
     std::vector<Line> lines;
     qint64 debtor = 0;
@@ -80,7 +80,7 @@ void floorBilling(Bare& b, QDate month) {
             return;
         qint64 total = 0;
         for (const Line& l : lines)
-            total += l.amt;
+            total += l.amount;
         sqlite3_reset(bill);
         sqlite3_bind_int64(bill, 1, debtor);
         bindText(bill, 2, date);
@@ -92,7 +92,7 @@ void floorBilling(Bare& b, QDate month) {
             sqlite3_bind_int64(line, 1, record);
             sqlite3_bind_int64(line, 2, l.item);
             bindText(line, 3, period);
-            sqlite3_bind_int64(line, 4, l.amt);
+            sqlite3_bind_int64(line, 4, l.amount);
             sqlite3_bind_int64(line, 5, l.account);
             b.run(line);
         }

@@ -97,20 +97,20 @@ qint64 account(Database& db, const QJsonObject& o) {
     return check.record;
 }
 
-ChargeLine chargeLine(Database& db, DebtorDocKind kind, const QJsonObject& o) {
+ChargeLine chargeLine(Database& db, DocumentKind kind, const QJsonObject& o) {
     const CodeCheck item = checkBillItemCode(db, text(o, "item"));
     refuseIf(item.problem, "item");
     ChargeLine line{
         .bitemrecno = item.record, .bitemName = item.name, .desc = text(o, "description")};
     if (line.desc.isEmpty() && itemNameFillsDescription(kind, true))
         line.desc = item.name;
-    line.amt = lineAmount(amount(o, "amount"));
+    line.amount = lineAmount(amount(o, "amount"));
     line.acrecno = account(db, o);
     return line;
 }
 
 InterestLine interestLine(Database& db, const QJsonObject& o) {
-    InterestLine line{.desc = text(o, "description"), .amt = lineAmount(amount(o, "amount"))};
+    InterestLine line{.desc = text(o, "description"), .amount = lineAmount(amount(o, "amount"))};
     line.acrecno = account(db, o);
     line.outstanding = amount(o, "outstanding").value_or(Money());
     line.from = date(o, "from");
@@ -121,8 +121,9 @@ InterestLine interestLine(Database& db, const QJsonObject& o) {
 }
 
 SettlementLine settlementLine(Database& db, const QJsonObject& o) {
-    return {
-        .ref = text(o, "bill"), .amt = lineAmount(amount(o, "amount")), .acrecno = account(db, o)};
+    return {.ref = text(o, "bill"),
+            .amount = lineAmount(amount(o, "amount")),
+            .acrecno = account(db, o)};
 }
 
 void readLines(const PostContext& c, DebtorDocument& d, const QJsonArray& lines) {
@@ -144,7 +145,7 @@ void readLines(const PostContext& c, DebtorDocument& d, const QJsonArray& lines)
     }
 }
 
-QString postDocumentEntry(const PostContext& c, DebtorDocKind kind, const QJsonObject& o) {
+QString postDocumentEntry(const PostContext& c, DocumentKind kind, const QJsonObject& o) {
     const DocumentModules& m = kindInfo(kind).modules;
     const bool autoApply = o.value(QLatin1String("apply")).toString() == QLatin1String("auto");
     requireControlAccount(c.db, AccountCheck::DebtorsControl);
@@ -165,8 +166,8 @@ QString postDocumentEntry(const PostContext& c, DebtorDocKind kind, const QJsonO
     readLines(c, d, lines.toArray());
     const std::optional<Money> control = amount(o, "amount");
     // Charges need no control amount of their own: without one it is their total.
-    d.header.amt = lineFamily(kind) == LineFamily::Settlement || control ? controlAmount(control)
-                                                                         : countedTotal(d);
+    d.header.amount = lineFamily(kind) == LineFamily::Settlement || control ? controlAmount(control)
+                                                                            : countedTotal(d);
     if (autoApply && lineFamily(kind) == LineFamily::Settlement) {
         BillApplication application(c.db, d);
         application.autoApply();
@@ -241,7 +242,7 @@ bool takeOpening(const PostContext& c, OpeningKind kind, const QJsonObject& o,
     if (replace.toBool() && !o.contains(QLatin1String("code")))
         return false;
     OpeningRow row{.code = text(o, "code"), .ref = text(o, "reference"), .date = date(o, "date")};
-    row.amt = openingAmount(amount(o, "amount"));
+    row.amount = openingAmount(amount(o, "amount"));
     row.recno = checkOpeningCode(c.db, kind, row.code).record;
     refuseIf(openingRowProblem(c.db, kind, row), "opening balance");
     batch.rows.push_back(row);
@@ -348,7 +349,7 @@ int cmdPost(const CliOptions& o) {
             QString saved;
             if (kind == QLatin1String("cltran")) {
                 saved = postClientTransactionEntry(c, entry);
-            } else if (const std::optional<DebtorDocKind> k = kindFromJsonName(kind)) {
+            } else if (const std::optional<DocumentKind> k = kindFromJsonName(kind)) {
                 saved = postDocumentEntry(c, *k, entry);
             } else {
                 throw Refusal{QStringLiteral("unknown kind '%1'").arg(kind)};

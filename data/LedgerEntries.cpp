@@ -61,7 +61,7 @@ void postDebtorEntry(Database& db, const DebtorEntry& e) {
                 {":ref2", optionalText(e.ref2)},
                 {":chqno", optionalText(e.chqno)},
                 {":date", e.date},
-                {":amt", money(e.amt)},
+                {":amt", money(e.amount)},
                 {":trantype", e.trantype},
                 {":tranrecno", e.tranrecno}});
 }
@@ -89,7 +89,7 @@ const DocumentTables& documentTables(DocumentKind kind) {
         {"cn", "cndet", "CN"},
         {"dn", "dndet", "DN"},
     };
-    return tables[static_cast<int>(kind)];
+    return tables[static_cast<int>(postingKind(kind))];
 }
 
 QString tranTypeCode(DocumentKind kind) {

@@ -57,7 +57,7 @@ struct DebtorEntry {
     QString ref2{};
     QString chqno{};
     QDate date{};
-    Money amt{};
+    Money amount{};
     QString trantype{};
     qint64 tranrecno = 0;
 };

@@ -42,7 +42,7 @@ DebtorEntry debtorEntry(const LedgerDocument& d, const QString& ref2, Money amt)
             .ref2 = ref2,
             .chqno = d.chqno,
             .date = d.date,
-            .amt = amt,
+            .amount = amt,
             .trantype = tranTypeCode(d.kind),
             .tranrecno = d.record};
 }
@@ -83,15 +83,15 @@ DocumentEntries documentEntries(const LedgerDocument& d, const std::vector<Ledge
         if (!lineCounts(d, line))
             continue;
         if (settles) {
-            e.accounts.push_back(accountsEntry(d, line.acrecno, line.text, line.amt, Money()));
-            e.debtors.push_back(debtorEntry(d, line.text, -line.amt));
+            e.accounts.push_back(accountsEntry(d, line.acrecno, line.text, line.amount, Money()));
+            e.debtors.push_back(debtorEntry(d, line.text, -line.amount));
         } else if (whole) {
-            e.accounts.push_back(accountsEntry(d, line.acrecno, d.ref2, Money(), line.amt));
+            e.accounts.push_back(accountsEntry(d, line.acrecno, d.ref2, Money(), line.amount));
         } else {
-            e.accounts.push_back(accountsEntry(d, line.acrecno, line.text, Money(), line.amt));
-            e.debtors.push_back(debtorEntry(d, line.text, line.amt));
+            e.accounts.push_back(accountsEntry(d, line.acrecno, line.text, Money(), line.amount));
+            e.debtors.push_back(debtorEntry(d, line.text, line.amount));
         }
-        e.total += line.amt;
+        e.total += line.amount;
     }
     if (whole)
         e.debtors.push_back(debtorEntry(d, d.ref2, e.total));

@@ -31,7 +31,7 @@ struct LedgerDocument {
 struct LedgerLine {
     qint64 bitemrecno = 0;
     QString text{};
-    Money amt{};
+    Money amount{};
     qint64 acrecno = 0;
 };
 

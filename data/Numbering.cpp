@@ -27,6 +27,7 @@ NumberedKind numberedKind(DocumentKind kind) {
         case DocumentKind::CreditNote:
             return NumberedKind::CreditNote;
         case DocumentKind::DebitNote:
+        case DocumentKind::InterestCharge:
             return NumberedKind::DebitNote;
     }
     return NumberedKind::Bill;
@@ -41,6 +42,7 @@ QString kindNoun(DocumentKind kind) {
         case DocumentKind::CreditNote:
             return QStringLiteral("credit note");
         case DocumentKind::DebitNote:
+        case DocumentKind::InterestCharge:
             return QStringLiteral("debit note");
     }
     return {};

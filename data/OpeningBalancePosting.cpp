@@ -95,7 +95,7 @@ void postDebtorOpeningBalances(Database& db, const std::vector<OpeningBalance>& 
         postDebtorEntry(db, {.arprecno = row.record,
                              .ref = row.ref,
                              .date = row.date,
-                             .amt = row.amount,
+                             .amount = row.amount,
                              .trantype = type});
         // The accounts ledger attributes a debtor's entries to the debtor's client.
         postControlEntry(db, control, debtorParty(db, row.record).client, row, type);
@@ -120,9 +120,11 @@ void postBroughtForward(Database& db, const BroughtForward& b) {
                         .credit = s.credit,
                         .trantype = type};
     Transaction tx(db);
-    postDebtorEntry(
-        db,
-        {.arprecno = b.debtor, .ref = b.ref, .date = b.date, .amt = b.balance, .trantype = type});
+    postDebtorEntry(db, {.arprecno = b.debtor,
+                         .ref = b.ref,
+                         .date = b.date,
+                         .amount = b.balance,
+                         .trantype = type});
     postAccountsEntry(db, entry);
     entry.acrecno = openingBalanceAccount(db);
     std::swap(entry.debit, entry.credit);

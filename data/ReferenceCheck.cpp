@@ -13,31 +13,34 @@ struct Probe {
     const char* column;
 };
 
-QList<Probe> probesOf(RecordKind kind) {
+QList<Probe> probesOf(MasterTable kind) {
     switch (kind) {
-        case RecordKind::Client:
+        case MasterTable::Clients:
             return {{"cltran", "clrecno"},
                     {"ardata", "clrecno"},
                     {"acledger", "clrecno"},
                     {"cledger", "clrecno"}};
-        case RecordKind::Account:
+        case MasterTable::Accounts:
             return {{"cltran", "acrecno"},  {"billitem", "acrecno"}, {"acledger", "acrecno"},
                     {"billdet", "acrecno"}, {"rctdet", "acrecno"},   {"cndet", "acrecno"},
                     {"dndet", "acrecno"}};
-        case RecordKind::BillItem:
+        case MasterTable::BillItems:
             return {{"artobill", "bitemrecno"}, {"billdet", "bitemrecno"}, {"dndet", "bitemrecno"}};
-        case RecordKind::Debtor:
+        case MasterTable::Debtors:
             return {{"bill", "arprecno"}, {"arledger", "arprecno"}, {"artobill", "arprecno"},
                     {"rct", "arprecno"},  {"cn", "arprecno"},       {"dn", "arprecno"}};
-        case RecordKind::PropertyType:
+        case MasterTable::PropertyTypes:
             return {{"property", "typerecno"}};
+        case MasterTable::AdjustmentTypes:
+        case MasterTable::Properties:
+            break;  // no table refers to their rows
     }
     return {};
 }
 
 }  // namespace
 
-bool isRecordInUse(Database& db, qint64 record, RecordKind kind) {
+bool isRecordInUse(Database& db, qint64 record, MasterTable kind) {
     for (const Probe& p : probesOf(kind)) {
         const QString sql = QStringLiteral("SELECT record FROM %1 WHERE %2=:nRecord LIMIT 1")
                                 .arg(QLatin1String(p.table), QLatin1String(p.column));

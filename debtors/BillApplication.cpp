@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-std::vector<ApplicationRow> outstandingBills(Database& db, qint64 debtor, DebtorDocKind kind,
+std::vector<ApplicationRow> outstandingBills(Database& db, qint64 debtor, DocumentKind kind,
                                              qint64 record) {
     // Receipts and credit notes are posted under their own numbers with the
     // settled bill's number in ref2: grouped under that bill they reduce what
@@ -22,24 +22,24 @@ std::vector<ApplicationRow> outstandingBills(Database& db, qint64 debtor, Debtor
     return rows;
 }
 
-qint64 defaultSettlementAccount(Database& db, DebtorDocKind kind) {
-    const QString column = kind == DebtorDocKind::CreditNote ? QStringLiteral("defcnrecno")
-                                                             : QStringLiteral("defbankrecno");
+qint64 defaultSettlementAccount(Database& db, DocumentKind kind) {
+    const QString column = kind == DocumentKind::CreditNote ? QStringLiteral("defcnrecno")
+                                                            : QStringLiteral("defbankrecno");
     return db.scalar(QStringLiteral("SELECT %1 FROM prefer ORDER BY record LIMIT 1").arg(column))
         .toLongLong();
 }
 
 BillApplication::BillApplication(Database& db, const DebtorDocument& d)
     : rows_(outstandingBills(db, d.header.debtor, d.kind, d.header.record)),
-      unapplied_(d.header.amt) {
+      unapplied_(d.header.amount) {
     // Lines whose bill is not listed still use up the control amount.
     for (const SettlementLine& line : d.settlements) {
         if (!lineCounts(line))
             continue;
-        unapplied_ -= line.amt;
+        unapplied_ -= line.amount;
         for (ApplicationRow& row : rows_) {
             if (row.ref == line.ref)
-                row.applied += line.amt;
+                row.applied += line.amount;
         }
     }
 }
@@ -104,10 +104,10 @@ void BillApplication::saveInto(std::vector<SettlementLine>& lines, qint64 defaul
         const auto names = [&](const SettlementLine& l) { return l.ref == row.ref; };
         auto line = std::find_if(lines.begin(), lines.end(), names);
         if (line == lines.end()) {
-            lines.push_back({.ref = row.ref, .amt = row.applied, .acrecno = defaultAccount});
+            lines.push_back({.ref = row.ref, .amount = row.applied, .acrecno = defaultAccount});
             continue;
         }
-        line->amt = row.applied;
+        line->amount = row.applied;
         lines.erase(std::remove_if(std::next(line), lines.end(), names), lines.end());
     }
 }

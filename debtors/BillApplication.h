@@ -57,9 +57,9 @@ class BillApplication {
 
 // The account a new settlement line starts with: the preferences' bank
 // account for receipts, their credit note account for credit notes.
-qint64 defaultSettlementAccount(Database& db, DebtorDocKind kind);
+qint64 defaultSettlementAccount(Database& db, DocumentKind kind);
 
 // The debtor's outstanding bills as the dialog lists them, oldest first; a
 // document's own entries (kind and record) are left out.
-std::vector<ApplicationRow> outstandingBills(Database& db, qint64 debtor, DebtorDocKind kind,
+std::vector<ApplicationRow> outstandingBills(Database& db, qint64 debtor, DocumentKind kind,
                                              qint64 record);

@@ -5,7 +5,7 @@
 
 namespace {
 
-DocumentHeader readHeader(Database& db, DebtorDocKind kind, qint64 record) {
+DocumentHeader readHeader(Database& db, DocumentKind kind, qint64 record) {
     Query q = db.query(QStringLiteral("SELECT arprecno, ref, ref2, chqno, date, amt, remarks "
                                       "FROM %1 WHERE record=:record")
                            .arg(headerTable(kind)),
@@ -18,11 +18,11 @@ DocumentHeader readHeader(Database& db, DebtorDocKind kind, qint64 record) {
             .ref2 = q.text(2),
             .chqno = q.text(3),
             .date = q.date(4),
-            .amt = q.money(5),
+            .amount = q.money(5),
             .remarks = q.text(6)};
 }
 
-std::vector<ChargeLine> readCharges(Database& db, DebtorDocKind kind, qint64 record) {
+std::vector<ChargeLine> readCharges(Database& db, DocumentKind kind, qint64 record) {
     Query q = db.query(
         QStringLiteral("SELECT a.bitemrecno, b.name, a.\"desc\", a.amt, a.acrecno FROM %1 a "
                        "LEFT JOIN billitem b ON a.bitemrecno=b.record "
@@ -35,7 +35,7 @@ std::vector<ChargeLine> readCharges(Database& db, DebtorDocKind kind, qint64 rec
     return lines;
 }
 
-std::vector<SettlementLine> readSettlements(Database& db, DebtorDocKind kind, qint64 record) {
+std::vector<SettlementLine> readSettlements(Database& db, DocumentKind kind, qint64 record) {
     Query q = db.query(QStringLiteral("SELECT ref, amt, acrecno FROM %1 WHERE tranrecno=:record "
                                       "ORDER BY record")
                            .arg(lineTable(kind)),
@@ -64,7 +64,7 @@ Money total(const std::vector<Line>& lines) {
     Money sum{};
     for (const Line& line : lines) {
         if (lineCounts(line))
-            sum += line.amt;
+            sum += line.amount;
     }
     return sum;
 }
@@ -85,11 +85,11 @@ bool lineCounts(const InterestLine&) {
     return true;
 }
 
-DebtorDocument newDocument(DebtorDocKind kind, const QDate& programDate) {
-    return {.kind = kind, .header = {.date = programDate, .amt = Money::fromCents(100)}};
+DebtorDocument newDocument(DocumentKind kind, const QDate& programDate) {
+    return {.kind = kind, .header = {.date = programDate, .amount = Money::fromCents(100)}};
 }
 
-DebtorDocument loadDocument(Database& db, DebtorDocKind kind, qint64 record) {
+DebtorDocument loadDocument(Database& db, DocumentKind kind, qint64 record) {
     DebtorDocument d{.kind = kind, .header = readHeader(db, kind, record)};
     switch (lineFamily(kind)) {
         case LineFamily::Charge:
@@ -120,5 +120,5 @@ Money countedTotal(const DebtorDocument& d) {
 Money documentDifference(const DebtorDocument& d) {
     // Amounts are whole cents, so the difference is already on two decimals:
     // no residue of a floating sum can show as a difference.
-    return countedTotal(d) - d.header.amt;
+    return countedTotal(d) - d.header.amount;
 }

@@ -14,7 +14,7 @@ struct ChargeLine {
     qint64 bitemrecno = 0;
     QString bitemName{};
     QString desc{};
-    Money amt{};
+    Money amount{};
     qint64 acrecno = 0;
 };
 
@@ -22,7 +22,7 @@ struct ChargeLine {
 // It counts only when `ref` is not blank.
 struct SettlementLine {
     QString ref{};
-    Money amt{};
+    Money amount{};
     qint64 acrecno = 0;
 };
 
@@ -30,7 +30,7 @@ struct SettlementLine {
 // days from `from` to `to`.
 struct InterestLine {
     QString desc{};
-    Money amt{};
+    Money amount{};
     qint64 acrecno = 0;
     Money outstanding{};
     QDate from{};
@@ -46,7 +46,7 @@ struct DocumentHeader {
     QString ref2{};
     QString chqno{};
     QDate date{};
-    Money amt{};  // the control amount while entered, the lines' total once saved
+    Money amount{};  // the control amount while entered, the lines' total once saved
     QString remarks{};
 };
 
@@ -54,7 +54,7 @@ struct DocumentHeader {
 // its lines. Only the vector of the kind's line family is used. Nothing of it
 // reaches the tables before saveDocument.
 struct DebtorDocument {
-    DebtorDocKind kind = DebtorDocKind::Bill;
+    DocumentKind kind = DocumentKind::Bill;
     DocumentHeader header{};
     std::vector<ChargeLine> charges{};
     std::vector<SettlementLine> settlements{};
@@ -66,9 +66,9 @@ bool lineCounts(const SettlementLine& line);
 bool lineCounts(const InterestLine& line);
 
 // A new document of the kind: dated the program date, control amount 1.00.
-DebtorDocument newDocument(DebtorDocKind kind, const QDate& programDate);
+DebtorDocument newDocument(DocumentKind kind, const QDate& programDate);
 // The stored document with its lines in the order they were written.
-DebtorDocument loadDocument(Database& db, DebtorDocKind kind, qint64 record);
+DebtorDocument loadDocument(Database& db, DocumentKind kind, qint64 record);
 
 // The total of the lines that count.
 Money countedTotal(const DebtorDocument& document);

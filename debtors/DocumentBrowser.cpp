@@ -2,11 +2,11 @@
 
 #include "data/Database.h"
 
-std::vector<DocumentRow> listDocuments(Database& db, DebtorDocKind kind) {
+std::vector<DocumentRow> listDocuments(Database& db, DocumentKind kind) {
     QString which;
-    if (kind == DebtorDocKind::DebitNote)
+    if (kind == DocumentKind::DebitNote)
         which = QStringLiteral("WHERE NOT a.\"int\" ");
-    if (kind == DebtorDocKind::InterestCharge)
+    if (kind == DocumentKind::InterestCharge)
         which = QStringLiteral("WHERE a.\"int\" ");
     Query q = db.query(QStringLiteral("SELECT a.record, a.date, a.ref, a.amt, b.name FROM %1 a "
                                       "LEFT JOIN ardata b ON a.arprecno=b.record %2"
@@ -34,15 +34,15 @@ bool mustReread(qint64 currentBefore, qint64 handedBack) {
     return handedBack > 0 && handedBack != currentBefore;
 }
 
-bool needsCurrentDocument(qint64 module, DebtorDocKind kind) {
+bool needsCurrentDocument(qint64 module, DocumentKind kind) {
     const DocumentModules& m = kindInfo(kind).modules;
     return module == m.change || module == m.display || module == m.remove ||
            module == m.removeRange || module == m.assign || module == m.list || module == m.print;
 }
 
-QString rangeDeleteQuestion(DebtorDocKind kind) {
+QString rangeDeleteQuestion(DocumentKind kind) {
     return QStringLiteral(
                "This function deletes ALL unassigned %1. Are you sure you want to do "
                "this?")
-        .arg(kind == DebtorDocKind::Bill ? QStringLiteral("bills") : QStringLiteral("debit notes"));
+        .arg(kind == DocumentKind::Bill ? QStringLiteral("bills") : QStringLiteral("debit notes"));
 }

@@ -14,13 +14,13 @@ struct DocumentRow {
     qint64 record = 0;
     QDate date{};
     QString number{};
-    Money amt{};
+    Money amount{};
     QString debtorName{};
 };
 
 // The documents of one kind, numbered and unassigned, by date. Debit notes
 // and interest charges share their table and never show in each other's list.
-std::vector<DocumentRow> listDocuments(Database& db, DebtorDocKind kind);
+std::vector<DocumentRow> listDocuments(Database& db, DocumentKind kind);
 
 // Where the list stands after it is read again: on `wanted` when it is there,
 // else on `current`, else on the first row; -1 for an empty list.
@@ -32,7 +32,7 @@ int browserPosition(const std::vector<DocumentRow>& rows, qint64 wanted, qint64 
 bool mustReread(qint64 currentBefore, qint64 handedBack);
 
 // Commands that need a current document.
-bool needsCurrentDocument(qint64 module, DebtorDocKind kind);
+bool needsCurrentDocument(qint64 module, DocumentKind kind);
 
 // "This function deletes ALL unassigned bills. Are you sure you want to do this?"
-QString rangeDeleteQuestion(DebtorDocKind kind);
+QString rangeDeleteQuestion(DocumentKind kind);

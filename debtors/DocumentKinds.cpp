@@ -95,27 +95,27 @@ const std::array<DocumentKindInfo, 5>& kinds() {
 
 }  // namespace
 
-const DocumentKindInfo& kindInfo(DebtorDocKind kind) {
+const DocumentKindInfo& kindInfo(DocumentKind kind) {
     return kinds()[static_cast<std::size_t>(kind)];
 }
 
-QString headerTable(DebtorDocKind kind) {
+QString headerTable(DocumentKind kind) {
     return QString::fromLatin1(documentTables(postingKind(kind)).header);
 }
 
-QString lineTable(DebtorDocKind kind) {
+QString lineTable(DocumentKind kind) {
     return QString::fromLatin1(documentTables(postingKind(kind)).lines);
 }
 
-QString numberAssignedMessage(DebtorDocKind kind) {
+QString numberAssignedMessage(DocumentKind kind) {
     return QString::fromLatin1(kindInfo(kind).assignedNoun) +
            QStringLiteral(" number assigned successfully");
 }
 
-std::optional<DebtorDocKind> kindFromJsonName(const QString& name) {
+std::optional<DocumentKind> kindFromJsonName(const QString& name) {
     for (std::size_t i = 0; i < kinds().size(); ++i) {
         if (name == QLatin1String(kinds()[i].jsonName))
-            return static_cast<DebtorDocKind>(i);
+            return static_cast<DocumentKind>(i);
     }
     return std::nullopt;
 }

@@ -6,10 +6,6 @@
 #include <QtGlobal>
 #include <optional>
 
-// The five kinds of debtor documents. An interest charge is a debit note
-// carrying the interest flag: it shares the debit note tables and posting.
-enum class DebtorDocKind { Bill, Receipt, CreditNote, DebitNote, InterestCharge };
-
 // Bills and debit notes carry charge lines, receipts and credit notes lines
 // that settle bills, interest charges interest lines.
 enum class LineFamily { Charge, Settlement, Interest };
@@ -50,17 +46,14 @@ struct DocumentKindInfo {
     DocumentModules modules;
 };
 
-const DocumentKindInfo& kindInfo(DebtorDocKind kind);
-inline DocumentKind postingKind(DebtorDocKind kind) {
-    return kindInfo(kind).posting;
-}
-inline LineFamily lineFamily(DebtorDocKind kind) {
+const DocumentKindInfo& kindInfo(DocumentKind kind);
+inline LineFamily lineFamily(DocumentKind kind) {
     return kindInfo(kind).family;
 }
-QString headerTable(DebtorDocKind kind);
-QString lineTable(DebtorDocKind kind);
+QString headerTable(DocumentKind kind);
+QString lineTable(DocumentKind kind);
 
 // "Bill number assigned successfully"
-QString numberAssignedMessage(DebtorDocKind kind);
+QString numberAssignedMessage(DocumentKind kind);
 // The kind named in quillctl's entries ("bill", "receipt", ...), if any.
-std::optional<DebtorDocKind> kindFromJsonName(const QString& name);
+std::optional<DocumentKind> kindFromJsonName(const QString& name);

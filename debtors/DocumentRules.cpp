@@ -26,10 +26,10 @@ std::optional<Debtor> findDebtor(Database& db, const QString& code) {
     return Debtor{q.integer(0), q.text(1), q.boolean(2), q.boolean(3)};
 }
 
-bool stopped(const Debtor& debtor, DebtorDocKind kind) {
-    if (kind == DebtorDocKind::Bill)
+bool stopped(const Debtor& debtor, DocumentKind kind) {
+    if (kind == DocumentKind::Bill)
         return debtor.stopBills;
-    if (kind == DebtorDocKind::InterestCharge)
+    if (kind == DocumentKind::InterestCharge)
         return debtor.stopInterest;
     return false;
 }
@@ -69,15 +69,15 @@ QString headerTextsProblem(const DebtorDocument& d) {
     return field("remarks", controlCharacterProblem(d.header.remarks, true));
 }
 
-QString lineTextProblem(DebtorDocKind kind, const ChargeLine& line) {
+QString lineTextProblem(DocumentKind kind, const ChargeLine& line) {
     return field("description", textProblem(lineTable(kind), "desc", line.desc));
 }
 
-QString lineTextProblem(DebtorDocKind kind, const SettlementLine& line) {
+QString lineTextProblem(DocumentKind kind, const SettlementLine& line) {
     return field("bill", textProblem(lineTable(kind), "ref", line.ref));
 }
 
-QString lineTextProblem(DebtorDocKind kind, const InterestLine& line) {
+QString lineTextProblem(DocumentKind kind, const InterestLine& line) {
     return field("description", textProblem(lineTable(kind), "desc", line.desc));
 }
 
@@ -86,13 +86,13 @@ QString lineProblem(Database& db, const ChargeLine& line) {
         return field("bill item", message::kInvalidCode);
     if (line.desc.trimmed().isEmpty())
         return field("description", message::kBlank);
-    if (QString p = lineAmountProblem(line.amt); !p.isEmpty())
+    if (QString p = lineAmountProblem(line.amount); !p.isEmpty())
         return field("amount", p);
     return field("account", accountRecordProblem(db, line.acrecno));
 }
 
 QString lineProblem(Database& db, const SettlementLine& line) {
-    if (QString p = lineAmountProblem(line.amt); !p.isEmpty())
+    if (QString p = lineAmountProblem(line.amount); !p.isEmpty())
         return field("amount", p);
     return field("account", accountRecordProblem(db, line.acrecno));
 }
@@ -100,7 +100,7 @@ QString lineProblem(Database& db, const SettlementLine& line) {
 QString lineProblem(Database& db, const InterestLine& line) {
     if (line.desc.trimmed().isEmpty())
         return field("description", message::kBlank);
-    if (QString p = lineAmountProblem(line.amt); !p.isEmpty())
+    if (QString p = lineAmountProblem(line.amount); !p.isEmpty())
         return field("amount", p);
     if (QString p = accountRecordProblem(db, line.acrecno); !p.isEmpty())
         return field("account", p);
@@ -134,7 +134,7 @@ QString settledReferencesProblem(Database& db, const DebtorDocument& d) {
 
 // A bill or debit note whose number receipts or credit notes name as the bill
 // they settle: a new number would leave those settlements on the old one.
-bool settledUnderNumber(Database& db, DebtorDocKind kind, qint64 record, const QString& number) {
+bool settledUnderNumber(Database& db, DocumentKind kind, qint64 record, const QString& number) {
     if (record <= 0 || lineFamily(kind) == LineFamily::Settlement)
         return false;
     const QString stored =
@@ -151,7 +151,7 @@ bool settledUnderNumber(Database& db, DebtorDocKind kind, qint64 record, const Q
 }
 
 template <class Line>
-QString linesProblem(Database& db, DebtorDocKind kind, const std::vector<Line>& lines) {
+QString linesProblem(Database& db, DocumentKind kind, const std::vector<Line>& lines) {
     for (std::size_t i = 0; i < lines.size(); ++i) {
         QString p = lineTextProblem(kind, lines[i]);
         if (p.isEmpty() && lineCounts(lines[i]))
@@ -172,7 +172,7 @@ QString debtorProblem(Database& db, const DebtorDocument& d, bool adding) {
 
 }  // namespace
 
-bool isUnassigned(Database& db, DebtorDocKind kind, qint64 record) {
+bool isUnassigned(Database& db, DocumentKind kind, qint64 record) {
     return record > 0 &&
            db.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE record=:record AND ref='?'")
                          .arg(headerTable(kind)),
@@ -180,7 +180,7 @@ bool isUnassigned(Database& db, DebtorDocKind kind, qint64 record) {
                .isValid();
 }
 
-CodeCheck checkDebtorCode(Database& db, DebtorDocKind kind, bool adding, const QString& code) {
+CodeCheck checkDebtorCode(Database& db, DocumentKind kind, bool adding, const QString& code) {
     if (code.trimmed().isEmpty())
         return {.problem = message::kBlank};
     const std::optional<Debtor> debtor = findDebtor(db, code);
@@ -192,7 +192,7 @@ CodeCheck checkDebtorCode(Database& db, DebtorDocKind kind, bool adding, const Q
     return check;
 }
 
-QString numberProblem(Database& db, DebtorDocKind kind, bool adding, const QString& number,
+QString numberProblem(Database& db, DocumentKind kind, bool adding, const QString& number,
                       qint64 record) {
     if (number.trimmed().isEmpty())
         return adding ? QString() : message::kBlank;
@@ -274,22 +274,22 @@ QString notNegativeProblem(qint64 value) {
 }
 
 ChargeLine newChargeLine() {
-    return {.desc = QStringLiteral("*Change Me*"), .amt = Money::fromCents(100)};
+    return {.desc = QStringLiteral("*Change Me*"), .amount = Money::fromCents(100)};
 }
 
 SettlementLine newSettlementLine() {
-    return {.ref = QStringLiteral("*Change Me*"), .amt = Money::fromCents(100)};
+    return {.ref = QStringLiteral("*Change Me*"), .amount = Money::fromCents(100)};
 }
 
 InterestLine newInterestLine(const QDate& programDate) {
     return {.desc = QStringLiteral("*Change Me*"),
-            .amt = Money::fromCents(100),
+            .amount = Money::fromCents(100),
             .from = programDate,
             .to = programDate};
 }
 
-bool itemNameFillsDescription(DebtorDocKind kind, bool addingLine) {
-    return addingLine && kind == DebtorDocKind::Bill;
+bool itemNameFillsDescription(DocumentKind kind, bool addingLine) {
+    return addingLine && kind == DocumentKind::Bill;
 }
 
 InterestDateMarks checkInterestDates(const QDate& from, const QDate& to, bool leftFrom) {
@@ -315,7 +315,7 @@ QString documentProblem(Database& db, const DebtorDocument& d, const QDate& prog
         return field("number", p);
     if (QString p = dateProblem(db, documentDate(d.header.date, programDate)); !p.isEmpty())
         return field("date", p);
-    if (QString p = controlAmountProblem(d.header.amt); !p.isEmpty())
+    if (QString p = controlAmountProblem(d.header.amount); !p.isEmpty())
         return field("amount", p);
     QString lines;
     switch (lineFamily(d.kind)) {

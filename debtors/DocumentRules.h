@@ -36,18 +36,18 @@ inline const QString kOtherDebtors = QStringLiteral("%1 is a document of another
 
 // The debtor code of a document's header: blank, unknown, or (adding a bill
 // or an interest charge) stopped by the debtor's flag for that kind.
-CodeCheck checkDebtorCode(Database& db, DebtorDocKind kind, bool adding, const QString& code);
+CodeCheck checkDebtorCode(Database& db, DocumentKind kind, bool adding, const QString& code);
 
 // The number of a document: blank draws the next number when adding and is
 // refused when changing; a number another document of the same table already
 // has is refused, and so is "?" except on a document still waiting for its
 // number. A bill or debit note that receipts or credit notes settle keeps its
 // number. `record` is the document being changed (0 when adding).
-QString numberProblem(Database& db, DebtorDocKind kind, bool adding, const QString& number,
+QString numberProblem(Database& db, DocumentKind kind, bool adding, const QString& number,
                       qint64 record);
 
 // Whether the stored document waits for its number ("?") from number assignment.
-bool isUnassigned(Database& db, DebtorDocKind kind, qint64 record);
+bool isUnassigned(Database& db, DocumentKind kind, qint64 record);
 
 // A blank date is the program date.
 QDate documentDate(const QDate& typed, const QDate& programDate);
@@ -79,7 +79,7 @@ InterestLine newInterestLine(const QDate& programDate);
 
 // Leaving a valid bill item code while adding a bill line replaces the
 // description with the item's name; debit note lines keep theirs.
-bool itemNameFillsDescription(DebtorDocKind kind, bool addingLine);
+bool itemNameFillsDescription(DocumentKind kind, bool addingLine);
 
 // The marks of the two interest dates after one of them is left: a blank date
 // is marked on its own; otherwise the date left is marked when TO is before FROM

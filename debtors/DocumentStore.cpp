@@ -23,7 +23,7 @@ qint64 insertHeader(Database& db, const DebtorDocument& d, const QDate& date) {
                 {":ref", d.header.number},
                 {":ref2", optionalText(d.header.ref2)},
                 {":date", date},
-                {":amt", money(d.header.amt)},
+                {":amt", money(d.header.amount)},
                 {":remarks", optionalText(d.header.remarks)}});
     return db.lastInsertId();
 }
@@ -59,7 +59,7 @@ void writeLines(Database& db, qint64 record, const std::vector<ChargeLine>& line
         db.execute(sql, {{":tranrecno", record},
                          {":bitem", line.bitemrecno},
                          {":desc", optionalText(line.desc)},
-                         {":amt", money(line.amt)},
+                         {":amt", money(line.amount)},
                          {":acrecno", line.acrecno}});
     }
 }
@@ -75,7 +75,7 @@ void writeLines(Database& db, qint64 record, const std::vector<SettlementLine>& 
             continue;
         db.execute(sql, {{":tranrecno", record},
                          {":ref", line.ref},
-                         {":amt", money(line.amt)},
+                         {":amt", money(line.amount)},
                          {":acrecno", line.acrecno}});
     }
 }
@@ -88,7 +88,7 @@ void writeLines(Database& db, qint64 record, const std::vector<InterestLine>& li
     for (const InterestLine& line : lines) {
         db.execute(sql, {{":tranrecno", record},
                          {":desc", optionalText(line.desc)},
-                         {":amt", money(line.amt)},
+                         {":amt", money(line.amount)},
                          {":acrecno", line.acrecno},
                          {":osamt", money(line.outstanding)},
                          {":from", line.from},
@@ -120,7 +120,7 @@ void storeTotal(Database& db, const DebtorDocument& d, qint64 record) {
 
 }  // namespace
 
-QString drawDocumentNumber(Database& db, DebtorDocKind kind) {
+QString drawDocumentNumber(Database& db, DocumentKind kind) {
     return nextDocumentNumber(db, postingKind(kind));
 }
 
@@ -155,7 +155,7 @@ SavedDocument saveDocument(Database& db, const DebtorDocument& document, const Q
     return saved;
 }
 
-void deleteDocument(Database& db, DebtorDocKind kind, qint64 record) {
+void deleteDocument(Database& db, DocumentKind kind, qint64 record) {
     Transaction tx(db);
     removeDocumentEntries(db, postingKind(kind), record);
     db.execute(QStringLiteral("DELETE FROM %1 WHERE record=:record").arg(headerTable(kind)),
@@ -163,11 +163,11 @@ void deleteDocument(Database& db, DebtorDocKind kind, qint64 record) {
     tx.commit();
 }
 
-int deleteUnassignedDocuments(Database& db, DebtorDocKind kind) {
-    if (kind != DebtorDocKind::Bill && kind != DebtorDocKind::InterestCharge)
+int deleteUnassignedDocuments(Database& db, DocumentKind kind) {
+    if (kind != DocumentKind::Bill && kind != DocumentKind::InterestCharge)
         throw DbError(QStringLiteral("Only bills and interest charges are made without numbers"));
-    const QString which = kind == DebtorDocKind::Bill ? QStringLiteral("ref='?'")
-                                                      : QStringLiteral("\"int\" AND ref='?'");
+    const QString which = kind == DocumentKind::Bill ? QStringLiteral("ref='?'")
+                                                     : QStringLiteral("\"int\" AND ref='?'");
     Transaction tx(db);
     db.execute(QStringLiteral("DELETE FROM %1 WHERE tranrecno IN (SELECT record FROM %2 WHERE %3)")
                    .arg(lineTable(kind), headerTable(kind), which));

@@ -31,11 +31,11 @@ struct SavedDocument {
 SavedDocument saveDocument(Database& db, const DebtorDocument& document, const QDate& programDate);
 
 // Deletes a document with its lines and ledger entries, in one transaction.
-void deleteDocument(Database& db, DebtorDocKind kind, qint64 record);
+void deleteDocument(Database& db, DocumentKind kind, qint64 record);
 
 // Deletes every bill, or every interest charge, still waiting for its number
 // ("?") with its lines, in one transaction. Returns how many went.
-int deleteUnassignedDocuments(Database& db, DebtorDocKind kind);
+int deleteUnassignedDocuments(Database& db, DocumentKind kind);
 
 // The next number of the kind's counter; the one place documents draw numbers.
-QString drawDocumentNumber(Database& db, DebtorDocKind kind);
+QString drawDocumentNumber(Database& db, DocumentKind kind);

@@ -86,12 +86,12 @@ QString openingRowProblem(Database& db, OpeningKind kind, const OpeningRow& row)
         return field("reference", p);
     if (QString p = openingDateProblem(row.date); !p.isEmpty())
         return field("date", p);
-    return field("amount", openingAmountProblem(row.amt));
+    return field("amount", openingAmountProblem(row.amount));
 }
 
 OpeningRow newOpeningRow(const QDate& programDate) {
     return {
-        .ref = QStringLiteral("*Change Me*"), .date = programDate, .amt = Money::fromCents(100)};
+        .ref = QStringLiteral("*Change Me*"), .date = programDate, .amount = Money::fromCents(100)};
 }
 
 QDate defaultContraDate(const QDate& programDate) {
@@ -104,7 +104,7 @@ OpeningBalanceList::OpeningBalanceList(Database& db, OpeningKind kind)
 Money OpeningBalanceList::total() const {
     Money sum{};
     for (const OpeningRow& row : rows_)
-        sum += row.amt;
+        sum += row.amount;
     return sum;
 }
 
@@ -178,7 +178,7 @@ void rewriteOpeningBalances(Database& db, OpeningKind kind, const std::vector<Op
         std::vector<OpeningBalance> balances;
         balances.reserve(rows.size());
         for (const OpeningRow& row : rows)
-            balances.push_back({row.recno, row.ref, row.date, row.amt});
+            balances.push_back({row.recno, row.ref, row.date, row.amount});
         if (kind == OpeningKind::Client) {
             postClientOpeningBalances(db, balances, contraDate);
         } else {

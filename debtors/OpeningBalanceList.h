@@ -18,7 +18,7 @@ struct OpeningRow {
     QString name{};
     QString ref{};
     QDate date{};
-    Money amt{};
+    Money amount{};
 };
 
 // The checks of the entry form ("Data cannot be blank" is the form's own text).

@@ -151,7 +151,7 @@ OpeningRow openingRow(Database& db, OpeningKind kind, const QString& code, qint6
     row.name = check.name;
     row.ref = QStringLiteral("OB%1").arg(date.toString(QStringLiteral("yyMM")));
     row.date = date;
-    row.amt = Money::fromCents(cents);
+    row.amount = Money::fromCents(cents);
     if (const QString problem = openingRowProblem(db, kind, row); !problem.isEmpty())
         throw DbError(
             QStringLiteral("The demo opening balance of %1 was refused: %2").arg(code, problem));

@@ -19,7 +19,7 @@ constexpr std::array kDebitReasons = {"Replacement access card", "Late-night air
 constexpr std::array kClientWork = {"Remittance to owner", "Plumbing repairs",
                                     "Quit rent and assessment", "Insurance premium"};
 
-Money owed(Database& db, qint64 debtor, DebtorDocKind kind) {
+Money owed(Database& db, qint64 debtor, DocumentKind kind) {
     Money total;
     for (const ApplicationRow& row : outstandingBills(db, debtor, kind, 0))
         total += row.balance;
@@ -28,11 +28,11 @@ Money owed(Database& db, qint64 debtor, DebtorDocKind kind) {
 
 // A receipt or credit note of `amount` spread over the oldest bills first, as
 // the operator's automatic application does.
-void settle(Database& db, DebtorDocKind kind, qint64 debtor, Money amount, QDate date) {
+void settle(Database& db, DocumentKind kind, qint64 debtor, Money amount, QDate date) {
     DebtorDocument d = newDocument(kind, date);
     d.header.debtor = debtor;
-    d.header.amt = amount;
-    if (kind == DebtorDocKind::Receipt)
+    d.header.amount = amount;
+    if (kind == DocumentKind::Receipt)
         d.header.chqno = QStringLiteral("%1").arg(debtor * 7919 % 900000 + 100000);
     BillApplication application(db, d);
     application.autoApply();
@@ -58,11 +58,11 @@ Money payment(DemoPayer payer, Money due, int month, DemoRandom& r) {
 void receipts(Database& db, const DemoMasters& m, DemoRandom& r, QDate month) {
     Transaction tx(db);
     for (const DemoDebtor& d : m.debtors) {
-        const Money due = owed(db, d.record, DebtorDocKind::Receipt);
+        const Money due = owed(db, d.record, DocumentKind::Receipt);
         const Money paid = payment(d.payer, due, month.month(), r);
         const int day = d.payer == DemoPayer::Late ? r.between(20, 28) : r.between(3, 14);
         if (paid > Money())
-            settle(db, DebtorDocKind::Receipt, d.record, paid, month.addDays(day - 1));
+            settle(db, DocumentKind::Receipt, d.record, paid, month.addDays(day - 1));
     }
     tx.commit();
 }
@@ -72,10 +72,10 @@ void creditNotes(Database& db, const DemoMasters& m, DemoRandom& r, QDate month)
     for (const DemoDebtor& d : m.debtors) {
         if (!r.percent(2))
             continue;
-        const Money due = owed(db, d.record, DebtorDocKind::CreditNote);
+        const Money due = owed(db, d.record, DocumentKind::CreditNote);
         const Money allowance = std::min(due, Money::fromCents(r.between(20, 200) * 100));
         if (allowance > Money())
-            settle(db, DebtorDocKind::CreditNote, d.record, allowance, month.addDays(1));
+            settle(db, DocumentKind::CreditNote, d.record, allowance, month.addDays(1));
     }
     tx.commit();
 }
@@ -88,15 +88,15 @@ void debitNotes(Database& db, const DemoMasters& m, DemoRandom& r, QDate month) 
         if (!r.percent(1))
             continue;
         const QDate date = month.addDays(r.between(5, 25));
-        DebtorDocument note = newDocument(DebtorDocKind::DebitNote, date);
+        DebtorDocument note = newDocument(DocumentKind::DebitNote, date);
         note.header.debtor = d.record;
         ChargeLine line = newChargeLine();
         line.bitemrecno = item.record;
         line.desc = QString::fromLatin1(r.pick(kDebitReasons));
-        line.amt = Money::fromCents(r.between(25, 150) * 100);
+        line.amount = Money::fromCents(r.between(25, 150) * 100);
         line.acrecno = account.record;
         note.charges = {line};
-        note.header.amt = line.amt;
+        note.header.amount = line.amount;
         saveDocument(db, note, date);
     }
     tx.commit();

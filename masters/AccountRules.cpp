@@ -20,7 +20,7 @@ bool typeIsListed(const QString& type) {
 
 // Only one account of the type, and that one the account being edited.
 bool singleTypeIsFree(Database& db, const QString& type, qint64 record) {
-    Query q = db.query(QStringLiteral("select record from account where actype=:type and record>0"),
+    Query q = db.query(QStringLiteral("SELECT record FROM account WHERE actype=:type AND record>0"),
                        {{":type", type}});
     if (!q.next())
         return true;

@@ -27,7 +27,7 @@ QStringList billItemFieldNames() {
 
 QString accountNameOf(Database& db, const QString& accountCode) {
     return db
-        .scalar(QStringLiteral("select name from account where code=:code order by record limit 1"),
+        .scalar(QStringLiteral("SELECT name FROM account WHERE code=:code ORDER BY record LIMIT 1"),
                 {{":code", accountCode}})
         .toString();
 }
@@ -56,7 +56,7 @@ QString billItemFieldProblem(Database& db, EditMode mode, const BillItemRow& row
         if (row.accountCode.trimmed().isEmpty())
             return master_msg::kFieldBlank;
         Query q = db.query(
-            QStringLiteral("select actype from account where code=:code order by record limit 1"),
+            QStringLiteral("SELECT actype FROM account WHERE code=:code ORDER BY record LIMIT 1"),
             {{":code", row.accountCode}});
         if (!q.next())
             return master_msg::kCodeNotValid;

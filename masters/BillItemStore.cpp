@@ -19,9 +19,9 @@ BillItemStore::BillItemStore(Database& db) : db_(db) {}
 std::optional<BillItemRow> BillItemStore::loadWhere(const QString& condition,
                                                     const SqlParams& params) const {
     Query q = db_.query(
-        QStringLiteral("select record, %1, (select code from account where "
-                       "account.record=billitem.acrecno) as accode from billitem where %2 "
-                       "order by record limit 1")
+        QStringLiteral("SELECT record, %1, (SELECT code FROM account WHERE "
+                       "account.record=billitem.acrecno) AS accode FROM billitem WHERE %2 "
+                       "ORDER BY record LIMIT 1")
             .arg(quotedColumns(storedColumns()), condition),
         params);
     if (!q.next())
@@ -48,7 +48,7 @@ std::vector<CodeListRow> BillItemStore::list() const {
 
 SqlParams BillItemStore::params(BillItemRow& row) const {
     const QVariant account = db_.scalar(
-        QStringLiteral("select record from account where code=:code order by record limit 1"),
+        QStringLiteral("SELECT record FROM account WHERE code=:code ORDER BY record LIMIT 1"),
         {{":code", row.accountCode}});
     row.acrecno = account.isValid() ? account.toLongLong() : -1;
     SqlParams params{{QStringLiteral(":acrecno"), row.acrecno}};
@@ -84,6 +84,6 @@ qint64 BillItemStore::save(EditMode mode, BillItemRow& row) {
 
 void BillItemStore::remove(qint64 record) {
     Transaction tx(db_);
-    db_.execute(QStringLiteral("delete from billitem where record=:record"), {{":record", record}});
+    db_.execute(QStringLiteral("DELETE FROM billitem WHERE record=:record"), {{":record", record}});
     tx.commit();
 }

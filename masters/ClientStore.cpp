@@ -17,7 +17,7 @@ int ClientStore::copyStopFlagsToDebtors(qint64 client, bool stopBillClicked,
     if (sets.isEmpty())
         return 0;
     Transaction tx(db_);
-    const int changed = db_.execute(QStringLiteral("update ardata set %1 where clrecno=:client")
+    const int changed = db_.execute(QStringLiteral("UPDATE ardata SET %1 WHERE clrecno=:client")
                                         .arg(sets.join(QStringLiteral(", "))),
                                     {{":client", client}});
     tx.commit();

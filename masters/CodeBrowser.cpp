@@ -31,10 +31,10 @@ const std::vector<BrowserModeInfo>& modes() {
     const std::vector<BrowserColumnInfo> codeName = {column(BrowserColumn::Code),
                                                      column(BrowserColumn::Name)};
     static const std::vector<BrowserModeInfo> all = {
-        {BrowserMode::Clients, kManageClients, QStringLiteral("Manage Client Codes"),
+        {MasterTable::Clients, kManageClients, QStringLiteral("Manage Client Codes"),
          QStringLiteral("client"), QStringLiteral("Clients"), kAddClients, kChangeClients,
          kDisplayClients, kDeleteClients, 0, codeName},
-        {BrowserMode::Debtors,
+        {MasterTable::Debtors,
          kManageDebtors,
          QStringLiteral("Manage Debtor Codes"),
          QStringLiteral("ardata"),
@@ -46,17 +46,17 @@ const std::vector<BrowserModeInfo>& modes() {
          0,
          {column(BrowserColumn::Code), column(BrowserColumn::Name),
           column(BrowserColumn::ClientName)}},
-        {BrowserMode::Accounts, kManageAccounts, QStringLiteral("Manage Account Codes"),
+        {MasterTable::Accounts, kManageAccounts, QStringLiteral("Manage Account Codes"),
          QStringLiteral("account"), QStringLiteral("Account Codes"), kAddAccounts, kChangeAccounts,
          kDisplayAccounts, kDeleteAccounts, 0, codeName},
-        {BrowserMode::BillItems, kManageBillItems, QStringLiteral("Manage Bill Items"),
+        {MasterTable::BillItems, kManageBillItems, QStringLiteral("Manage Bill Items"),
          QStringLiteral("billitem"), QStringLiteral("Bill Items"), kAddBillItems, kChangeBillItems,
          kDisplayBillItems, kDeleteBillItems, 0, codeName},
-        {BrowserMode::AdjustmentTypes, kManageAdjustmentTypes,
+        {MasterTable::AdjustmentTypes, kManageAdjustmentTypes,
          QStringLiteral("Manage Adjustment Types"), QStringLiteral("adjtype"),
          QStringLiteral("Adjustment Types"), kAddAdjustmentTypes, kChangeAdjustmentTypes, 0,
          kDeleteAdjustmentTypes, 0, codeName},
-        {BrowserMode::Properties,
+        {MasterTable::Properties,
          kManageProperties,
          QStringLiteral("Manage Properties"),
          QStringLiteral("property"),
@@ -67,7 +67,7 @@ const std::vector<BrowserModeInfo>& modes() {
          kDeleteProperties,
          kSearchProperties,
          {column(BrowserColumn::Code), column(BrowserColumn::Name), column(BrowserColumn::Found)}},
-        {BrowserMode::PropertyTypes,
+        {MasterTable::PropertyTypes,
          kManagePropertyTypes,
          QStringLiteral("Manage Property Types"),
          QStringLiteral("proptype"),
@@ -84,47 +84,47 @@ const std::vector<BrowserModeInfo>& modes() {
 
 // The reference check's kind of row; adjustment types and properties are
 // referred to by nothing.
-std::optional<RecordKind> referenceKind(BrowserMode mode) {
+std::optional<MasterTable> referenceKind(MasterTable mode) {
     switch (mode) {
-        case BrowserMode::Clients:
-            return RecordKind::Client;
-        case BrowserMode::Debtors:
-            return RecordKind::Debtor;
-        case BrowserMode::Accounts:
-            return RecordKind::Account;
-        case BrowserMode::BillItems:
-            return RecordKind::BillItem;
-        case BrowserMode::PropertyTypes:
-            return RecordKind::PropertyType;
-        case BrowserMode::AdjustmentTypes:
-        case BrowserMode::Properties:
+        case MasterTable::Clients:
+            return MasterTable::Clients;
+        case MasterTable::Debtors:
+            return MasterTable::Debtors;
+        case MasterTable::Accounts:
+            return MasterTable::Accounts;
+        case MasterTable::BillItems:
+            return MasterTable::BillItems;
+        case MasterTable::PropertyTypes:
+            return MasterTable::PropertyTypes;
+        case MasterTable::AdjustmentTypes:
+        case MasterTable::Properties:
             break;
     }
     return std::nullopt;
 }
 
-QString listQuery(BrowserMode mode) {
+QString listQuery(MasterTable mode) {
     switch (mode) {
-        case BrowserMode::Debtors:
+        case MasterTable::Debtors:
             return QStringLiteral(
-                "select a.record, a.code, a.name, b.name as clname from ardata a "
-                "left join client b on (a.clrecno=b.record) order by a.code, a.record");
-        case BrowserMode::Properties:
+                "SELECT a.record, a.code, a.name, b.name AS clname FROM ardata a "
+                "LEFT JOIN client b ON (a.clrecno=b.record) ORDER BY a.code, a.record");
+        case MasterTable::Properties:
             return QStringLiteral(
-                "select record, code, name, '' as clname, found from property "
-                "order by code, record");
-        case BrowserMode::PropertyTypes:
+                "SELECT record, code, name, '' AS clname, found FROM property "
+                "ORDER BY code, record");
+        case MasterTable::PropertyTypes:
             return QStringLiteral(
-                "select record, '' as code, name from proptype order by name, record");
+                "SELECT record, '' AS code, name FROM proptype ORDER BY name, record");
         default:
-            return QStringLiteral("select record, code, name from %1 order by code, record")
+            return QStringLiteral("SELECT record, code, name FROM %1 ORDER BY code, record")
                 .arg(browserModeInfo(mode).table);
     }
 }
 
 }  // namespace
 
-const BrowserModeInfo& browserModeInfo(BrowserMode mode) {
+const BrowserModeInfo& browserModeInfo(MasterTable mode) {
     for (const BrowserModeInfo& info : modes()) {
         if (info.mode == mode)
             return info;
@@ -132,7 +132,7 @@ const BrowserModeInfo& browserModeInfo(BrowserMode mode) {
     return modes().front();
 }
 
-std::optional<BrowserMode> browserModeOf(qint64 manageModule) {
+std::optional<MasterTable> browserModeOf(qint64 manageModule) {
     for (const BrowserModeInfo& info : modes()) {
         if (info.manageModule == manageModule)
             return info.mode;
@@ -140,7 +140,7 @@ std::optional<BrowserMode> browserModeOf(qint64 manageModule) {
     return std::nullopt;
 }
 
-qint64 browserActionModule(BrowserMode mode, BrowserAction action) {
+qint64 browserActionModule(MasterTable mode, BrowserAction action) {
     const BrowserModeInfo& info = browserModeInfo(mode);
     switch (action) {
         case BrowserAction::Add:
@@ -157,11 +157,11 @@ qint64 browserActionModule(BrowserMode mode, BrowserAction action) {
     return 0;
 }
 
-bool browserHasButton(BrowserMode mode, BrowserAction action) {
+bool browserHasButton(MasterTable mode, BrowserAction action) {
     return browserActionModule(mode, action) != 0;
 }
 
-std::optional<EditMode> browserEditMode(BrowserMode mode, qint64 module) {
+std::optional<EditMode> browserEditMode(MasterTable mode, qint64 module) {
     const BrowserModeInfo& info = browserModeInfo(mode);
     if (module == 0)
         return std::nullopt;
@@ -174,7 +174,7 @@ std::optional<EditMode> browserEditMode(BrowserMode mode, qint64 module) {
     return std::nullopt;
 }
 
-std::vector<BrowserRow> browserRows(Database& db, BrowserMode mode) {
+std::vector<BrowserRow> browserRows(Database& db, MasterTable mode) {
     std::vector<BrowserRow> rows;
     Query q = db.query(listQuery(mode));
     const bool withClient = q.columnCount() > 3;
@@ -198,19 +198,19 @@ int browserRowOfRecord(const std::vector<BrowserRow>& rows, qint64 record) {
     return -1;
 }
 
-int browserRowForSearch(const std::vector<BrowserRow>& rows, BrowserMode mode,
+int browserRowForSearch(const std::vector<BrowserRow>& rows, MasterTable mode,
                         const QString& typed) {
     if (typed.isEmpty())
         return -1;
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        const QString& key = mode == BrowserMode::PropertyTypes ? rows[i].name : rows[i].code;
+        const QString& key = mode == MasterTable::PropertyTypes ? rows[i].name : rows[i].code;
         if (key.startsWith(typed, Qt::CaseInsensitive))
             return static_cast<int>(i);
     }
     return -1;
 }
 
-BrowserCheck checkBrowserAction(Database& db, BrowserMode mode, BrowserAction action,
+BrowserCheck checkBrowserAction(Database& db, MasterTable mode, BrowserAction action,
                                 qint64 currentRecord) {
     if (!browserHasButton(mode, action))
         return {};
@@ -218,12 +218,12 @@ BrowserCheck checkBrowserAction(Database& db, BrowserMode mode, BrowserAction ac
         return {};
     const bool opensForm = action == BrowserAction::Add || action == BrowserAction::Change ||
                            action == BrowserAction::Display;
-    if (opensForm && mode == BrowserMode::Debtors && tableIsEmpty(db, QStringLiteral("client")))
+    if (opensForm && mode == MasterTable::Debtors && tableIsEmpty(db, QStringLiteral("client")))
         return {false, master_msg::kClientsFirst};
     return {true, {}};
 }
 
-BrowserCheck checkBrowserDelete(Database& db, BrowserMode mode, qint64 record) {
+BrowserCheck checkBrowserDelete(Database& db, MasterTable mode, qint64 record) {
     if (record <= 0)
         return {};
     if (browserRecordInUse(db, mode, record))
@@ -231,17 +231,17 @@ BrowserCheck checkBrowserDelete(Database& db, BrowserMode mode, qint64 record) {
     return {true, {}};
 }
 
-bool browserRecordInUse(Database& db, BrowserMode mode, qint64 record) {
-    const std::optional<RecordKind> kind = referenceKind(mode);
+bool browserRecordInUse(Database& db, MasterTable mode, qint64 record) {
+    const std::optional<MasterTable> kind = referenceKind(mode);
     return kind && isRecordInUse(db, record, *kind);
 }
 
-bool deleteBrowserRecord(Database& db, BrowserMode mode, qint64 record) {
+bool deleteBrowserRecord(Database& db, MasterTable mode, qint64 record) {
     Transaction tx(db);
     if (record <= 0 || browserRecordInUse(db, mode, record))
         return false;
     db.execute(
-        QStringLiteral("delete from %1 where record=:record").arg(browserModeInfo(mode).table),
+        QStringLiteral("DELETE FROM %1 WHERE record=:record").arg(browserModeInfo(mode).table),
         {{":record", record}});
     tx.commit();
     return true;
@@ -250,10 +250,10 @@ bool deleteBrowserRecord(Database& db, BrowserMode mode, qint64 record) {
 void applyPropertyTypeRenames(Database& db) {
     Transaction tx(db);
     db.execute(QStringLiteral(
-        "update property set proptype=(select b.name from proptype b where "
-        "b.record=property.typerecno) where typerecno in (select record from proptype "
-        "where changed<>0)"));
-    db.execute(QStringLiteral("update proptype set changed=0 where changed<>0"));
+        "UPDATE property SET proptype=(SELECT b.name FROM proptype b WHERE "
+        "b.record=property.typerecno) WHERE typerecno IN (SELECT record FROM proptype "
+        "WHERE changed<>0)"));
+    db.execute(QStringLiteral("UPDATE proptype SET changed=0 WHERE changed<>0"));
     tx.commit();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "masters/EditMode.h"
+#include "data/EditMode.h"
+#include "data/MasterTable.h"
 
 #include <QString>
 #include <optional>
@@ -9,16 +10,6 @@
 class Database;
 
 // The kinds of master data the code browser lists.
-enum class BrowserMode {
-    Clients,
-    Debtors,
-    Accounts,
-    BillItems,
-    AdjustmentTypes,
-    Properties,
-    PropertyTypes
-};
-
 // The browser's buttons that open, delete or search rows.
 enum class BrowserAction { Add, Change, Display, Delete, Search };
 
@@ -34,7 +25,7 @@ struct BrowserColumnInfo {
 // table, the columns shown and the module code of each button (0 = no such
 // button). The codes are also the modes its detail form is opened in.
 struct BrowserModeInfo {
-    BrowserMode mode;
+    MasterTable mode;
     qint64 manageModule;
     QString caption;
     QString table;
@@ -47,13 +38,13 @@ struct BrowserModeInfo {
     std::vector<BrowserColumnInfo> columns;
 };
 
-const BrowserModeInfo& browserModeInfo(BrowserMode mode);
+const BrowserModeInfo& browserModeInfo(MasterTable mode);
 // The mode a "manage" command opens; nullopt for any other code.
-std::optional<BrowserMode> browserModeOf(qint64 manageModule);
-qint64 browserActionModule(BrowserMode mode, BrowserAction action);
-bool browserHasButton(BrowserMode mode, BrowserAction action);
+std::optional<MasterTable> browserModeOf(qint64 manageModule);
+qint64 browserActionModule(MasterTable mode, BrowserAction action);
+bool browserHasButton(MasterTable mode, BrowserAction action);
 // The mode a detail form works in when opened with the module code.
-std::optional<EditMode> browserEditMode(BrowserMode mode, qint64 module);
+std::optional<EditMode> browserEditMode(MasterTable mode, qint64 module);
 
 // One line of the browser's grid.
 struct BrowserRow {
@@ -66,12 +57,12 @@ struct BrowserRow {
 
 // The mode's rows in the order the grid shows them: by code (property types
 // by name), debtors with their clients' names.
-std::vector<BrowserRow> browserRows(Database& db, BrowserMode mode);
+std::vector<BrowserRow> browserRows(Database& db, MasterTable mode);
 // The grid's position of the record, -1 when it is not listed.
 int browserRowOfRecord(const std::vector<BrowserRow>& rows, qint64 record);
 // Incremental search: the first row whose code (property types: name)
 // starts with the typed text, in any case; -1 when none does.
-int browserRowForSearch(const std::vector<BrowserRow>& rows, BrowserMode mode,
+int browserRowForSearch(const std::vector<BrowserRow>& rows, MasterTable mode,
                         const QString& typed);
 
 // Whether a button may go on before its access check. `warning`, when set, is
@@ -80,17 +71,17 @@ struct BrowserCheck {
     bool proceed = false;
     QString warning;
 };
-BrowserCheck checkBrowserAction(Database& db, BrowserMode mode, BrowserAction action,
+BrowserCheck checkBrowserAction(Database& db, MasterTable mode, BrowserAction action,
                                 qint64 currentRecord);
 // After the delete access check: refused while other rows refer to the record.
-BrowserCheck checkBrowserDelete(Database& db, BrowserMode mode, qint64 record);
+BrowserCheck checkBrowserDelete(Database& db, MasterTable mode, qint64 record);
 
 // Whether other rows refer to the record; adjustment types and properties are
 // never referred to.
-bool browserRecordInUse(Database& db, BrowserMode mode, qint64 record);
+bool browserRecordInUse(Database& db, MasterTable mode, qint64 record);
 // Deletes the record after the confirmation, checking the references again in
 // the same transaction; false (nothing deleted) when it has come into use.
-bool deleteBrowserRecord(Database& db, BrowserMode mode, qint64 record);
+bool deleteBrowserRecord(Database& db, MasterTable mode, qint64 record);
 
 // Opening the property browser: the folder of the properties' pictures under
 // the data directory is made when missing. The warning when it cannot be,

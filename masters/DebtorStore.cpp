@@ -34,9 +34,9 @@ SqlParams storedParams(const DebtorRow& row) {
 DebtorStore::DebtorStore(Database& db) : db_(db) {}
 
 std::optional<DebtorRow> DebtorStore::load(qint64 record) const {
-    Query q = db_.query(QStringLiteral("select record, %1, (select code from client where "
-                                       "client.record=ardata.clrecno) as clientcode from ardata "
-                                       "where record=:record")
+    Query q = db_.query(QStringLiteral("SELECT record, %1, (SELECT code FROM client WHERE "
+                                       "client.record=ardata.clrecno) AS clientcode FROM ardata "
+                                       "WHERE record=:record")
                             .arg(quotedColumns(storedColumns())),
                         {{":record", record}});
     if (!q.next())
@@ -54,8 +54,8 @@ std::optional<DebtorRow> DebtorStore::load(qint64 record) const {
 std::vector<DebtorListRow> DebtorStore::list() const {
     std::vector<DebtorListRow> rows;
     Query q = db_.query(
-        QStringLiteral("select a.record, a.code, a.name, b.name as clname from ardata a "
-                       "left join client b on (a.clrecno=b.record) order by a.code, a.record"));
+        QStringLiteral("SELECT a.record, a.code, a.name, b.name AS clname FROM ardata a "
+                       "LEFT JOIN client b ON (a.clrecno=b.record) ORDER BY a.code, a.record"));
     while (q.next())
         rows.push_back({q.integer(0), q.text(1), q.text(2), q.text(3)});
     return rows;
@@ -82,7 +82,7 @@ void DebtorStore::update(const DebtorRow& row) {
 
 void DebtorStore::remove(qint64 record) {
     Transaction tx(db_);
-    db_.execute(QStringLiteral("delete from ardata where record=:record"), {{":record", record}});
+    db_.execute(QStringLiteral("DELETE FROM ardata WHERE record=:record"), {{":record", record}});
     tx.commit();
 }
 

@@ -181,18 +181,21 @@ QString importAdjustmentType(Database& db, const QJsonObject& entry) {
     return row.code;
 }
 
-QString importEntry(Database& db, MasterKind kind, const QJsonObject& entry) {
+QString importEntry(Database& db, MasterTable kind, const QJsonObject& entry) {
     switch (kind) {
-        case MasterKind::Client:
+        case MasterTable::Clients:
             return importClient(db, entry);
-        case MasterKind::Debtor:
+        case MasterTable::Debtors:
             return importDebtor(db, entry);
-        case MasterKind::Account:
+        case MasterTable::Accounts:
             return importAccount(db, entry);
-        case MasterKind::BillItem:
+        case MasterTable::BillItems:
             return importBillItem(db, entry);
-        case MasterKind::AdjustmentType:
+        case MasterTable::AdjustmentTypes:
             return importAdjustmentType(db, entry);
+        case MasterTable::Properties:
+        case MasterTable::PropertyTypes:
+            break;  // an import file holds none
     }
     return {};
 }
@@ -203,7 +206,7 @@ ImportOutcome importOne(Database& db, int index, const QJsonValue& value) {
     const QJsonObject entry = value.toObject();
     outcome.kind = entry.value(kKindKey).toString();
     outcome.code = entry.value(QStringLiteral("code")).toVariant().toString();
-    const std::optional<MasterKind> kind = masterKindOf(outcome.kind);
+    const std::optional<MasterTable> kind = masterKindOf(outcome.kind);
     if (!value.isObject() || !kind) {
         outcome.field = kKindKey;
         outcome.message = QStringLiteral("Unknown kind '%1'").arg(outcome.kind);
@@ -223,27 +226,30 @@ ImportOutcome importOne(Database& db, int index, const QJsonValue& value) {
 
 }  // namespace
 
-std::optional<MasterKind> masterKindOf(const QString& name) {
-    for (MasterKind kind : {MasterKind::Client, MasterKind::Debtor, MasterKind::Account,
-                            MasterKind::BillItem, MasterKind::AdjustmentType}) {
+std::optional<MasterTable> masterKindOf(const QString& name) {
+    for (MasterTable kind : {MasterTable::Clients, MasterTable::Debtors, MasterTable::Accounts,
+                             MasterTable::BillItems, MasterTable::AdjustmentTypes}) {
         if (masterKindName(kind) == name)
             return kind;
     }
     return std::nullopt;
 }
 
-QString masterKindName(MasterKind kind) {
+QString masterKindName(MasterTable kind) {
     switch (kind) {
-        case MasterKind::Client:
+        case MasterTable::Clients:
             return QStringLiteral("client");
-        case MasterKind::Debtor:
+        case MasterTable::Debtors:
             return QStringLiteral("debtor");
-        case MasterKind::Account:
+        case MasterTable::Accounts:
             return QStringLiteral("account");
-        case MasterKind::BillItem:
+        case MasterTable::BillItems:
             return QStringLiteral("billitem");
-        case MasterKind::AdjustmentType:
+        case MasterTable::AdjustmentTypes:
             return QStringLiteral("adjtype");
+        case MasterTable::Properties:
+        case MasterTable::PropertyTypes:
+            break;  // an import file holds none
     }
     return {};
 }
@@ -256,26 +262,29 @@ std::vector<qint64> importModules(const QJsonArray& entries) {
     };
     for (const QJsonValue& value : entries) {
         const QJsonObject entry = value.toObject();
-        const std::optional<MasterKind> kind = masterKindOf(entry.value(kKindKey).toString());
+        const std::optional<MasterTable> kind = masterKindOf(entry.value(kKindKey).toString());
         if (!kind)
             continue;
         switch (*kind) {
-            case MasterKind::Client:
+            case MasterTable::Clients:
                 need(module::kAddClients);
                 break;
-            case MasterKind::Debtor:
+            case MasterTable::Debtors:
                 need(module::kAddDebtors);
                 if (!entry.value(kItemsKey).toArray().isEmpty())
                     need(module::kAddItemsToBill);
                 break;
-            case MasterKind::Account:
+            case MasterTable::Accounts:
                 need(module::kAddAccounts);
                 break;
-            case MasterKind::BillItem:
+            case MasterTable::BillItems:
                 need(module::kAddBillItems);
                 break;
-            case MasterKind::AdjustmentType:
+            case MasterTable::AdjustmentTypes:
                 need(module::kAddAdjustmentTypes);
+                break;
+            case MasterTable::Properties:
+            case MasterTable::PropertyTypes:
                 break;
         }
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/MasterTable.h"
+
 #include <QJsonArray>
 #include <QString>
 #include <optional>
@@ -7,12 +9,9 @@
 
 class Database;
 
-// The kinds of master rows an import file may hold.
-enum class MasterKind { Client, Debtor, Account, BillItem, AdjustmentType };
-
 // "client", "debtor", "account", "billitem" or "adjtype".
-std::optional<MasterKind> masterKindOf(const QString& name);
-QString masterKindName(MasterKind kind);
+std::optional<MasterTable> masterKindOf(const QString& name);
+QString masterKindName(MasterTable kind);
 
 // What became of one entry of an import file: saved, or refused with the
 // form's message for the field at fault.

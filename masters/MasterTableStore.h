@@ -55,7 +55,7 @@ class MasterTableStore {
     }
     void remove(qint64 record) {
         Transaction tx(db_);
-        db_.execute(QStringLiteral("delete from %1 where record=:record").arg(table_),
+        db_.execute(QStringLiteral("DELETE FROM %1 WHERE record=:record").arg(table_),
                     {{QStringLiteral(":record"), record}});
         tx.commit();
     }
@@ -63,7 +63,7 @@ class MasterTableStore {
   private:
     std::optional<Row> loadWhere(const QString& condition, const SqlParams& params) const {
         Query q =
-            db_.query(QStringLiteral("select record, %1 from %2 where %3 order by record limit 1")
+            db_.query(QStringLiteral("SELECT record, %1 FROM %2 WHERE %3 ORDER BY record LIMIT 1")
                           .arg(quotedColumns(columnsOf(fields_)), table_, condition),
                       params);
         if (!q.next())

@@ -60,7 +60,7 @@ std::optional<qint64> save(Database& db, std::optional<qint64> record, const QSt
 
 QString remove(Database& db, qint64 record) {
     Transaction tx(db);
-    if (isRecordInUse(db, record, RecordKind::PropertyType))
+    if (isRecordInUse(db, record, MasterTable::PropertyTypes))
         return QStringLiteral("This record cannot be deleted because it is being used");
     db.execute(QStringLiteral("DELETE FROM proptype WHERE record=:record"), {{":record", record}});
     tx.commit();

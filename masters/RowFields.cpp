@@ -56,7 +56,7 @@ QVariant textValue(const QString& text) {
 bool codeIsFree(Database& db, const QString& table, const QString& code, EditMode mode,
                 qint64 record) {
     Query q =
-        db.query(QStringLiteral("select record from %1 where code=:code and record>0").arg(table),
+        db.query(QStringLiteral("SELECT record FROM %1 WHERE code=:code AND record>0").arg(table),
                  {{QStringLiteral(":code"), code}});
     if (!q.next())
         return true;
@@ -93,7 +93,7 @@ QString insertStatement(const QString& table, const QStringList& columns) {
     QStringList names;
     for (const QString& c : columns)
         names << QLatin1Char(':') + c;
-    return QStringLiteral("insert into %1 (%2) values (%3)")
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
         .arg(table, quotedColumns(columns), names.join(QStringLiteral(", ")));
 }
 
@@ -101,6 +101,6 @@ QString updateStatement(const QString& table, const QStringList& columns) {
     QStringList sets;
     for (const QString& c : columns)
         sets << QStringLiteral("\"%1\"=:%1").arg(c);
-    return QStringLiteral("update %1 set %2 where record=:record")
+    return QStringLiteral("UPDATE %1 SET %2 WHERE record=:record")
         .arg(table, sets.join(QStringLiteral(", ")));
 }

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "data/EditMode.h"
 #include "data/Money.h"
 #include "data/Query.h"
 #include "data/SqlParams.h"
 #include "data/TextUtil.h"
-#include "masters/EditMode.h"
 #include "masters/MasterMessages.h"
 
 #include <QString>

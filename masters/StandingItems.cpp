@@ -11,7 +11,7 @@ namespace {
 qint64 billItemRecord(Database& db, const QString& code) {
     const QVariant found = db.scalar(
         QStringLiteral(
-            "select record from billitem where code=:code and record>0 order by record limit 1"),
+            "SELECT record FROM billitem WHERE code=:code AND record>0 ORDER BY record LIMIT 1"),
         {{":code", code}});
     return found.isValid() ? found.toLongLong() : -1;
 }
@@ -42,8 +42,8 @@ QString standingItemCodeProblem(Database& db, qint64 owner, const QString& code,
     if (code.trimmed().isEmpty())
         return master_msg::kFieldBlank;
     const qint64 bitem = billItemRecord(db, code);
-    Query q = db.query(QStringLiteral("select record from artobill where arprecno=:owner and "
-                                      "bitemrecno=:bitem and record>0"),
+    Query q = db.query(QStringLiteral("SELECT record FROM artobill WHERE arprecno=:owner AND "
+                                      "bitemrecno=:bitem AND record>0"),
                        {{":owner", owner}, {":bitem", bitem}});
     if (q.next()) {
         const bool itself = state == ItemEditState::Changing && q.integer(0) == editingRecord;
@@ -56,7 +56,7 @@ QString standingItemCodeProblem(Database& db, qint64 owner, const QString& code,
 QString standingItemDescription(Database& db, const QString& code) {
     const QVariant name = db.scalar(
         QStringLiteral(
-            "select name from billitem where code=:code and record>0 order by record limit 1"),
+            "SELECT name FROM billitem WHERE code=:code AND record>0 ORDER BY record LIMIT 1"),
         {{":code", code}});
     return name.isValid() ? name.toString() : master_msg::kInvalidCode;
 }
@@ -110,9 +110,9 @@ StandingItemStore::StandingItemStore(Database& db) : db_(db) {}
 std::vector<StandingItem> StandingItemStore::list(qint64 owner) const {
     std::vector<StandingItem> items;
     Query q = db_.query(
-        QStringLiteral("select a.record, a.arprecno, a.bitemrecno, a.compint, a.amt, a.xarea, "
-                       "b.code, b.name from artobill a left join billitem b on "
-                       "b.record=a.bitemrecno where a.arprecno=:owner order by a.record"),
+        QStringLiteral("SELECT a.record, a.arprecno, a.bitemrecno, a.compint, a.amt, a.xarea, "
+                       "b.code, b.name FROM artobill a LEFT JOIN billitem b ON "
+                       "b.record=a.bitemrecno WHERE a.arprecno=:owner ORDER BY a.record"),
         {{":owner", owner}});
     while (q.next()) {
         StandingItem item;
@@ -131,7 +131,7 @@ std::vector<StandingItem> StandingItemStore::list(qint64 owner) const {
 
 int StandingItemStore::count(qint64 owner) const {
     return db_
-        .scalar(QStringLiteral("select count(*) from artobill where arprecno=:owner"),
+        .scalar(QStringLiteral("SELECT count(*) FROM artobill WHERE arprecno=:owner"),
                 {{":owner", owner}})
         .toInt();
 }
@@ -148,16 +148,16 @@ qint64 StandingItemStore::save(StandingItem& item) {
         SqlParams withRecord = params;
         withRecord.emplace_back(QStringLiteral(":record"), item.record);
         const int changed =
-            db_.execute(QStringLiteral("update artobill set arprecno=:owner, bitemrecno=:bitem, "
+            db_.execute(QStringLiteral("UPDATE artobill SET arprecno=:owner, bitemrecno=:bitem, "
                                        "compint=:compint, amt=:amt, xarea=:xarea "
-                                       "where record=:record"),
+                                       "WHERE record=:record"),
                         withRecord);
         if (changed != 1)
             throw DbError(QStringLiteral("Bill item row %1 no longer exists").arg(item.record));
     } else {
         db_.execute(
-            QStringLiteral("insert into artobill (arprecno, bitemrecno, compint, amt, xarea) "
-                           "values (:owner, :bitem, :compint, :amt, :xarea)"),
+            QStringLiteral("INSERT INTO artobill (arprecno, bitemrecno, compint, amt, xarea) "
+                           "VALUES (:owner, :bitem, :compint, :amt, :xarea)"),
             params);
         item.record = db_.lastInsertId();
     }
@@ -167,7 +167,7 @@ qint64 StandingItemStore::save(StandingItem& item) {
 
 void StandingItemStore::remove(qint64 record) {
     Transaction tx(db_);
-    db_.execute(QStringLiteral("delete from artobill where record=:record"), {{":record", record}});
+    db_.execute(QStringLiteral("DELETE FROM artobill WHERE record=:record"), {{":record", record}});
     tx.commit();
 }
 
@@ -175,11 +175,11 @@ int StandingItemStore::getAll(qint64 owner) {
     Transaction tx(db_);
     const int added = db_.execute(
         QStringLiteral(
-            "insert into artobill (arprecno, bitemrecno, compint, amt, xarea) "
-            "select :owner, record, compint, 0, xarea from billitem where record>0 and record not "
-            "in "
-            "(select bitemrecno from artobill where arprecno=:owner and bitemrecno is not null) "
-            "order by record"),
+            "INSERT INTO artobill (arprecno, bitemrecno, compint, amt, xarea) "
+            "SELECT :owner, record, compint, 0, xarea FROM billitem WHERE record>0 AND record NOT "
+            "IN "
+            "(SELECT bitemrecno FROM artobill WHERE arprecno=:owner AND bitemrecno IS NOT NULL) "
+            "ORDER BY record"),
         {{":owner", owner}});
     tx.commit();
     return added;
@@ -188,7 +188,7 @@ int StandingItemStore::getAll(qint64 owner) {
 int StandingItemStore::move(qint64 fromOwner, qint64 toOwner) {
     Transaction tx(db_);
     const int moved =
-        db_.execute(QStringLiteral("update artobill set arprecno=:to where arprecno=:from"),
+        db_.execute(QStringLiteral("UPDATE artobill SET arprecno=:to WHERE arprecno=:from"),
                     {{":to", toOwner}, {":from", fromOwner}});
     tx.commit();
     return moved;
@@ -196,7 +196,7 @@ int StandingItemStore::move(qint64 fromOwner, qint64 toOwner) {
 
 int StandingItemStore::removeAll(qint64 owner) {
     Transaction tx(db_);
-    const int removed = db_.execute(QStringLiteral("delete from artobill where arprecno=:owner"),
+    const int removed = db_.execute(QStringLiteral("DELETE FROM artobill WHERE arprecno=:owner"),
                                     {{":owner", owner}});
     tx.commit();
     return removed;

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "data/EditMode.h"
 #include "data/Money.h"
-#include "masters/EditMode.h"
 
 #include <QString>
 #include <vector>

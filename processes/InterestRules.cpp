@@ -39,17 +39,17 @@ void BillGroupInterest::add(const InterestLedgerRow& row) {
     if (row.date.addDays(settings_.effectiveGraceDays()) > windowEnd_)
         return;
     const bool raises = row.trantype == QLatin1String("BL") ||
-                        (row.amt > Money() && (row.trantype == QLatin1String("CN") ||
-                                               row.trantype == QLatin1String("DN") ||
-                                               row.trantype == QLatin1String("DROB")));
-    const bool lowers = row.amt < Money() && (row.trantype == QLatin1String("RT") ||
-                                              row.trantype == QLatin1String("CN") ||
-                                              row.trantype == QLatin1String("DN"));
+                        (row.amount > Money() && (row.trantype == QLatin1String("CN") ||
+                                                  row.trantype == QLatin1String("DN") ||
+                                                  row.trantype == QLatin1String("DROB")));
+    const bool lowers = row.amount < Money() && (row.trantype == QLatin1String("RT") ||
+                                                 row.trantype == QLatin1String("CN") ||
+                                                 row.trantype == QLatin1String("DN"));
     if (raises) {
-        outstanding_ += row.amt;
+        outstanding_ += row.amount;
         start_ = qMax(row.date.addDays(settings_.daysBefore), windowStart_);
     } else if (lowers) {
-        outstanding_ += row.amt;
+        outstanding_ += row.amount;
     }
 }
 

@@ -28,7 +28,7 @@ Money interestAmount(Money ratePercent, Money amount, qint64 days, int daysInYea
 struct InterestLedgerRow {
     QString trantype;
     QDate date;
-    Money amt;
+    Money amount;
 };
 
 // The interest of one bill group (a bill or opening balance and the rows

@@ -66,7 +66,7 @@ quint64 hashOf(const DebtorEntry& e) {
         .add(e.ref2, w.ref2)
         .add(e.chqno, w.chqno)
         .add(e.date)
-        .add(e.amt)
+        .add(e.amount)
         .value();
 }
 
@@ -206,7 +206,7 @@ std::vector<LedgerDifference> documentLedgerDifferences(Database& db, DocumentKi
                             .ref2 = q.text(3),
                             .chqno = q.text(4),
                             .date = q.date(5),
-                            .amt = q.money(6)};
+                            .amount = q.money(6)};
         tallies.at(q.integer(0)).ledgers[0].find(hashOf(e));
     }
     findAccountsRows(db, type, tallies);

@@ -12,11 +12,11 @@ std::vector<ModuleGroup> ModuleAccessStore::groups(bool realEstateMode) const {
     // The mode flag names a column, so the two texts are fixed rather than built.
     const QString sql =
         realEstateMode ? QStringLiteral(
-                             "select record, module, moddesc, modaccess, modtype from mnmodcod "
-                             "where restate order by modtype, module, record")
+                             "SELECT record, module, moddesc, modaccess, modtype FROM mnmodcod "
+                             "WHERE restate ORDER BY modtype, module, record")
                        : QStringLiteral(
-                             "select record, module, moddesc, modaccess, modtype from mnmodcod "
-                             "where pm order by modtype, module, record");
+                             "SELECT record, module, moddesc, modaccess, modtype FROM mnmodcod "
+                             "WHERE pm ORDER BY modtype, module, record");
     std::vector<ModuleGroup> result;
     Query q = db_.query(sql);
     while (q.next()) {
@@ -35,7 +35,7 @@ bool ModuleAccessStore::setAccess(qint64 record, int level) {
     if (level < kLowestAccessLevel || level > kHighestAccessLevel)
         return false;
     Transaction tx(db_);
-    db_.execute(QStringLiteral("update mnmodcod set modaccess=:level where record=:record"),
+    db_.execute(QStringLiteral("UPDATE mnmodcod SET modaccess=:level WHERE record=:record"),
                 {{":level", level}, {":record", record}});
     security_seal::sealModule(db_, record);
     tx.commit();
@@ -47,28 +47,28 @@ QString ModuleAccessStore::heading(const QString& moduleType) {
 }
 
 void refreshFromMasterList(Database& db) {
-    ScratchTable saved(db, QStringLiteral("select module, modaccess, record from mnmodcod"));
+    ScratchTable saved(db, QStringLiteral("SELECT module, modaccess, record FROM mnmodcod"));
     Transaction tx(db);
     // A level changed outside the program is not carried over as it stands.
-    Query rows = db.query(QStringLiteral("select record from %1").arg(saved.quotedName()));
+    Query rows = db.query(QStringLiteral("SELECT record FROM %1").arg(saved.quotedName()));
     std::vector<qint64> unsound;
     while (rows.next()) {
         if (!security_seal::moduleSound(db, rows.integer(0)))
             unsound.push_back(rows.integer(0));
     }
     for (const qint64 record : unsound) {
-        db.execute(QStringLiteral("update %1 set modaccess=:level where record=:record")
+        db.execute(QStringLiteral("UPDATE %1 SET modaccess=:level WHERE record=:record")
                        .arg(saved.quotedName()),
                    {{":level", kLowestAccessLevel}, {":record", record}});
     }
-    db.execute(QStringLiteral("delete from mnmodcod"));
+    db.execute(QStringLiteral("DELETE FROM mnmodcod"));
     db.execute(QStringLiteral(
-        "insert into mnmodcod (modcode, modcodesub, moddesc, module, modtype, restate, pm) "
-        "select modcode, modcodesub, moddesc, module, modtype, restate, pm from mdaccess "
-        "where proc order by record"));
+        "INSERT INTO mnmodcod (modcode, modcodesub, moddesc, module, modtype, restate, pm) "
+        "SELECT modcode, modcodesub, moddesc, module, modtype, restate, pm FROM mdaccess "
+        "WHERE proc ORDER BY record"));
     // Should the old list have held a module twice, the stricter level wins.
-    db.execute(QStringLiteral("update mnmodcod set modaccess=coalesce((select min(b.modaccess) "
-                              "from %1 b where b.module=mnmodcod.module), 9)")
+    db.execute(QStringLiteral("UPDATE mnmodcod SET modaccess=coalesce((SELECT min(b.modaccess) "
+                              "FROM %1 b WHERE b.module=mnmodcod.module), 9)")
                    .arg(saved.quotedName()));
     security_seal::sealAllModules(db);
     tx.commit();

@@ -43,8 +43,8 @@ UserStore::UserStore(Database& db) : db_(db) {}
 std::vector<UserRow> UserStore::users() const {
     std::vector<UserRow> rows;
     Query q = db_.query(QStringLiteral(
-        "select record, name, coalesce(access, 9) as access, coalesce(override, 0) as override "
-        "from mnpsmain order by record"));
+        "SELECT record, name, coalesce(access, 9) AS access, coalesce(override, 0) AS override "
+        "FROM mnpsmain ORDER BY record"));
     while (q.next())
         rows.push_back(readUser(q));
     return rows;
@@ -52,8 +52,8 @@ std::vector<UserRow> UserStore::users() const {
 
 std::optional<UserRow> UserStore::user(qint64 record) const {
     Query q = db_.query(
-        QStringLiteral("select record, name, coalesce(access, 9) as access, "
-                       "coalesce(override, 0) as override from mnpsmain where record=:record"),
+        QStringLiteral("SELECT record, name, coalesce(access, 9) AS access, "
+                       "coalesce(override, 0) AS override FROM mnpsmain WHERE record=:record"),
         {{":record", record}});
     if (!q.next())
         return std::nullopt;
@@ -64,7 +64,7 @@ QString UserStore::nameProblem(const QString& name, std::optional<qint64> changi
     QString problem = blankProblem(name);
     if (!problem.isEmpty())
         return problem;
-    Query q = db_.query(QStringLiteral("select record, name from mnpsmain where record>0"));
+    Query q = db_.query(QStringLiteral("SELECT record, name FROM mnpsmain WHERE record>0"));
     while (q.next()) {
         if (sameUserName(q.text(1), name) && (!changing || q.integer(0) != *changing))
             return QStringLiteral("User name already entered");
@@ -86,7 +86,7 @@ QString UserStore::entryProblem(const UserEntry& entry, std::optional<qint64> ch
 
 bool UserStore::passwordMatches(qint64 record, const QString& typed) const {
     const QVariant stored =
-        db_.scalar(QStringLiteral("select password from mnpsmain where record=:record"),
+        db_.scalar(QStringLiteral("SELECT password FROM mnpsmain WHERE record=:record"),
                    {{":record", record}});
     return ::passwordMatches(typed, stored.toString());
 }
@@ -96,8 +96,8 @@ qint64 UserStore::add(const UserEntry& entry) {
     if (!problem.isEmpty())
         throw std::invalid_argument(problem.toStdString());
     Transaction tx(db_);
-    db_.execute(QStringLiteral("insert into mnpsmain (name, access, override) "
-                               "values (:name, :access, :override)"),
+    db_.execute(QStringLiteral("INSERT INTO mnpsmain (name, access, override) "
+                               "VALUES (:name, :access, :override)"),
                 entryParams(entry));
     const qint64 record = db_.lastInsertId();
     storePassword(db_, record, entry.verify);
@@ -116,7 +116,7 @@ void UserStore::change(const UserRow& before, const UserEntry& entry) {
     Transaction tx(db_);
     if (!params.empty()) {
         params.emplace_back(QStringLiteral(":record"), before.record);
-        db_.execute(QStringLiteral("update mnpsmain set %1 where record=:record")
+        db_.execute(QStringLiteral("UPDATE mnpsmain SET %1 WHERE record=:record")
                         .arg(assignments.join(QStringLiteral(", "))),
                     params);
     }
@@ -126,6 +126,6 @@ void UserStore::change(const UserRow& before, const UserEntry& entry) {
 
 void UserStore::remove(qint64 record) {
     Transaction tx(db_);
-    db_.execute(QStringLiteral("delete from mnpsmain where record=:record"), {{":record", record}});
+    db_.execute(QStringLiteral("DELETE FROM mnpsmain WHERE record=:record"), {{":record", record}});
     tx.commit();
 }

@@ -251,9 +251,9 @@ void FieldForm::setCheck(const char* name, std::function<QString()> check) {
 }
 
 bool FieldForm::isEditable(const Field& f) const {
-    if (mode_ == FormMode::Display || f.def.editable == Editable::Never)
+    if (mode_ == EditMode::Display || f.def.editable == Editable::Never)
         return false;
-    if (f.def.editable == Editable::AddOnly && mode_ != FormMode::Add)
+    if (f.def.editable == Editable::AddOnly && mode_ != EditMode::Add)
         return false;
     return true;
 }
@@ -309,16 +309,16 @@ void FieldForm::focusFirstField() {
     moveFocus(cancel_);
 }
 
-void FieldForm::applyMode(FormMode mode) {
+void FieldForm::applyMode(EditMode mode) {
     mode_ = mode;
     for (const Field& f : fields_) {
         const bool editable = isEditable(f);
-        if (mode == FormMode::Display) {
+        if (mode == EditMode::Display) {
             f.widget->setEnabled(false);
         } else if (auto* line = qobject_cast<QLineEdit*>(f.widget)) {
             line->setReadOnly(!editable);
             if (auto* typed = qobject_cast<OverwriteLineEdit*>(line))
-                typed->setSelectAllOnEntry(mode == FormMode::Add);
+                typed->setSelectAllOnEntry(mode == EditMode::Add);
         } else if (auto* memo = qobject_cast<QPlainTextEdit*>(f.widget)) {
             memo->setReadOnly(!editable);
         } else {

@@ -2,7 +2,7 @@
 
 #include "data/Money.h"
 #include "ui/FieldDef.h"
-#include "ui/FormMode.h"
+#include "ui/ModeCaption.h"
 
 #include <QDate>
 #include <QDialog>
@@ -68,7 +68,7 @@ class FieldForm : public QDialog {
     void moveFocus(QWidget* target);
     void focusFirstField();
     // Makes the fields editable as the mode allows.
-    void applyMode(FormMode mode);
+    void applyMode(EditMode mode);
 
     AppContext& context() const { return ctx_; }
     QPushButton* saveButton() const { return save_; }
@@ -110,5 +110,5 @@ class FieldForm : public QDialog {
     QPushButton* save_ = nullptr;
     QPushButton* cancel_ = nullptr;
     int suspended_ = 0;
-    FormMode mode_ = FormMode::Add;
+    EditMode mode_ = EditMode::Add;
 };

@@ -7,11 +7,11 @@
 #include <QPushButton>
 #include <algorithm>
 
-RecordForm::RecordForm(AppContext& ctx, FormMode mode, const QString& noun,
+RecordForm::RecordForm(AppContext& ctx, EditMode mode, const QString& noun,
                        std::span<const FieldDef> fields, const QStringList& pages, QWidget* parent)
     : FieldForm(ctx, fields, pages, parent), mode_(mode), noun_(noun) {
     applyMode(mode);
-    if (mode == FormMode::Display) {
+    if (mode == EditMode::Display) {
         saveButton()->hide();
         cancelButton()->setText(QStringLiteral("Close"));
         navigator_ = new RecordNavigator(this);
@@ -36,7 +36,7 @@ void RecordForm::setNavigation(std::vector<qint64> records) {
 }
 
 void RecordForm::start(qint64 record) {
-    if (mode_ == FormMode::Add) {
+    if (mode_ == EditMode::Add) {
         startNew();
         return;
     }
@@ -69,7 +69,7 @@ void RecordForm::moveTo(std::size_t position) {
 void RecordForm::save() {
     const qint64 saved = store();
     lastSaved_ = saved;
-    if (mode_ != FormMode::Add) {
+    if (mode_ != EditMode::Add) {
         record_ = saved;
         accept();
         return;
@@ -80,7 +80,7 @@ void RecordForm::save() {
 }
 
 void RecordForm::reject() {
-    if (mode_ != FormMode::Display)
+    if (mode_ != EditMode::Display)
         run([this] { cancelPending(); });
     FieldForm::reject();
 }

@@ -14,11 +14,11 @@ class RecordNavigator;
 class RecordForm : public FieldForm {
     Q_OBJECT
   public:
-    RecordForm(AppContext& ctx, FormMode mode, const QString& noun,
+    RecordForm(AppContext& ctx, EditMode mode, const QString& noun,
                std::span<const FieldDef> fields, const QStringList& pages = {},
                QWidget* parent = nullptr);
 
-    FormMode mode() const { return mode_; }
+    EditMode mode() const { return mode_; }
     int count() const { return count_; }
     // The record stored last, so a list can point at it; 0 before any save.
     qint64 lastSaved() const { return lastSaved_; }
@@ -48,7 +48,7 @@ class RecordForm : public FieldForm {
     void moveTo(std::size_t position);
     void updateCaption();
 
-    FormMode mode_;
+    EditMode mode_;
     QString noun_;
     int count_ = 1;
     qint64 record_ = 0;

@@ -10,18 +10,18 @@
 
 namespace {
 
-std::optional<DebtorDocKind> documentKindOf(CommandTarget target) {
+std::optional<DocumentKind> documentKindOf(CommandTarget target) {
     switch (target) {
         case CommandTarget::Bills:
-            return DebtorDocKind::Bill;
+            return DocumentKind::Bill;
         case CommandTarget::Receipts:
-            return DebtorDocKind::Receipt;
+            return DocumentKind::Receipt;
         case CommandTarget::CreditNotes:
-            return DebtorDocKind::CreditNote;
+            return DocumentKind::CreditNote;
         case CommandTarget::DebitNotes:
-            return DebtorDocKind::DebitNote;
+            return DocumentKind::DebitNote;
         case CommandTarget::InterestCharges:
-            return DebtorDocKind::InterestCharge;
+            return DocumentKind::InterestCharge;
         default:
             return std::nullopt;
     }

@@ -7,20 +7,20 @@
 
 namespace {
 
-std::optional<BrowserMode> browserModeOf(CommandTarget target) {
+std::optional<MasterTable> browserModeOf(CommandTarget target) {
     switch (target) {
         case CommandTarget::Clients:
-            return BrowserMode::Clients;
+            return MasterTable::Clients;
         case CommandTarget::Debtors:
-            return BrowserMode::Debtors;
+            return MasterTable::Debtors;
         case CommandTarget::Accounts:
-            return BrowserMode::Accounts;
+            return MasterTable::Accounts;
         case CommandTarget::BillItems:
-            return BrowserMode::BillItems;
+            return MasterTable::BillItems;
         case CommandTarget::Properties:
-            return BrowserMode::Properties;
+            return MasterTable::Properties;
         case CommandTarget::PropertyTypes:
-            return BrowserMode::PropertyTypes;
+            return MasterTable::PropertyTypes;
         default:
             return std::nullopt;
     }
@@ -29,7 +29,7 @@ std::optional<BrowserMode> browserModeOf(CommandTarget target) {
 }  // namespace
 
 bool openMasterCommand(AppContext& ctx, const Command& command, QWidget* parent) {
-    const std::optional<BrowserMode> mode = browserModeOf(command.target);
+    const std::optional<MasterTable> mode = browserModeOf(command.target);
     if (!mode)
         return false;
     runCodeBrowser(ctx, *mode, parent);

@@ -10,16 +10,16 @@
 
 namespace {
 
-std::optional<FormMode> propertyFormMode(qint64 module) {
+std::optional<EditMode> propertyFormMode(qint64 module) {
     switch (module) {
         case module::kAddProperties:
         case module::kAddPropertyTypes:
-            return FormMode::Add;
+            return EditMode::Add;
         case module::kChangeProperties:
         case module::kChangePropertyTypes:
-            return FormMode::Change;
+            return EditMode::Change;
         case module::kDisplayProperties:
-            return FormMode::Display;
+            return EditMode::Display;
         default:
             return std::nullopt;
     }
@@ -28,7 +28,7 @@ std::optional<FormMode> propertyFormMode(qint64 module) {
 // Display mode moves along the properties in the order the browser lists them.
 std::vector<qint64> listedProperties(AppContext& ctx) {
     std::vector<qint64> records;
-    for (const BrowserRow& row : browserRows(ctx.session.db(), BrowserMode::Properties))
+    for (const BrowserRow& row : browserRows(ctx.session.db(), MasterTable::Properties))
         records.push_back(row.record);
     return records;
 }
@@ -45,10 +45,10 @@ bool openPropertyLinked(AppContext& ctx, qint64 module, qint64 record, QWidget* 
         form.exec();
         return true;
     }
-    const std::optional<FormMode> mode = propertyFormMode(module);
+    const std::optional<EditMode> mode = propertyFormMode(module);
     if (!mode)
         return false;
-    if (*mode != FormMode::Add && record <= 0)
+    if (*mode != EditMode::Add && record <= 0)
         return true;
     if (module == module::kAddPropertyTypes || module == module::kChangePropertyTypes) {
         PropertyTypeForm form(ctx, *mode, record, parent);
@@ -56,7 +56,7 @@ bool openPropertyLinked(AppContext& ctx, qint64 module, qint64 record, QWidget* 
         return true;
     }
     PropertyForm form(ctx, *mode, record, parent);
-    if (*mode == FormMode::Display)
+    if (*mode == EditMode::Display)
         form.setNavigation(listedProperties(ctx));
     form.exec();
     return true;

@@ -21,7 +21,7 @@ const FieldDef kFields[] = {
 
 }  // namespace
 
-TodoItemForm::TodoItemForm(AppContext& ctx, FormMode mode, qint64 record, QWidget* parent)
+TodoItemForm::TodoItemForm(AppContext& ctx, EditMode mode, qint64 record, QWidget* parent)
     : RecordForm(ctx, mode, QStringLiteral("To-Do Items"), kFields, {}, parent),
       todoTable_(ctx.session.tables(), QStringLiteral("todolist")),
       store_(ctx.session.db()) {
@@ -77,7 +77,7 @@ TodoItem TodoItemForm::itemFromFields() const {
 
 qint64 TodoItemForm::store() {
     const TodoItem item = itemFromFields();
-    if (mode() == FormMode::Add)
+    if (mode() == EditMode::Add)
         return store_.insert(item);
     store_.update(shown_, item);
     return item.record;

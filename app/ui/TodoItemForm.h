@@ -9,7 +9,7 @@ class TodoItemForm : public RecordForm {
     Q_OBJECT
   public:
     // record names the item to change and is ignored in add mode.
-    TodoItemForm(AppContext& ctx, FormMode mode, qint64 record, QWidget* parent = nullptr);
+    TodoItemForm(AppContext& ctx, EditMode mode, qint64 record, QWidget* parent = nullptr);
 
   private:
     void clearForNew() override;

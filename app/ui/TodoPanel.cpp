@@ -85,7 +85,7 @@ qint64 TodoPanel::currentRecord() const {
 void TodoPanel::addItem() {
     if (!isVisible())
         return;
-    openForm(module::kAddToDoItems, FormMode::Add, 0);
+    openForm(module::kAddToDoItems, EditMode::Add, 0);
 }
 
 void TodoPanel::changeItem() {
@@ -93,7 +93,7 @@ void TodoPanel::changeItem() {
         return;
     const qint64 record = currentRecord();
     if (record > 0)
-        openForm(module::kChangeToDoItems, FormMode::Change, record);
+        openForm(module::kChangeToDoItems, EditMode::Change, record);
     grid_->setFocus();
 }
 
@@ -112,10 +112,10 @@ void TodoPanel::deleteItem() {
     grid_->setFocus();
 }
 
-void TodoPanel::openForm(qint64 module, FormMode mode, qint64 record) {
+void TodoPanel::openForm(qint64 module, EditMode mode, qint64 record) {
     if (ctx_.allowed(module)) {
         // Another workstation may have deleted the item since the grid was read.
-        if (mode == FormMode::Change && !TodoStore(ctx_.session.db()).load(record)) {
+        if (mode == EditMode::Change && !TodoStore(ctx_.session.db()).load(record)) {
             reload();
         } else {
             TodoItemForm form(ctx_, mode, record, this);

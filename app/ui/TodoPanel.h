@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/TableServices.h"
-#include "ui/FormMode.h"
+#include "ui/ModeCaption.h"
 
 #include <QWidget>
 
@@ -39,7 +39,7 @@ class TodoPanel : public QWidget {
     void buildGrid();
     void buildMenu();
     QAction* makeAction(const QString& text, const QKeySequence& key, void (TodoPanel::*slot)());
-    void openForm(qint64 module, FormMode mode, qint64 record);
+    void openForm(qint64 module, EditMode mode, qint64 record);
     void selectRecord(qint64 record, int fallbackRow);
 
     AppContext& ctx_;

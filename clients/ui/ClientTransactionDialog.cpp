@@ -31,14 +31,14 @@ ClientTransactionDialog::ClientTransactionDialog(AppContext& ctx, QWidget* paren
     model_ = new RowTableModel<ClientTransactionRow>(columns(), this);
     setModel(model_);
     addButton(QStringLiteral("&Add"), "add",
-              [this] { enter(FormMode::Add, kAddClientTransactions); });
+              [this] { enter(EditMode::Add, kAddClientTransactions); });
     addButton(QStringLiteral("&Change"), "change",
-              [this] { enter(FormMode::Change, kChangeClientTransactions); });
+              [this] { enter(EditMode::Change, kChangeClientTransactions); });
     addButton(QStringLiteral("&Display"), "display",
-              [this] { enter(FormMode::Display, kDisplayClientTransactions); });
+              [this] { enter(EditMode::Display, kDisplayClientTransactions); });
     addButton(QStringLiteral("De&lete"), "delete", [this] { removeCurrent(); });
     addCloseButton();
-    setChangeAction([this] { enter(FormMode::Change, kChangeClientTransactions); });
+    setChangeAction([this] { enter(EditMode::Change, kChangeClientTransactions); });
     setDeleteAction([this] { removeCurrent(); });
     reread(0);
 }
@@ -65,21 +65,21 @@ void ClientTransactionDialog::reread(qint64 wanted) {
     setCurrentRow(at >= 0 ? at : std::min(std::max(row, 0), model_->rowCount() - 1));
 }
 
-void ClientTransactionDialog::enter(FormMode mode, qint64 module) {
+void ClientTransactionDialog::enter(EditMode mode, qint64 module) {
     const qint64 record = currentRecord();
-    if (mode != FormMode::Add && record <= 0)
+    if (mode != EditMode::Add && record <= 0)
         return;
     if (!context().allowed(module))
         return;
     ClientTransactionForm form(context(), mode, record, this);
-    if (mode == FormMode::Display) {
+    if (mode == EditMode::Display) {
         std::vector<qint64> records;
         for (const ClientTransactionRow& r : rows())
             records.push_back(r.record);
         form.setNavigation(std::move(records));
     }
     form.exec();
-    if (mode != FormMode::Display)
+    if (mode != EditMode::Display)
         reread(form.lastSaved());
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "clients/ClientTransaction.h"
-#include "ui/FormMode.h"
 #include "ui/GridListDialog.h"
+#include "ui/ModeCaption.h"
 #include "ui/RowTableModel.h"
 
 // "Maintain Client Transactions": the manual entries on the clients'
@@ -17,7 +17,7 @@ class ClientTransactionDialog : public GridListDialog {
 
   private:
     void reread(qint64 wanted);
-    void enter(FormMode mode, qint64 module);
+    void enter(EditMode mode, qint64 module);
     void removeCurrent();
 
     RowTableModel<ClientTransactionRow>* model_ = nullptr;

@@ -42,7 +42,7 @@ QLabel* nameBeside(QWidget* form, QFormLayout* layout, QWidget* field, const cha
 
 }  // namespace
 
-ClientTransactionForm::ClientTransactionForm(AppContext& ctx, FormMode mode, qint64 record,
+ClientTransactionForm::ClientTransactionForm(AppContext& ctx, EditMode mode, qint64 record,
                                              QWidget* parent)
     : RecordForm(ctx, mode, QStringLiteral("Client Transactions"), kFields, {}, parent),
       db_(ctx.session.db()) {
@@ -116,7 +116,7 @@ void ClientTransactionForm::showRecord(qint64 record) {
 }
 
 ClientTransaction ClientTransactionForm::fromFields() const {
-    return {.record = mode() == FormMode::Add ? 0 : current(),
+    return {.record = mode() == EditMode::Add ? 0 : current(),
             .client = client_,
             .date = date("date"),
             .ref = text("ref"),

@@ -11,7 +11,7 @@ class ClientTransactionForm : public RecordForm {
     Q_OBJECT
   public:
     // record names the transaction to change or show; ignored in add mode.
-    ClientTransactionForm(AppContext& ctx, FormMode mode, qint64 record, QWidget* parent = nullptr);
+    ClientTransactionForm(AppContext& ctx, EditMode mode, qint64 record, QWidget* parent = nullptr);
 
   private:
     void clearForNew() override;

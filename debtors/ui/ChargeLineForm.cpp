@@ -21,7 +21,7 @@ const FieldDef kFields[] = {
 
 }  // namespace
 
-ChargeLineForm::ChargeLineForm(AppContext& ctx, DebtorDocKind kind, FormMode mode,
+ChargeLineForm::ChargeLineForm(AppContext& ctx, DocumentKind kind, EditMode mode,
                                std::vector<ChargeLine>& lines, std::size_t line, QWidget* parent)
     : LineForm(ctx, mode, lineNoun(kind), kFields, parent), kind_(kind), lines_(lines) {
     itemName_ = addNameRow("item", "itemName");
@@ -40,7 +40,7 @@ ChargeLineForm::ChargeLineForm(AppContext& ctx, DebtorDocKind kind, FormMode mod
 QString ChargeLineForm::itemCheck() {
     const CodeCheck check = checkBillItemCode(db(), text("item"));
     itemName_->setText(check.name);
-    if (check.ok() && itemNameFillsDescription(kind_, mode() == FormMode::Add) &&
+    if (check.ok() && itemNameFillsDescription(kind_, mode() == EditMode::Add) &&
         text("item") != filledFor_) {
         setText("desc", check.name);
         filledFor_ = text("item");
@@ -58,7 +58,7 @@ void ChargeLineForm::showLine(const ChargeLine& line) {
                                line.bitemrecno, QStringLiteral("code")));
     itemName_->setText(line.bitemName);
     setText("desc", line.desc);
-    setMoney("amount", line.amt);
+    setMoney("amount", line.amount);
     showAccount(line.acrecno);
     filledFor_ = text("item");
 }
@@ -80,9 +80,9 @@ qint64 ChargeLineForm::store() {
     ChargeLine line{.bitemrecno = item.record,
                     .bitemName = itemName_->text(),
                     .desc = text("desc"),
-                    .amt = typedMoney("amount", lineAmount(std::nullopt)),
+                    .amount = typedMoney("amount", lineAmount(std::nullopt)),
                     .acrecno = typedAccount()};
-    if (mode() == FormMode::Add) {
+    if (mode() == EditMode::Add) {
         lines_.push_back(line);
         return recordAt(lines_.size() - 1);
     }

@@ -9,7 +9,7 @@ class ChargeLineForm : public LineForm {
   public:
     // `line` is the position of the line to change or display (from 0); it is
     // ignored in add mode.
-    ChargeLineForm(AppContext& ctx, DebtorDocKind kind, FormMode mode,
+    ChargeLineForm(AppContext& ctx, DocumentKind kind, EditMode mode,
                    std::vector<ChargeLine>& lines, std::size_t line, QWidget* parent = nullptr);
 
   private:
@@ -20,7 +20,7 @@ class ChargeLineForm : public LineForm {
     QString itemCheck();
     void runCodeChecks();
 
-    DebtorDocKind kind_;
+    DocumentKind kind_;
     std::vector<ChargeLine>& lines_;
     QLabel* itemName_ = nullptr;
     // The code whose name last went into the description, so leaving the code

@@ -17,7 +17,7 @@ constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
 
 const QString kDeleteQuestion = QStringLiteral("Are you sure you want to DELETE this record?");
 
-std::vector<GridColumn<DocumentRow>> columns(DebtorDocKind kind) {
+std::vector<GridColumn<DocumentRow>> columns(DocumentKind kind) {
     using Row = DocumentRow;
     std::vector<GridColumn<Row>> list;
     list.push_back({QStringLiteral("Date"), [](const Row& r) { return displayDate(r.date); }});
@@ -25,13 +25,13 @@ std::vector<GridColumn<DocumentRow>> columns(DebtorDocKind kind) {
         {QString::fromLatin1(kindInfo(kind).numberColumn), [](const Row& r) { return r.number; }});
     list.push_back({QStringLiteral("Debtor's Name"), [](const Row& r) { return r.debtorName; }});
     list.push_back(
-        {QStringLiteral("Amount"), [](const Row& r) { return r.amt.toDisplay(); }, kRight});
+        {QStringLiteral("Amount"), [](const Row& r) { return r.amount.toDisplay(); }, kRight});
     return list;
 }
 
 }  // namespace
 
-DocumentBrowserDialog::DocumentBrowserDialog(AppContext& ctx, DebtorDocKind kind, QWidget* parent)
+DocumentBrowserDialog::DocumentBrowserDialog(AppContext& ctx, DocumentKind kind, QWidget* parent)
     : GridListDialog(ctx, QString::fromLatin1(kindInfo(kind).browserCaption), parent),
       kind_(kind),
       modules_(kindInfo(kind).modules) {

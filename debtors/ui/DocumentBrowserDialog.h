@@ -10,7 +10,7 @@
 class DocumentBrowserDialog : public GridListDialog {
     Q_OBJECT
   public:
-    DocumentBrowserDialog(AppContext& ctx, DebtorDocKind kind, QWidget* parent = nullptr);
+    DocumentBrowserDialog(AppContext& ctx, DocumentKind kind, QWidget* parent = nullptr);
 
     // The current document, 0 when the list is empty.
     qint64 currentRecord() const;
@@ -25,7 +25,7 @@ class DocumentBrowserDialog : public GridListDialog {
     void addCommand(const QString& caption, const char* name, qint64 module,
                     std::function<void()> action);
 
-    DebtorDocKind kind_;
+    DocumentKind kind_;
     const DocumentModules& modules_;
     RowTableModel<DocumentRow>* model_ = nullptr;
 };

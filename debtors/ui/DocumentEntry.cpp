@@ -8,22 +8,22 @@
 
 namespace {
 
-std::optional<FormMode> modeOf(DebtorDocKind kind, qint64 module) {
+std::optional<EditMode> modeOf(DocumentKind kind, qint64 module) {
     const DocumentModules& m = kindInfo(kind).modules;
     if (module == m.add)
-        return FormMode::Add;
+        return EditMode::Add;
     if (module == m.change)
-        return FormMode::Change;
+        return EditMode::Change;
     if (module == m.display)
-        return FormMode::Display;
+        return EditMode::Display;
     return std::nullopt;
 }
 
 }  // namespace
 
-qint64 runDocumentEntry(AppContext& ctx, DebtorDocKind kind, qint64 module, qint64 record,
+qint64 runDocumentEntry(AppContext& ctx, DocumentKind kind, qint64 module, qint64 record,
                         const std::vector<qint64>& browserRecords, QWidget* parent) {
-    const std::optional<FormMode> mode = modeOf(kind, module);
+    const std::optional<EditMode> mode = modeOf(kind, module);
     if (!mode) {
         ctx.messages.error(QStringLiteral("Module %1 does not open the %2 entry form")
                                .arg(module)

@@ -25,7 +25,7 @@
 
 namespace {
 
-std::vector<FieldDef> headerFields(DebtorDocKind kind) {
+std::vector<FieldDef> headerFields(DocumentKind kind) {
     const DocumentKindInfo& info = kindInfo(kind);
     return {
         {.name = "debtor",
@@ -61,7 +61,7 @@ QLabel* insertLabelRow(QFormLayout* layout, QWidget* after, const QString& capti
 
 }  // namespace
 
-DocumentEntryForm::DocumentEntryForm(AppContext& ctx, DebtorDocKind kind, FormMode mode,
+DocumentEntryForm::DocumentEntryForm(AppContext& ctx, DocumentKind kind, EditMode mode,
                                      qint64 record, QWidget* parent)
     : RecordForm(ctx, mode, QString::fromLatin1(kindInfo(kind).captionWord), headerFields(kind), {},
                  parent),
@@ -69,7 +69,7 @@ DocumentEntryForm::DocumentEntryForm(AppContext& ctx, DebtorDocKind kind, FormMo
       doc_(newDocument(kind, ctx.session.state().programDate)) {
     addExtras();
     wireChecks();
-    if (mode == FormMode::Display) {
+    if (mode == EditMode::Display) {
         // Remarks can still be scrolled and copied while nothing is edited.
         auto* remarks = widgetAs<QPlainTextEdit>("remarks");
         remarks->setEnabled(true);
@@ -94,7 +94,7 @@ Money DocumentEntryForm::typedControlAmount() const {
 void DocumentEntryForm::addExtras() {
     QFormLayout* layout = pageLayout(0);
     debtorName_ = insertLabelRow(layout, widget("debtor"), QStringLiteral("Name:"), "debtorName");
-    if (mode() == FormMode::Add) {
+    if (mode() == EditMode::Add) {
         insertLabelRow(layout, widget("number"), QString(), "numberHint")
             ->setText(QStringLiteral("(Leave blank for auto assignment)"));
     }
@@ -142,7 +142,7 @@ QWidget* DocumentEntryForm::lineButtons() {
     displayButton_ = lineButton(QStringLiteral("Displa&y"), "displayLine", row);
     deleteButton_ = lineButton(QStringLiteral("De&lete"), "deleteLine", row);
     selectButton_ = lineButton(QStringLiteral("&Select"), "select", row);
-    const bool display = mode() == FormMode::Display;
+    const bool display = mode() == EditMode::Display;
     for (QPushButton* b : {addButton_, changeButton_, displayButton_, deleteButton_})
         box->addWidget(b);
     if (display) {
@@ -155,7 +155,7 @@ QWidget* DocumentEntryForm::lineButtons() {
     box->addWidget(selectButton_);
     box->addStretch();
     const bool selects =
-        (kind_ == DebtorDocKind::Receipt && !display) || kind_ == DebtorDocKind::CreditNote;
+        (kind_ == DocumentKind::Receipt && !display) || kind_ == DocumentKind::CreditNote;
     selectButton_->setVisible(selects);
     connect(addButton_, &QPushButton::clicked, this, [this] { run([this] { addLine(); }); });
     connect(changeButton_, &QPushButton::clicked, this, [this] { run([this] { changeLine(); }); });
@@ -169,14 +169,14 @@ QWidget* DocumentEntryForm::lineButtons() {
 void DocumentEntryForm::wireChecks() {
     setCheck("debtor", [this] {
         const CodeCheck check =
-            checkDebtorCode(db(), kind_, mode() == FormMode::Add, text("debtor"));
+            checkDebtorCode(db(), kind_, mode() == EditMode::Add, text("debtor"));
         debtorName_->setText(check.name);
         return check.problem;
     });
     setCheck("date",
              [this] { return typedDocumentDateProblem(db(), text("date"), programDate()); });
     setCheck("number", [this] {
-        return numberProblem(db(), kind_, mode() == FormMode::Add, text("number"), current());
+        return numberProblem(db(), kind_, mode() == EditMode::Add, text("number"), current());
     });
     setCheck("amount", [this] {
         const Money amount = typedControlAmount();
@@ -209,7 +209,7 @@ void DocumentEntryForm::showDocument() {
     setDate("date", h.date);
     setText("number", h.number);
     setText("ref2", h.ref2);
-    setMoney("amount", h.amt);
+    setMoney("amount", h.amount);
     setText("remarks", h.remarks);
     refreshLines();
 }
@@ -217,11 +217,11 @@ void DocumentEntryForm::showDocument() {
 // The header as typed, over the stored fields the form does not show.
 void DocumentEntryForm::readHeader() {
     DocumentHeader& h = doc_.header;
-    h.debtor = checkDebtorCode(db(), kind_, mode() == FormMode::Add, text("debtor")).record;
+    h.debtor = checkDebtorCode(db(), kind_, mode() == EditMode::Add, text("debtor")).record;
     h.number = text("number").trimmed();
     h.ref2 = text("ref2");
     h.date = date("date");
-    h.amt = typedControlAmount();
+    h.amount = typedControlAmount();
     h.remarks = text("remarks");
 }
 
@@ -235,7 +235,7 @@ void DocumentEntryForm::refreshLines() {
 }
 
 void DocumentEntryForm::updateDifference() {
-    doc_.header.amt = typedControlAmount();
+    doc_.header.amount = typedControlAmount();
     difference_ = documentDifference(doc_);
     const bool shown = !difference_.isZero();
     differenceLabel_->setVisible(shown);
@@ -250,7 +250,7 @@ void DocumentEntryForm::updateSave() {
 
 qint64 DocumentEntryForm::store() {
     readHeader();
-    doc_.header.record = mode() == FormMode::Add ? 0 : current();
+    doc_.header.record = mode() == EditMode::Add ? 0 : current();
     const SavedDocument saved = saveDocument(db(), doc_, programDate());
     if (saved.autoNumbered)
         announceNumber(saved.number);
@@ -275,7 +275,7 @@ std::optional<std::size_t> DocumentEntryForm::currentLine() const {
     return static_cast<std::size_t>(row);
 }
 
-void DocumentEntryForm::openLineForm(FormMode mode, std::size_t line) {
+void DocumentEntryForm::openLineForm(EditMode mode, std::size_t line) {
     std::unique_ptr<QDialog> form;
     switch (lineFamily(kind_)) {
         case LineFamily::Charge:
@@ -298,7 +298,7 @@ void DocumentEntryForm::openLineForm(FormMode mode, std::size_t line) {
 void DocumentEntryForm::addLine() {
     if (!context().allowed(kindInfo(kind_).modules.addLine))
         return;
-    openLineForm(FormMode::Add, 0);
+    openLineForm(EditMode::Add, 0);
     if (lines_->rowCount() > 0)
         grid_->setCurrentIndex(lines_->index(lines_->rowCount() - 1, 0));
 }
@@ -307,14 +307,14 @@ void DocumentEntryForm::changeLine() {
     if (!context().allowed(kindInfo(kind_).modules.changeLine))
         return;
     if (const std::optional<std::size_t> line = currentLine())
-        openLineForm(FormMode::Change, *line);
+        openLineForm(EditMode::Change, *line);
 }
 
 void DocumentEntryForm::displayLine() {
     if (!context().allowed(kindInfo(kind_).modules.displayLine))
         return;
     if (const std::optional<std::size_t> line = currentLine())
-        openLineForm(FormMode::Display, *line);
+        openLineForm(EditMode::Display, *line);
 }
 
 void DocumentEntryForm::deleteLine() {
@@ -344,7 +344,7 @@ void DocumentEntryForm::selectBills() {
     if (!context().allowed(kindInfo(kind_).modules.select))
         return;
     readHeader();
-    doc_.header.record = mode() == FormMode::Add ? 0 : current();
+    doc_.header.record = mode() == EditMode::Add ? 0 : current();
     SelectBillsDialog dialog(context(), doc_, this);
     dialog.exec();
     refreshLines();

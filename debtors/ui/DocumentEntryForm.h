@@ -16,7 +16,7 @@ class QTableView;
 class DocumentEntryForm : public RecordForm {
     Q_OBJECT
   public:
-    DocumentEntryForm(AppContext& ctx, DebtorDocKind kind, FormMode mode, qint64 record,
+    DocumentEntryForm(AppContext& ctx, DocumentKind kind, EditMode mode, qint64 record,
                       QWidget* parent = nullptr);
 
     const DebtorDocument& workingCopy() const { return doc_; }
@@ -47,14 +47,14 @@ class DocumentEntryForm : public RecordForm {
 
     // The grid's current line when it counts.
     std::optional<std::size_t> currentLine() const;
-    void openLineForm(FormMode mode, std::size_t line);
+    void openLineForm(EditMode mode, std::size_t line);
     void addLine();
     void changeLine();
     void displayLine();
     void deleteLine();
     void selectBills();
 
-    DebtorDocKind kind_;
+    DocumentKind kind_;
     DebtorDocument doc_;
     Money difference_{};
     RowTableModel<WorkingLineRow>* lines_ = nullptr;

@@ -19,7 +19,7 @@ const FieldDef kFields[] = {
 
 }  // namespace
 
-InterestLineForm::InterestLineForm(AppContext& ctx, FormMode mode, std::vector<InterestLine>& lines,
+InterestLineForm::InterestLineForm(AppContext& ctx, EditMode mode, std::vector<InterestLine>& lines,
                                    std::size_t line, QWidget* parent)
     : LineForm(ctx, mode, QStringLiteral("Interest Charges"), kFields, parent), lines_(lines) {
     wireAccount(false);
@@ -55,7 +55,7 @@ QString InterestLineForm::dateCheck(bool leftFrom) {
 
 void InterestLineForm::showLine(const InterestLine& line) {
     setText("desc", line.desc);
-    setMoney("amount", line.amt);
+    setMoney("amount", line.amount);
     showAccount(line.acrecno);
     setMoney("outstanding", line.outstanding);
     setDate("from", line.from);
@@ -76,14 +76,14 @@ void InterestLineForm::showRecord(qint64 record) {
 
 qint64 InterestLineForm::store() {
     InterestLine line{.desc = text("desc"),
-                      .amt = typedMoney("amount", lineAmount(std::nullopt)),
+                      .amount = typedMoney("amount", lineAmount(std::nullopt)),
                       .acrecno = typedAccount(),
                       .outstanding = typedMoney("outstanding", Money()),
                       .from = date("from"),
                       .to = date("to"),
                       .terms = textToInteger(text("terms")),
                       .rate = typedMoney("rate", Money())};
-    if (mode() == FormMode::Add) {
+    if (mode() == EditMode::Add) {
         lines_.push_back(line);
         return recordAt(lines_.size() - 1);
     }

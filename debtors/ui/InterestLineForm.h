@@ -10,7 +10,7 @@ class InterestLineForm : public LineForm {
   public:
     // `line` is the position of the line to change or display (from 0); it is
     // ignored in add mode.
-    InterestLineForm(AppContext& ctx, FormMode mode, std::vector<InterestLine>& lines,
+    InterestLineForm(AppContext& ctx, EditMode mode, std::vector<InterestLine>& lines,
                      std::size_t line, QWidget* parent = nullptr);
 
   private:

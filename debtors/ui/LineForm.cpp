@@ -10,11 +10,11 @@
 #include <QFormLayout>
 #include <QLabel>
 
-QString LineForm::lineNoun(DebtorDocKind kind) {
+QString LineForm::lineNoun(DocumentKind kind) {
     return QString::fromLatin1(kindInfo(kind).lineCaption) + QStringLiteral(" Details");
 }
 
-LineForm::LineForm(AppContext& ctx, FormMode mode, const QString& noun,
+LineForm::LineForm(AppContext& ctx, EditMode mode, const QString& noun,
                    std::span<const FieldDef> fields, QWidget* parent)
     : RecordForm(ctx, mode, noun, fields, {}, parent) {}
 

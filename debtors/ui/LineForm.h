@@ -24,11 +24,11 @@ class LineForm : public RecordForm {
                                             .lookup = static_cast<int>(LookupList::Accounts)};
 
   protected:
-    LineForm(AppContext& ctx, FormMode mode, const QString& noun, std::span<const FieldDef> fields,
+    LineForm(AppContext& ctx, EditMode mode, const QString& noun, std::span<const FieldDef> fields,
              QWidget* parent);
 
     // "Bill Details", "Receipt Details", ...: what a line form's caption names.
-    static QString lineNoun(DebtorDocKind kind);
+    static QString lineNoun(DocumentKind kind);
     static std::size_t indexOf(qint64 record) { return static_cast<std::size_t>(record - 1); }
     static qint64 recordAt(std::size_t index) { return static_cast<qint64>(index) + 1; }
 

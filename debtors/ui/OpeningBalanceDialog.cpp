@@ -25,7 +25,7 @@ std::vector<GridColumn<OpeningRow>> columns() {
     list.push_back({QStringLiteral("Reference"), [](const Row& r) { return r.ref; }});
     list.push_back({QStringLiteral("Date"), [](const Row& r) { return displayDate(r.date); }});
     list.push_back(
-        {QStringLiteral("Amount"), [](const Row& r) { return r.amt.toDisplay(); }, kRight});
+        {QStringLiteral("Amount"), [](const Row& r) { return r.amount.toDisplay(); }, kRight});
     return list;
 }
 
@@ -66,14 +66,14 @@ OpeningBalanceDialog::OpeningBalanceDialog(AppContext& ctx, OpeningKind kind, QW
     model_ = new RowTableModel<OpeningRow>(columns(), this);
     setModel(model_);
     footer()->show();
-    addButton(QStringLiteral("&Add"), "add", [this] { enter(FormMode::Add, modules_.add); });
+    addButton(QStringLiteral("&Add"), "add", [this] { enter(EditMode::Add, modules_.add); });
     addButton(QStringLiteral("&Change"), "change",
-              [this] { enter(FormMode::Change, modules_.change); });
+              [this] { enter(EditMode::Change, modules_.change); });
     addButton(QStringLiteral("&Display"), "display",
-              [this] { enter(FormMode::Display, modules_.display); });
+              [this] { enter(EditMode::Display, modules_.display); });
     addButton(QStringLiteral("De&lete"), "delete", [this] { removeCurrent(); });
     addCloseButton();
-    setChangeAction([this] { enter(FormMode::Change, modules_.change); });
+    setChangeAction([this] { enter(EditMode::Change, modules_.change); });
     setDeleteAction([this] { removeCurrent(); });
     refresh(0);
 }
@@ -88,9 +88,9 @@ void OpeningBalanceDialog::refresh(int row) {
     footer()->setText(list_.total().toDisplay());
 }
 
-void OpeningBalanceDialog::enter(FormMode mode, qint64 module) {
+void OpeningBalanceDialog::enter(EditMode mode, qint64 module) {
     const int row = currentRow();
-    if (mode != FormMode::Add && (!model_->hasRow(row) || model_->row(row).recno <= 0))
+    if (mode != EditMode::Add && (!model_->hasRow(row) || model_->row(row).recno <= 0))
         return;
     if (!context().allowed(module))
         return;

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "debtors/OpeningBalanceList.h"
-#include "ui/FormMode.h"
 #include "ui/GridListDialog.h"
+#include "ui/ModeCaption.h"
 #include "ui/RowTableModel.h"
 
 class DateField;
@@ -29,7 +29,7 @@ class OpeningBalanceDialog : public GridListDialog {
     static Modules modulesOf(OpeningKind kind);
 
     void refresh(int row);
-    void enter(FormMode mode, qint64 module);
+    void enter(EditMode mode, qint64 module);
     void removeCurrent();
     bool writeBack();
 

@@ -39,7 +39,7 @@ QString nounOf(OpeningKind kind) {
 
 }  // namespace
 
-OpeningBalanceForm::OpeningBalanceForm(AppContext& ctx, FormMode mode, OpeningBalanceList& list,
+OpeningBalanceForm::OpeningBalanceForm(AppContext& ctx, EditMode mode, OpeningBalanceList& list,
                                        int row, QWidget* parent)
     : RecordForm(ctx, mode, nounOf(list.kind()), fieldsOf(list.kind()), {}, parent), list_(list) {
     name_ = new QLabel(this);
@@ -85,7 +85,7 @@ void OpeningBalanceForm::showRow(const OpeningRow& row) {
     name_->setText(row.name);
     setText("ref", row.ref);
     setDate("date", row.date);
-    setMoney("amt", row.amt);
+    setMoney("amt", row.amount);
 }
 
 void OpeningBalanceForm::clearForNew() {
@@ -105,8 +105,8 @@ qint64 OpeningBalanceForm::store() {
                          .name = name_->text(),
                          .ref = text("ref"),
                          .date = date("date"),
-                         .amt = typedOpeningAmount(text("amt")).value_or(Money())};
-    if (mode() == FormMode::Add) {
+                         .amount = typedOpeningAmount(text("amt")).value_or(Money())};
+    if (mode() == EditMode::Add) {
         list_.add(row);
         return static_cast<qint64>(list_.rows().size());
     }

@@ -12,7 +12,7 @@ class OpeningBalanceForm : public RecordForm {
     Q_OBJECT
   public:
     // row is the list position to change or show; ignored in add mode.
-    OpeningBalanceForm(AppContext& ctx, FormMode mode, OpeningBalanceList& list, int row,
+    OpeningBalanceForm(AppContext& ctx, EditMode mode, OpeningBalanceList& list, int row,
                        QWidget* parent = nullptr);
 
   protected:

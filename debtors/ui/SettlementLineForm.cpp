@@ -12,7 +12,7 @@ const FieldDef kFields[] = {
 
 }  // namespace
 
-SettlementLineForm::SettlementLineForm(AppContext& ctx, DebtorDocKind kind, FormMode mode,
+SettlementLineForm::SettlementLineForm(AppContext& ctx, DocumentKind kind, EditMode mode,
                                        std::vector<SettlementLine>& lines, std::size_t line,
                                        QWidget* parent)
     : LineForm(ctx, mode, lineNoun(kind), kFields, parent), lines_(lines) {
@@ -29,7 +29,7 @@ SettlementLineForm::SettlementLineForm(AppContext& ctx, DebtorDocKind kind, Form
 
 void SettlementLineForm::showLine(const SettlementLine& line) {
     setText("bill", line.ref);
-    setMoney("amount", line.amt);
+    setMoney("amount", line.amount);
     showAccount(line.acrecno);
     checkField("account");
 }
@@ -45,9 +45,9 @@ void SettlementLineForm::showRecord(qint64 record) {
 
 qint64 SettlementLineForm::store() {
     SettlementLine line{.ref = text("bill"),
-                        .amt = typedMoney("amount", lineAmount(std::nullopt)),
+                        .amount = typedMoney("amount", lineAmount(std::nullopt)),
                         .acrecno = typedAccount()};
-    if (mode() == FormMode::Add) {
+    if (mode() == EditMode::Add) {
         lines_.push_back(line);
         return recordAt(lines_.size() - 1);
     }

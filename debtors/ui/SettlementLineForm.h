@@ -10,7 +10,7 @@ class SettlementLineForm : public LineForm {
   public:
     // `line` is the position of the line to change or display (from 0); it is
     // ignored in add mode.
-    SettlementLineForm(AppContext& ctx, DebtorDocKind kind, FormMode mode,
+    SettlementLineForm(AppContext& ctx, DocumentKind kind, EditMode mode,
                        std::vector<SettlementLine>& lines, std::size_t line,
                        QWidget* parent = nullptr);
 

@@ -3,15 +3,15 @@
 std::vector<WorkingLineRow> workingLineRows(const DebtorDocument& d) {
     std::vector<WorkingLineRow> rows;
     for (const ChargeLine& l : d.charges)
-        rows.push_back({l.bitemName, l.desc, l.amt, lineCounts(l)});
+        rows.push_back({l.bitemName, l.desc, l.amount, lineCounts(l)});
     for (const SettlementLine& l : d.settlements)
-        rows.push_back({{}, l.ref, l.amt, lineCounts(l)});
+        rows.push_back({{}, l.ref, l.amount, lineCounts(l)});
     for (const InterestLine& l : d.interest)
-        rows.push_back({{}, l.desc, l.amt, lineCounts(l)});
+        rows.push_back({{}, l.desc, l.amount, lineCounts(l)});
     return rows;
 }
 
-std::vector<GridColumn<WorkingLineRow>> workingLineColumns(DebtorDocKind kind) {
+std::vector<GridColumn<WorkingLineRow>> workingLineColumns(DocumentKind kind) {
     using Column = GridColumn<WorkingLineRow>;
     const Column amount{QStringLiteral("Amount"),
                         [](const WorkingLineRow& r) { return r.amount.toDisplay(); },

@@ -14,4 +14,4 @@ struct WorkingLineRow {
 std::vector<WorkingLineRow> workingLineRows(const DebtorDocument& document);
 // Bills and debit notes show the bill item; receipts and credit notes show the
 // bill paid under "Bill Number"; interest charges their description.
-std::vector<GridColumn<WorkingLineRow>> workingLineColumns(DebtorDocKind kind);
+std::vector<GridColumn<WorkingLineRow>> workingLineColumns(DocumentKind kind);

@@ -2,7 +2,6 @@
 
 #include "data/Session.h"
 #include "masters/AccountStore.h"
-#include "masters/ui/EditModes.h"
 #include "ui/AppContext.h"
 #include "ui/FieldMarker.h"
 
@@ -31,7 +30,7 @@ int typeIndex(const QString& code) {
 
 }  // namespace
 
-AccountForm::AccountForm(AppContext& ctx, FormMode mode, qint64 record, QWidget* parent)
+AccountForm::AccountForm(AppContext& ctx, EditMode mode, qint64 record, QWidget* parent)
     : RecordForm(ctx, mode, QStringLiteral("Account Codes"), kFields, {}, parent),
       table_(ctx.session.tables(), QStringLiteral("account")) {
     QStringList shown;
@@ -58,8 +57,7 @@ QString AccountForm::selectedType() const {
 }
 
 QString AccountForm::enter(const char* column, const QString& text) {
-    return enterAccountField(context().session.db(), editModeOf(mode()), row_,
-                             QLatin1String(column), text);
+    return enterAccountField(context().session.db(), mode(), row_, QLatin1String(column), text);
 }
 
 void AccountForm::showRow() {
@@ -84,7 +82,7 @@ qint64 AccountForm::store() {
     row_.incexp = checked("incexp");
     row_.retaindet = checked("retaindet");
     try {
-        return AccountStore(context().session.db()).save(editModeOf(mode()), row_);
+        return AccountStore(context().session.db()).save(mode(), row_);
     } catch (const DuplicateCode& refused) {
         marker().set(widget("code"), QString::fromUtf8(refused.what()));
         throw;

@@ -8,7 +8,7 @@
 class AccountForm : public RecordForm {
     Q_OBJECT
   public:
-    AccountForm(AppContext& ctx, FormMode mode, qint64 record, QWidget* parent = nullptr);
+    AccountForm(AppContext& ctx, EditMode mode, qint64 record, QWidget* parent = nullptr);
 
   private:
     void clearForNew() override;

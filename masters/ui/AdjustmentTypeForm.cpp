@@ -2,7 +2,6 @@
 
 #include "data/Session.h"
 #include "masters/AccountStore.h"
-#include "masters/ui/EditModes.h"
 #include "ui/AppContext.h"
 
 namespace {
@@ -14,7 +13,7 @@ const FieldDef kFields[] = {
 
 }  // namespace
 
-AdjustmentTypeForm::AdjustmentTypeForm(AppContext& ctx, FormMode mode, qint64 record,
+AdjustmentTypeForm::AdjustmentTypeForm(AppContext& ctx, EditMode mode, qint64 record,
                                        QWidget* parent)
     : RecordForm(ctx, mode, QStringLiteral("Adjustment Types"), kFields, {}, parent),
       table_(ctx.session.tables(), QStringLiteral("adjtype")) {
@@ -24,8 +23,8 @@ AdjustmentTypeForm::AdjustmentTypeForm(AppContext& ctx, FormMode mode, qint64 re
 }
 
 QString AdjustmentTypeForm::enter(const char* column) {
-    return enterAdjustmentTypeField(context().session.db(), editModeOf(mode()), row_,
-                                    QLatin1String(column), text(column));
+    return enterAdjustmentTypeField(context().session.db(), mode(), row_, QLatin1String(column),
+                                    text(column));
 }
 
 void AdjustmentTypeForm::showRow() {
@@ -45,5 +44,5 @@ void AdjustmentTypeForm::showRecord(qint64 record) {
 
 qint64 AdjustmentTypeForm::store() {
     row_.record = current();
-    return AdjustmentTypeStore(context().session.db()).save(editModeOf(mode()), row_);
+    return AdjustmentTypeStore(context().session.db()).save(mode(), row_);
 }

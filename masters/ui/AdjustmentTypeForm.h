@@ -8,7 +8,7 @@
 class AdjustmentTypeForm : public RecordForm {
     Q_OBJECT
   public:
-    AdjustmentTypeForm(AppContext& ctx, FormMode mode, qint64 record, QWidget* parent = nullptr);
+    AdjustmentTypeForm(AppContext& ctx, EditMode mode, qint64 record, QWidget* parent = nullptr);
 
   private:
     void clearForNew() override;

@@ -3,7 +3,6 @@
 #include "data/Session.h"
 #include "masters/BillItemStore.h"
 #include "masters/LookupKinds.h"
-#include "masters/ui/EditModes.h"
 #include "ui/AppContext.h"
 #include "ui/FieldMarker.h"
 
@@ -28,7 +27,7 @@ const FieldDef kFields[] = {
 
 }  // namespace
 
-BillItemForm::BillItemForm(AppContext& ctx, FormMode mode, qint64 record, QWidget* parent)
+BillItemForm::BillItemForm(AppContext& ctx, EditMode mode, qint64 record, QWidget* parent)
     : RecordForm(ctx, mode, QStringLiteral("Bill Items"), kFields, {}, parent),
       table_(ctx.session.tables(), QStringLiteral("billitem")),
       accounts_(ctx.session.tables(), QStringLiteral("account")) {
@@ -41,7 +40,7 @@ BillItemForm::BillItemForm(AppContext& ctx, FormMode mode, qint64 record, QWidge
 QString BillItemForm::enter(const char* column) {
     Database& db = context().session.db();
     const QString problem =
-        enterBillItemField(db, editModeOf(mode()), row_, QLatin1String(column), text(column));
+        enterBillItemField(db, mode(), row_, QLatin1String(column), text(column));
     if (qstrcmp(column, "account") == 0)
         setText("accountName", accountNameOf(db, row_.accountCode));
     return problem;
@@ -66,7 +65,7 @@ void BillItemForm::showRecord(qint64 record) {
     showRow();
     // A stored item may point at an account that has since become a control
     // account or gone: the operator sees why before changing anything else.
-    if (mode() == FormMode::Change)
+    if (mode() == EditMode::Change)
         checkField("account");
 }
 
@@ -74,7 +73,7 @@ qint64 BillItemForm::store() {
     row_.compint = checked("compint");
     row_.xarea = checked("xarea");
     try {
-        return BillItemStore(context().session.db()).save(editModeOf(mode()), row_);
+        return BillItemStore(context().session.db()).save(mode(), row_);
     } catch (const DuplicateCode& refused) {
         marker().set(widget("code"), QString::fromUtf8(refused.what()));
         throw;

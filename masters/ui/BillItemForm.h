@@ -9,7 +9,7 @@
 class BillItemForm : public RecordForm {
     Q_OBJECT
   public:
-    BillItemForm(AppContext& ctx, FormMode mode, qint64 record, QWidget* parent = nullptr);
+    BillItemForm(AppContext& ctx, EditMode mode, qint64 record, QWidget* parent = nullptr);
 
   private:
     void clearForNew() override;

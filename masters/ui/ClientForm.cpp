@@ -1,7 +1,6 @@
 #include "masters/ui/ClientForm.h"
 
 #include "data/Session.h"
-#include "masters/ui/EditModes.h"
 #include "ui/AppContext.h"
 #include "ui/FieldMarker.h"
 #include "ui/Hourglass.h"
@@ -77,12 +76,12 @@ bool isGrouped(const char* column) {
 
 }  // namespace
 
-ClientForm::ClientForm(AppContext& ctx, FormMode mode, qint64 record, QWidget* parent)
+ClientForm::ClientForm(AppContext& ctx, EditMode mode, qint64 record, QWidget* parent)
     : RecordForm(ctx, mode, QStringLiteral("Clients"), kFields,
                  {QStringLiteral("Details "), QStringLiteral("Interest")}, parent),
       clients_(ctx.session.tables(), QStringLiteral("client")),
       debtors_(ctx.session.tables(), QStringLiteral("ardata")),
-      editor_(ctx.session.db(), editModeOf(mode)) {
+      editor_(ctx.session.db(), mode) {
     pages_ = findChild<QTabWidget*>(QStringLiteral("pages"));
     auto* method = widgetAs<QComboBox>("whenint");
     method->setEditable(true);
@@ -139,7 +138,7 @@ void ClientForm::addNextTab() {
 }
 
 void ClientForm::pageChanged(int page) {
-    if (mode() == FormMode::Display)
+    if (mode() == EditMode::Display)
         return;
     moveFocus(widget(page == kDetails ? "code" : "daysb4int"));
 }

@@ -13,7 +13,7 @@ class QTabWidget;
 class ClientForm : public RecordForm {
     Q_OBJECT
   public:
-    ClientForm(AppContext& ctx, FormMode mode, qint64 record, QWidget* parent = nullptr);
+    ClientForm(AppContext& ctx, EditMode mode, qint64 record, QWidget* parent = nullptr);
 
     QTabWidget* pages() const { return pages_; }
     QString interestCaption() const;

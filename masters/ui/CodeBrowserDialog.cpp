@@ -16,12 +16,12 @@
 
 namespace {
 
-QStringList tablesOf(BrowserMode mode) {
+QStringList tablesOf(MasterTable mode) {
     QStringList tables{browserModeInfo(mode).table};
-    if (mode == BrowserMode::Debtors)
+    if (mode == MasterTable::Debtors)
         tables << QStringLiteral("client") << QStringLiteral("artobill")
                << QStringLiteral("billitem");
-    if (mode == BrowserMode::Properties)
+    if (mode == MasterTable::Properties)
         tables << QStringLiteral("prefer") << QStringLiteral("proptype");
     return tables;
 }
@@ -42,13 +42,13 @@ GridColumn<BrowserRow> gridColumn(const BrowserColumnInfo& info) {
 
 }  // namespace
 
-CodeBrowserDialog::CodeBrowserDialog(AppContext& ctx, BrowserMode mode, QWidget* parent)
+CodeBrowserDialog::CodeBrowserDialog(AppContext& ctx, MasterTable mode, QWidget* parent)
     : QDialog(parent), ctx_(ctx), mode_(mode) {
     const BrowserModeInfo& info = browserModeInfo(mode);
     setWindowTitle(info.caption);
     for (const QString& table : tablesOf(mode))
         tables_.push_back(std::make_unique<TableUse>(ctx.session.tables(), table));
-    if (mode == BrowserMode::Properties) {
+    if (mode == MasterTable::Properties) {
         const QString problem = preparePropertyImageFolder(ctx.session.state().dataDirectory);
         if (!problem.isEmpty())
             ctx.messages.error(problem);
@@ -201,12 +201,12 @@ void CodeBrowserDialog::search() {
 }
 
 void CodeBrowserDialog::done(int result) {
-    if (mode_ == BrowserMode::PropertyTypes)
+    if (mode_ == MasterTable::PropertyTypes)
         runGuarded(ctx_, [this] { applyPropertyTypeRenames(ctx_.session.db()); });
     QDialog::done(result);
 }
 
-void runCodeBrowser(AppContext& ctx, BrowserMode mode, QWidget* parent) {
+void runCodeBrowser(AppContext& ctx, MasterTable mode, QWidget* parent) {
     CodeBrowserDialog browser(ctx, mode, parent);
     browser.exec();
 }

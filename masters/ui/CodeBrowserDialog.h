@@ -17,10 +17,10 @@ class QPushButton;
 class CodeBrowserDialog : public QDialog {
     Q_OBJECT
   public:
-    CodeBrowserDialog(AppContext& ctx, BrowserMode mode, QWidget* parent = nullptr);
+    CodeBrowserDialog(AppContext& ctx, MasterTable mode, QWidget* parent = nullptr);
     ~CodeBrowserDialog() override;
 
-    BrowserMode mode() const { return mode_; }
+    MasterTable mode() const { return mode_; }
     BrowserGrid* grid() const { return grid_; }
     const RowTableModel<BrowserRow>& rows() const { return *model_; }
     // The record of the grid's current row, 0 when there is none.
@@ -42,11 +42,11 @@ class CodeBrowserDialog : public QDialog {
     std::vector<qint64> records() const;
 
     AppContext& ctx_;
-    BrowserMode mode_;
+    MasterTable mode_;
     std::vector<std::unique_ptr<TableUse>> tables_;
     RowTableModel<BrowserRow>* model_ = nullptr;
     BrowserGrid* grid_ = nullptr;
 };
 
 // Opens the browser of the mode modally.
-void runCodeBrowser(AppContext& ctx, BrowserMode mode, QWidget* parent);
+void runCodeBrowser(AppContext& ctx, MasterTable mode, QWidget* parent);

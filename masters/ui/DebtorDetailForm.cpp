@@ -9,14 +9,14 @@
 
 namespace {
 
-std::optional<FormMode> debtorFormMode(qint64 operation) {
+std::optional<EditMode> debtorFormMode(qint64 operation) {
     switch (operation) {
         case module::kAddDebtors:
-            return FormMode::Add;
+            return EditMode::Add;
         case module::kChangeDebtors:
-            return FormMode::Change;
+            return EditMode::Change;
         case module::kDisplayDebtors:
-            return FormMode::Display;
+            return EditMode::Display;
         default:
             return std::nullopt;
     }
@@ -26,7 +26,7 @@ std::optional<FormMode> debtorFormMode(qint64 operation) {
 
 qint64 runDebtorDetailForm(AppContext& ctx, qint64 operation, qint64 record,
                            const std::vector<qint64>& browserRecords, QWidget* parent) {
-    const std::optional<FormMode> mode = debtorFormMode(operation);
+    const std::optional<EditMode> mode = debtorFormMode(operation);
     if (!mode) {
         throw std::invalid_argument("The Debtor's Data form has no operation " +
                                     std::to_string(operation));

@@ -5,7 +5,6 @@
 #include "masters/ui/DebtorFields.h"
 #include "masters/ui/DebtorFormLayout.h"
 #include "masters/ui/DebtorItemsPanel.h"
-#include "masters/ui/EditModes.h"
 #include "ui/AppContext.h"
 #include "ui/FieldMarker.h"
 #include "ui/MessageService.h"
@@ -36,16 +35,16 @@ const QString kTrue = QStringLiteral("true");
 
 }  // namespace
 
-DebtorForm::DebtorForm(AppContext& ctx, FormMode mode, qint64 record, QWidget* parent)
+DebtorForm::DebtorForm(AppContext& ctx, EditMode mode, qint64 record, QWidget* parent)
     : RecordForm(ctx, mode, QStringLiteral("Debtor's Data"), debtorFormFields(), debtorPageTitles(),
                  parent),
       debtors_(ctx.session.tables(), QStringLiteral("ardata")),
       itemTable_(ctx.session.tables(), QStringLiteral("artobill")),
-      editor_(ctx.session.db(), editModeOf(mode)) {
+      editor_(ctx.session.db(), mode) {
     arrangePages();
     wireChecks();
     start(record);
-    if (mode == FormMode::Display)
+    if (mode == EditMode::Display)
         moveFocus(nextTab_);
 }
 
@@ -101,7 +100,7 @@ void DebtorForm::arrangePages() {
             [this] { pages_->setCurrentIndex((pages_->currentIndex() + 1) % pages_->count()); });
     connect(pages_, &QTabWidget::currentChanged, this, &DebtorForm::pageChanged);
 
-    if (mode() == FormMode::Display) {
+    if (mode() == EditMode::Display) {
         // The remarks stay readable: they scroll, but take no typing.
         widget("remarks")->setEnabled(true);
         widgetAs<QPlainTextEdit>("remarks")->setReadOnly(true);
@@ -232,7 +231,7 @@ void DebtorForm::showClient(bool copyDefaults) {
     QString problem;
     run([&] { problem = checkClient(); });
     copyClientDefaults_ = false;
-    if (mode() != FormMode::Display)
+    if (mode() != EditMode::Display)
         marker().set(widget("client"), problem);
 }
 
@@ -263,7 +262,7 @@ void DebtorForm::pageChanged(int page) {
     }
     page_ = page;
     debtorName_->setVisible(page != kDetailsPage);
-    if (mode() == FormMode::Display)
+    if (mode() == EditMode::Display)
         return;
     if (page == kDetails2Page)
         showMailingDefault();

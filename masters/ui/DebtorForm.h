@@ -15,7 +15,7 @@ class DebtorForm : public RecordForm {
     Q_OBJECT
   public:
     // record names the debtor to change or display and is ignored in add mode.
-    DebtorForm(AppContext& ctx, FormMode mode, qint64 record, QWidget* parent = nullptr);
+    DebtorForm(AppContext& ctx, EditMode mode, qint64 record, QWidget* parent = nullptr);
     ~DebtorForm() override;
 
     DebtorItemsPanel& items() const { return *items_; }

@@ -5,16 +5,15 @@
 #include "masters/ui/BillItemForm.h"
 #include "masters/ui/ClientForm.h"
 #include "masters/ui/DebtorDetailForm.h"
-#include "masters/ui/EditModes.h"
 #include "ui/AppContext.h"
 
 namespace {
 
 template <typename Form>
-qint64 runForm(AppContext& ctx, FormMode mode, qint64 record,
+qint64 runForm(AppContext& ctx, EditMode mode, qint64 record,
                const std::vector<qint64>& browserRecords, QWidget* parent) {
     Form form(ctx, mode, record, parent);
-    if (mode == FormMode::Display)
+    if (mode == EditMode::Display)
         form.setNavigation(browserRecords);
     form.exec();
     return form.lastSaved();
@@ -22,13 +21,13 @@ qint64 runForm(AppContext& ctx, FormMode mode, qint64 record,
 
 }  // namespace
 
-qint64 runMasterDetailForm(AppContext& ctx, BrowserMode mode, qint64 module, qint64 record,
+qint64 runMasterDetailForm(AppContext& ctx, MasterTable mode, qint64 module, qint64 record,
                            const std::vector<qint64>& browserRecords, QWidget* parent) {
     switch (mode) {
-        case BrowserMode::Debtors:
+        case MasterTable::Debtors:
             return runDebtorDetailForm(ctx, module, record, browserRecords, parent);
-        case BrowserMode::Properties:
-        case BrowserMode::PropertyTypes:
+        case MasterTable::Properties:
+        case MasterTable::PropertyTypes:
             // Their forms belong to the property listing, reached by the code.
             ctx.openLinkedForm(module, record, parent);
             return 0;
@@ -38,16 +37,16 @@ qint64 runMasterDetailForm(AppContext& ctx, BrowserMode mode, qint64 module, qin
     const std::optional<EditMode> editMode = browserEditMode(mode, module);
     if (!editMode)
         return 0;
-    const FormMode form = formModeOf(*editMode);
+    const EditMode form = *editMode;
     switch (mode) {
-        case BrowserMode::Clients:
+        case MasterTable::Clients:
             return runForm<ClientForm>(ctx, form, record, browserRecords, parent);
-        case BrowserMode::Accounts:
-        case BrowserMode::AdjustmentTypes:
+        case MasterTable::Accounts:
+        case MasterTable::AdjustmentTypes:
             return isAdjustmentTypeLayout(module)
                        ? runForm<AdjustmentTypeForm>(ctx, form, record, browserRecords, parent)
                        : runForm<AccountForm>(ctx, form, record, browserRecords, parent);
-        case BrowserMode::BillItems:
+        case MasterTable::BillItems:
             return runForm<BillItemForm>(ctx, form, record, browserRecords, parent);
         default:
             return 0;

@@ -103,7 +103,7 @@ bool sameValue(const QVariant& a, const QVariant& b) {
 
 }  // namespace
 
-PropertyForm::PropertyForm(AppContext& ctx, FormMode mode, qint64 record, QWidget* parent)
+PropertyForm::PropertyForm(AppContext& ctx, EditMode mode, qint64 record, QWidget* parent)
     : RecordForm(ctx, mode, QStringLiteral("Properties"), kFields,
                  {QStringLiteral("Details "), QStringLiteral("Address / Remarks ")}, parent),
       propertyTable_(ctx.session.tables(), QStringLiteral("property")),
@@ -154,7 +154,7 @@ void PropertyForm::wireChecks() {
     setCheck("code", [this] {
         return property_rules::codeProblem(
             context().session.db(), text("code"),
-            mode() == FormMode::Add ? std::nullopt : std::optional(current()));
+            mode() == EditMode::Add ? std::nullopt : std::optional(current()));
     });
     setCheck("listed", [this] {
         return property_rules::listedProblem(context().session.db(), date("listed"));
@@ -263,7 +263,7 @@ void PropertyForm::showRecord(qint64 record) {
 qint64 PropertyForm::store() {
     Database& db = context().session.db();
     const QVariantMap values = valuesFromFields();
-    if (mode() == FormMode::Add)
+    if (mode() == EditMode::Add)
         return property_store::insert(db, values);
     QVariantMap edited;
     for (auto it = values.cbegin(); it != values.cend(); ++it) {
@@ -276,7 +276,7 @@ qint64 PropertyForm::store() {
 }
 
 void PropertyForm::choosePicture() {
-    if (mode() == FormMode::Display)
+    if (mode() == EditMode::Display)
         return;
     const QString dataDirectory = context().session.state().dataDirectory;
     property_pictures::ensureFolder(dataDirectory);
@@ -309,6 +309,6 @@ void PropertyForm::nextPage() {
 }
 
 void PropertyForm::pageShown(int page) {
-    if (mode() != FormMode::Display)
+    if (mode() != EditMode::Display)
         moveFocus(widget(page == 0 ? "code" : "add1"));
 }

@@ -14,7 +14,7 @@ class QTabWidget;
 class PropertyForm : public RecordForm {
     Q_OBJECT
   public:
-    PropertyForm(AppContext& ctx, FormMode mode, qint64 record, QWidget* parent = nullptr);
+    PropertyForm(AppContext& ctx, EditMode mode, qint64 record, QWidget* parent = nullptr);
 
     // Takes the file as the property's picture, as the picture dialog does.
     void takePicture(const QString& file);

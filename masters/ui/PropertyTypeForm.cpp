@@ -16,7 +16,7 @@ const FieldDef kFields[] = {
 
 }  // namespace
 
-PropertyTypeForm::PropertyTypeForm(AppContext& ctx, FormMode mode, qint64 record, QWidget* parent)
+PropertyTypeForm::PropertyTypeForm(AppContext& ctx, EditMode mode, qint64 record, QWidget* parent)
     : RecordForm(ctx, mode, QStringLiteral("Property Types"), kFields, {}, parent),
       typeTable_(ctx.session.tables(), QStringLiteral("proptype")) {
     setCheck("name", [this] {
@@ -26,7 +26,7 @@ PropertyTypeForm::PropertyTypeForm(AppContext& ctx, FormMode mode, qint64 record
 }
 
 std::optional<qint64> PropertyTypeForm::self() const {
-    if (mode() == FormMode::Add)
+    if (mode() == EditMode::Add)
         return std::nullopt;
     return current();
 }

@@ -9,7 +9,7 @@
 class PropertyTypeForm : public RecordForm {
     Q_OBJECT
   public:
-    PropertyTypeForm(AppContext& ctx, FormMode mode, qint64 record, QWidget* parent = nullptr);
+    PropertyTypeForm(AppContext& ctx, EditMode mode, qint64 record, QWidget* parent = nullptr);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -28,9 +28,9 @@ class BillApplicationTest : public DocumentFixture {
     }
 
     DebtorDocument receipt(qint64 control) {
-        DebtorDocument d = newDocument(DebtorDocKind::Receipt, kProgramDate);
+        DebtorDocument d = newDocument(DocumentKind::Receipt, kProgramDate);
         d.header.debtor = debtor;
-        d.header.amt = cents(control);
+        d.header.amount = cents(control);
         return d;
     }
 
@@ -54,7 +54,7 @@ TEST_F(BillApplicationTest, ListsOutstandingBillsOldestFirst) {
     postEntry("BL2", QDate(2023, 11, 1), 100);  // a group shows its earliest date
 
     const std::vector<ApplicationRow> rows =
-        outstandingBills(db(), debtor, DebtorDocKind::Receipt, 0);
+        outstandingBills(db(), debtor, DocumentKind::Receipt, 0);
     std::string listed;
     for (const ApplicationRow& r : rows)
         listed += r.ref.toStdString() + " " + r.balance.toDisplay().toStdString() + "; ";
@@ -125,14 +125,14 @@ TEST_F(BillApplicationTest, ToggleResetChangeAndSave) {
 
     a.saveInto(d.settlements, bank);
     ASSERT_EQ(d.settlements.size(), 2u);
-    EXPECT_EQ(d.settlements[0].amt, cents(12000));
+    EXPECT_EQ(d.settlements[0].amount, cents(12000));
     EXPECT_EQ(d.settlements[0].acrecno, 77);
 
     a.toggle(0, true);
     a.saveInto(d.settlements, bank);
     ASSERT_EQ(d.settlements.size(), 3u);
     EXPECT_EQ(d.settlements[2].ref, "BL1");
-    EXPECT_EQ(d.settlements[2].amt, cents(30000));
+    EXPECT_EQ(d.settlements[2].amount, cents(30000));
     EXPECT_EQ(d.settlements[2].acrecno, bank);
 
     int lastPercent = 0;
@@ -144,7 +144,7 @@ TEST_F(BillApplicationTest, ToggleResetChangeAndSave) {
     const std::vector<SettlementLine> before = d.settlements;
     a.saveInto(d.settlements, bank);
     ASSERT_EQ(d.settlements.size(), before.size());
-    EXPECT_EQ(d.settlements[0].amt, before[0].amt);
+    EXPECT_EQ(d.settlements[0].amount, before[0].amount);
 }
 
 TEST_F(BillApplicationTest, TwoLinesForOneBillBecomeOneLineWithItsAppliedAmount) {
@@ -163,7 +163,7 @@ TEST_F(BillApplicationTest, TwoLinesForOneBillBecomeOneLineWithItsAppliedAmount)
 
     ASSERT_EQ(d.settlements.size(), 3u);
     EXPECT_EQ(d.settlements[0].ref, "BL1");
-    EXPECT_EQ(d.settlements[0].amt, cents(10000));
+    EXPECT_EQ(d.settlements[0].amount, cents(10000));
     EXPECT_EQ(d.settlements[1].ref, "ELSEWHERE");
     EXPECT_EQ(d.settlements[2].ref, "BL2");
     EXPECT_EQ(countedTotal(d), cents(20000));
@@ -177,13 +177,13 @@ TEST_F(BillApplicationTest, AChangedReceiptSeesItsBillsAsBeforeIt) {
     d.settlements = {{"BL1", cents(30000), bank}};
     d.header.record = saveDocument(db(), d, kProgramDate).record;
 
-    EXPECT_TRUE(outstandingBills(db(), debtor, DebtorDocKind::Receipt, 0).empty());
-    BillApplication a(db(), loadDocument(db(), DebtorDocKind::Receipt, d.header.record));
+    EXPECT_TRUE(outstandingBills(db(), debtor, DocumentKind::Receipt, 0).empty());
+    BillApplication a(db(), loadDocument(db(), DocumentKind::Receipt, d.header.record));
     ASSERT_EQ(a.rows().size(), 1u);
     EXPECT_EQ(a.rows()[0].balance, cents(30000));
     EXPECT_EQ(a.rows()[0].applied, cents(30000));
     EXPECT_EQ(a.unapplied(), Money());
-    EXPECT_EQ(defaultSettlementAccount(db(), DebtorDocKind::CreditNote), account("CNADJ"));
+    EXPECT_EQ(defaultSettlementAccount(db(), DocumentKind::CreditNote), account("CNADJ"));
 }
 
 TEST_F(BillApplicationTest, ADebtorWithoutEntriesHasNothingToApply) {

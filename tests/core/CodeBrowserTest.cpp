@@ -60,7 +60,7 @@ TEST_F(CodeBrowserTest, ModesHaveTheirCaptionsColumnsAndButtons) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.caption.toStdString());
-        const std::optional<BrowserMode> mode = browserModeOf(c.manage);
+        const std::optional<MasterTable> mode = browserModeOf(c.manage);
         ASSERT_TRUE(mode.has_value());
         const BrowserModeInfo& info = browserModeInfo(*mode);
         EXPECT_EQ(info.caption, c.caption);
@@ -73,16 +73,16 @@ TEST_F(CodeBrowserTest, ModesHaveTheirCaptionsColumnsAndButtons) {
         EXPECT_EQ(browserActionModule(*mode, BrowserAction::Add), c.manage + 5);
         EXPECT_EQ(browserEditMode(*mode, c.manage + 10), EditMode::Change);
     }
-    EXPECT_EQ(browserActionModule(BrowserMode::AdjustmentTypes, BrowserAction::Delete), 8000115);
+    EXPECT_EQ(browserActionModule(MasterTable::AdjustmentTypes, BrowserAction::Delete), 8000115);
     EXPECT_FALSE(browserModeOf(module::kAddClients).has_value());
 }
 
 TEST_F(CodeBrowserTest, DebtorsNeedAClientAndListWithTheirClientsNames) {
-    EXPECT_EQ(checkBrowserAction(db(), BrowserMode::Debtors, BrowserAction::Add, 0).warning,
+    EXPECT_EQ(checkBrowserAction(db(), MasterTable::Debtors, BrowserAction::Add, 0).warning,
               kClientsFirst);
-    EXPECT_TRUE(checkBrowserAction(db(), BrowserMode::Clients, BrowserAction::Add, 0).proceed);
+    EXPECT_TRUE(checkBrowserAction(db(), MasterTable::Clients, BrowserAction::Add, 0).proceed);
     const BrowserCheck emptyChange =
-        checkBrowserAction(db(), BrowserMode::Clients, BrowserAction::Change, 0);
+        checkBrowserAction(db(), MasterTable::Clients, BrowserAction::Change, 0);
     EXPECT_FALSE(emptyChange.proceed);
     EXPECT_EQ(emptyChange.warning, QString());
 
@@ -91,48 +91,48 @@ TEST_F(CodeBrowserTest, DebtorsNeedAClientAndListWithTheirClientsNames) {
     addDebtor(client, QStringLiteral("ABE"), QStringLiteral("Abe"));
     addDebtor(999, QStringLiteral("MID"), QStringLiteral("Orphan"));
     EXPECT_TRUE(
-        checkBrowserAction(db(), BrowserMode::Debtors, BrowserAction::Display, zed).proceed);
+        checkBrowserAction(db(), MasterTable::Debtors, BrowserAction::Display, zed).proceed);
 
-    const std::vector<BrowserRow> rows = browserRows(db(), BrowserMode::Debtors);
+    const std::vector<BrowserRow> rows = browserRows(db(), MasterTable::Debtors);
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0].code + rows[0].clientName, QStringLiteral("ABEOWN Estates"));
     EXPECT_EQ(rows[1].code + rows[1].clientName, QStringLiteral("MID"));
     EXPECT_EQ(browserRowOfRecord(rows, zed), 2);
-    EXPECT_EQ(browserRowForSearch(rows, BrowserMode::Debtors, QStringLiteral("mi")), 1);
-    EXPECT_EQ(browserRowForSearch(rows, BrowserMode::Debtors, QStringLiteral("Q")), -1);
+    EXPECT_EQ(browserRowForSearch(rows, MasterTable::Debtors, QStringLiteral("mi")), 1);
+    EXPECT_EQ(browserRowForSearch(rows, MasterTable::Debtors, QStringLiteral("Q")), -1);
 }
 
 TEST_F(CodeBrowserTest, DeletingARecordInUseIsRefused) {
     const qint64 rent = account(QStringLiteral("RENT"));  // a seeded bill item posts to it
-    const BrowserCheck used = checkBrowserDelete(db(), BrowserMode::Accounts, rent);
+    const BrowserCheck used = checkBrowserDelete(db(), MasterTable::Accounts, rent);
     EXPECT_FALSE(used.proceed);
     EXPECT_EQ(used.warning, kInUse);
-    EXPECT_FALSE(deleteBrowserRecord(db(), BrowserMode::Accounts, rent));
+    EXPECT_FALSE(deleteBrowserRecord(db(), MasterTable::Accounts, rent));
     EXPECT_EQ(
-        integer(QStringLiteral("select count(*) from account where record=:r"), {{":r", rent}}), 1);
+        integer(QStringLiteral("SELECT count(*) FROM account WHERE record=:r"), {{":r", rent}}), 1);
 
     const qint64 free = account(QStringLiteral("INTE"));
-    EXPECT_TRUE(checkBrowserDelete(db(), BrowserMode::Accounts, free).proceed);
-    EXPECT_TRUE(deleteBrowserRecord(db(), BrowserMode::Accounts, free));
+    EXPECT_TRUE(checkBrowserDelete(db(), MasterTable::Accounts, free).proceed);
+    EXPECT_TRUE(deleteBrowserRecord(db(), MasterTable::Accounts, free));
     EXPECT_EQ(
-        integer(QStringLiteral("select count(*) from account where record=:r"), {{":r", free}}), 0);
+        integer(QStringLiteral("SELECT count(*) FROM account WHERE record=:r"), {{":r", free}}), 0);
 
     const qint64 adjustment =
-        insert(QStringLiteral("insert into adjtype (code, name) values ('W', 'Waiver')"), {});
-    EXPECT_TRUE(checkBrowserDelete(db(), BrowserMode::AdjustmentTypes, adjustment).proceed);
-    EXPECT_FALSE(checkBrowserDelete(db(), BrowserMode::AdjustmentTypes, 0).proceed);
+        insert(QStringLiteral("INSERT INTO adjtype (code, name) VALUES ('W', 'Waiver')"), {});
+    EXPECT_TRUE(checkBrowserDelete(db(), MasterTable::AdjustmentTypes, adjustment).proceed);
+    EXPECT_FALSE(checkBrowserDelete(db(), MasterTable::AdjustmentTypes, 0).proceed);
     EXPECT_EQ(kDeleteQuestion, QStringLiteral("Are you sure you want to DELETE this record?"));
 }
 
 TEST_F(CodeBrowserTest, ClosingThePropertyTypeBrowserRenamesTheirProperties) {
     const qint64 type =
-        insert(QStringLiteral("insert into proptype (name, changed) values ('SHOPHOUSE', 1)"), {});
+        insert(QStringLiteral("INSERT INTO proptype (name, changed) VALUES ('SHOPHOUSE', 1)"), {});
     insert(QStringLiteral(
-               "insert into property (code, typerecno, proptype) values ('P1', :t, 'SHOP')"),
+               "INSERT INTO property (code, typerecno, proptype) VALUES ('P1', :t, 'SHOP')"),
            {{":t", type}});
     applyPropertyTypeRenames(db());
-    EXPECT_EQ(text(QStringLiteral("select proptype from property where code='P1'")), "SHOPHOUSE");
-    EXPECT_EQ(integer(QStringLiteral("select count(*) from proptype where changed<>0")), 0);
+    EXPECT_EQ(text(QStringLiteral("SELECT proptype FROM property WHERE code='P1'")), "SHOPHOUSE");
+    EXPECT_EQ(integer(QStringLiteral("SELECT count(*) FROM proptype WHERE changed<>0")), 0);
 }
 
 TEST_F(CodeBrowserTest, ThePropertyBrowserMakesItsPictureFolderOrSaysItCannot) {

@@ -14,25 +14,25 @@ class DebtorDocumentTest : public DocumentFixture {
         return integer("SELECT record FROM billitem WHERE code=:c", {{":c", code}});
     }
 
-    DebtorDocument document(DebtorDocKind kind, Money control) {
+    DebtorDocument document(DocumentKind kind, Money control) {
         DebtorDocument d = newDocument(kind, kProgramDate);
         d.header.debtor = debtor;
         d.header.date = QDate(2024, 3, 15);
         d.header.ref2 = "MAR";
-        d.header.amt = control;
+        d.header.amount = control;
         return d;
     }
 
     // The line amounts as loadDocument reads them back.
-    std::vector<qint64> storedAmounts(DebtorDocKind kind, qint64 record) {
+    std::vector<qint64> storedAmounts(DocumentKind kind, qint64 record) {
         const DebtorDocument d = loadDocument(db(), kind, record);
         std::vector<qint64> amounts;
         for (const ChargeLine& l : d.charges)
-            amounts.push_back(l.amt.cents());
+            amounts.push_back(l.amount.cents());
         for (const SettlementLine& l : d.settlements)
-            amounts.push_back(l.amt.cents());
+            amounts.push_back(l.amount.cents());
         for (const InterestLine& l : d.interest)
-            amounts.push_back(l.amt.cents());
+            amounts.push_back(l.amount.cents());
         return amounts;
     }
 };
@@ -51,14 +51,14 @@ TEST_F(DebtorDocumentTest, SaveAndChangePostExactlyOneSetOfEntriesPerKind) {
     const qint64 rentItem = item("RENT"), servItem = item("SERV");
     struct Case {
         const char* name;
-        DebtorDocKind kind;
+        DocumentKind kind;
         std::string number;
         Posting saved;
         Posting changed;
     };
     const std::vector<Case> cases = {
         {"bill",
-         DebtorDocKind::Bill,
+         DocumentKind::Bill,
          "BL00001",
          {[&](DebtorDocument& d) {
               d.charges = {{rentItem, "", "Rent", cents(10000), rent},
@@ -77,7 +77,7 @@ TEST_F(DebtorDocumentTest, SaveAndChangePostExactlyOneSetOfEntriesPerKind) {
           {{rent, 0, 12000, "MAR"}, {dr, 12000, 0, "MAR"}},
           {{12000, "MAR"}}}},
         {"debit note",
-         DebtorDocKind::DebitNote,
+         DocumentKind::DebitNote,
          "DN00001",
          {[&](DebtorDocument& d) {
               d.charges = {{servItem, "", "Repairs", cents(3000), serv}};
@@ -94,7 +94,7 @@ TEST_F(DebtorDocumentTest, SaveAndChangePostExactlyOneSetOfEntriesPerKind) {
           {{serv, 0, 3000, "Repairs"}, {rent, 0, 1000, "Late"}, {dr, 4000, 0, "MAR"}},
           {{3000, "Repairs"}, {1000, "Late"}}}},
         {"interest charge",
-         DebtorDocKind::InterestCharge,
+         DocumentKind::InterestCharge,
          "DN00002",  // debit notes and interest charges share their counter
          {[&](DebtorDocument& d) {
               d.interest = {{"BL00001", cents(120), inte, cents(10000), QDate(2024, 1, 1),
@@ -105,13 +105,13 @@ TEST_F(DebtorDocumentTest, SaveAndChangePostExactlyOneSetOfEntriesPerKind) {
           // Posted as assignment posts an interest run's note: one debt for the note.
           {{inte, 0, 120, "MAR"}, {dr, 120, 0, "MAR"}},
           {{120, "MAR"}}},
-         {[&](DebtorDocument& d) { d.interest[0].amt = cents(150); },
+         {[&](DebtorDocument& d) { d.interest[0].amount = cents(150); },
           150,
           {150},
           {{inte, 0, 150, "MAR"}, {dr, 150, 0, "MAR"}},
           {{150, "MAR"}}}},
         {"receipt of two bills",
-         DebtorDocKind::Receipt,
+         DocumentKind::Receipt,
          "RT00001",
          {[&](DebtorDocument& d) {
               d.settlements = {{"BL00001", cents(3000), bank},
@@ -130,7 +130,7 @@ TEST_F(DebtorDocumentTest, SaveAndChangePostExactlyOneSetOfEntriesPerKind) {
           {{bank, 4500, 0, "BL00001"}, {dr, 0, 4500, "MAR"}},
           {{-4500, "BL00001"}}}},
         {"credit note",
-         DebtorDocKind::CreditNote,
+         DocumentKind::CreditNote,
          "CN00001",
          {[&](DebtorDocument& d) {
               d.settlements = {{"BL00001", cents(1500), cnadj}};
@@ -139,7 +139,7 @@ TEST_F(DebtorDocumentTest, SaveAndChangePostExactlyOneSetOfEntriesPerKind) {
           {1500},
           {{cnadj, 1500, 0, "BL00001"}, {dr, 0, 1500, "MAR"}},
           {{-1500, "BL00001"}}},
-         {[&](DebtorDocument& d) { d.settlements[0].amt = cents(1000); },
+         {[&](DebtorDocument& d) { d.settlements[0].amount = cents(1000); },
           1000,
           {1000},
           {{cnadj, 1000, 0, "BL00001"}, {dr, 0, 1000, "MAR"}},
@@ -158,7 +158,7 @@ TEST_F(DebtorDocumentTest, SaveAndChangePostExactlyOneSetOfEntriesPerKind) {
         EXPECT_EQ(arledger(type, first.record), c.saved.ar);
 
         d = loadDocument(db(), c.kind, first.record);
-        d.header.amt = cents(c.changed.control);
+        d.header.amount = cents(c.changed.control);
         c.changed.lines(d);
         const SavedDocument second = saveDocument(db(), d, kProgramDate);
         EXPECT_EQ(second.record, first.record);
@@ -166,16 +166,17 @@ TEST_F(DebtorDocumentTest, SaveAndChangePostExactlyOneSetOfEntriesPerKind) {
         EXPECT_EQ(storedAmounts(c.kind, first.record), c.changed.stored);
         EXPECT_EQ(acledger(type, first.record), c.changed.ac);
         EXPECT_EQ(arledger(type, first.record), c.changed.ar);
-        EXPECT_EQ(loadDocument(db(), c.kind, first.record).header.amt.cents(), c.changed.control);
+        EXPECT_EQ(loadDocument(db(), c.kind, first.record).header.amount.cents(),
+                  c.changed.control);
         EXPECT_EQ(accountsImbalance(), 0);
     }
     // The interest charge is a debit note of its own list.
-    EXPECT_EQ(listDocuments(db(), DebtorDocKind::DebitNote).size(), 1u);
-    EXPECT_EQ(listDocuments(db(), DebtorDocKind::InterestCharge).size(), 1u);
+    EXPECT_EQ(listDocuments(db(), DocumentKind::DebitNote).size(), 1u);
+    EXPECT_EQ(listDocuments(db(), DocumentKind::InterestCharge).size(), 1u);
 }
 
 TEST_F(DebtorDocumentTest, EntriesCarryTheHeaderTheDebtorAndItsClient) {
-    DebtorDocument d = document(DebtorDocKind::Bill, cents(10000));
+    DebtorDocument d = document(DocumentKind::Bill, cents(10000));
     d.header.number = "MY-1";
     d.charges = {{item("RENT"), "", "Rent", cents(10000), account("RENT")}};
     const SavedDocument saved = saveDocument(db(), d, kProgramDate);
@@ -191,7 +192,7 @@ TEST_F(DebtorDocumentTest, EntriesCarryTheHeaderTheDebtorAndItsClient) {
 }
 
 TEST_F(DebtorDocumentTest, ARefusedDocumentWritesNothingAndKeepsItsNumber) {
-    DebtorDocument d = document(DebtorDocKind::Receipt, cents(5000));
+    DebtorDocument d = document(DocumentKind::Receipt, cents(5000));
     d.settlements = {{"BL00001", cents(3000), account("BANK")}};
     try {
         saveDocument(db(), d, kProgramDate);
@@ -200,7 +201,7 @@ TEST_F(DebtorDocumentTest, ARefusedDocumentWritesNothingAndKeepsItsNumber) {
         EXPECT_EQ(e.reason().toStdString(), "Difference: -20.00");
     }
     d.settlements[0].acrecno = account("DR");
-    d.header.amt = cents(3000);
+    d.header.amount = cents(3000);
     EXPECT_THROW(saveDocument(db(), d, kProgramDate), DocumentRefused);
     EXPECT_EQ(count("rct"), 0);
     EXPECT_EQ(count("rctdet"), 0);
@@ -210,15 +211,15 @@ TEST_F(DebtorDocumentTest, ARefusedDocumentWritesNothingAndKeepsItsNumber) {
 }
 
 TEST_F(DebtorDocumentTest, DeleteRemovesOneDocumentWithItsLinesAndEntries) {
-    DebtorDocument r = document(DebtorDocKind::Receipt, cents(3000));
+    DebtorDocument r = document(DocumentKind::Receipt, cents(3000));
     r.settlements = {{"BL00001", cents(3000), account("BANK")}};
     const qint64 first = saveDocument(db(), r, kProgramDate).record;
     const qint64 second = saveDocument(db(), r, kProgramDate).record;
-    DebtorDocument b = document(DebtorDocKind::Bill, cents(3000));
+    DebtorDocument b = document(DocumentKind::Bill, cents(3000));
     b.charges = {{item("RENT"), "", "Rent", cents(3000), account("RENT")}};
     const qint64 bill = saveDocument(db(), b, kProgramDate).record;
 
-    deleteDocument(db(), DebtorDocKind::Receipt, first);
+    deleteDocument(db(), DocumentKind::Receipt, first);
 
     EXPECT_EQ(count("rct WHERE record=:r", {{":r", first}}), 0);
     EXPECT_EQ(count("rctdet WHERE tranrecno=:r", {{":r", first}}), 0);
@@ -238,24 +239,24 @@ TEST_F(DebtorDocumentTest, RangeDeleteRemovesOnlyUnassignedDocumentsOfItsKind) {
     const qint64 unassignedNote = addDocument("dn", debtor, "?", {{1, "Repairs", 7, rent}});
     db().execute("UPDATE dn SET \"int\"=1 WHERE record=:r", {{":r", unassignedInterest}});
 
-    EXPECT_EQ(deleteUnassignedDocuments(db(), DebtorDocKind::Bill), 1);
+    EXPECT_EQ(deleteUnassignedDocuments(db(), DocumentKind::Bill), 1);
     EXPECT_EQ(count("bill WHERE record=:r", {{":r", unassignedBill}}), 0);
     EXPECT_EQ(count("billdet WHERE tranrecno=:r", {{":r", unassignedBill}}), 0);
     EXPECT_EQ(count("billdet WHERE tranrecno=:r", {{":r", numberedBill}}), 1);
 
-    EXPECT_EQ(deleteUnassignedDocuments(db(), DebtorDocKind::InterestCharge), 1);
+    EXPECT_EQ(deleteUnassignedDocuments(db(), DocumentKind::InterestCharge), 1);
     EXPECT_EQ(count("dn WHERE record=:r", {{":r", unassignedInterest}}), 0);
     EXPECT_EQ(count("dndet WHERE tranrecno=:r", {{":r", unassignedInterest}}), 0);
     EXPECT_EQ(count("dndet WHERE tranrecno=:r", {{":r", unassignedNote}}), 1);
-    EXPECT_THROW(deleteUnassignedDocuments(db(), DebtorDocKind::Receipt), std::exception);
+    EXPECT_THROW(deleteUnassignedDocuments(db(), DocumentKind::Receipt), std::exception);
 }
 
 TEST_F(DebtorDocumentTest, AChangedUnassignedBillWaitsForItsNumberUnposted) {
     const qint64 bill =
         addDocument("bill", debtor, "?", {{item("RENT"), "Rent", 100, account("RENT")}});
-    DebtorDocument d = loadDocument(db(), DebtorDocKind::Bill, bill);
-    d.charges[0].amt = cents(25000);
-    d.header.amt = cents(25000);
+    DebtorDocument d = loadDocument(db(), DocumentKind::Bill, bill);
+    d.charges[0].amount = cents(25000);
+    d.header.amount = cents(25000);
     saveDocument(db(), d, kProgramDate);
     EXPECT_EQ(text("SELECT ref FROM bill WHERE record=:r", {{":r", bill}}), "?");
     EXPECT_EQ(integer("SELECT amt FROM bill WHERE record=:r", {{":r", bill}}), 25000);
@@ -263,40 +264,40 @@ TEST_F(DebtorDocumentTest, AChangedUnassignedBillWaitsForItsNumberUnposted) {
     EXPECT_EQ(count("arledger"), 0);
     EXPECT_EQ(count("acledger"), 0);
 
-    DebtorDocument fresh = document(DebtorDocKind::Bill, cents(100));
+    DebtorDocument fresh = document(DocumentKind::Bill, cents(100));
     fresh.header.number = "?";
     fresh.charges = {{item("RENT"), "", "Rent", cents(100), account("RENT")}};
     EXPECT_THROW(saveDocument(db(), fresh, kProgramDate), DocumentRefused);
 }
 
 TEST_F(DebtorDocumentTest, DifferenceIsExactOnTwoDecimals) {
-    DebtorDocument d = document(DebtorDocKind::Receipt, cents(30));
+    DebtorDocument d = document(DocumentKind::Receipt, cents(30));
     d.settlements = {{"A", cents(10), 1}, {"B", cents(20), 1}, {"", cents(500), 1}};
     EXPECT_EQ(documentDifference(d), Money());
     // Summing the same amounts as floating values leaves a residue Dec2 must remove.
     EXPECT_EQ(Dec2(0.1 + 0.2 - 0.3), 0.0);
-    d.header.amt = Money::parse("0.35").value();
+    d.header.amount = Money::parse("0.35").value();
     EXPECT_EQ(documentDifference(d), cents(-5));
 }
 
 TEST_F(DebtorDocumentTest, DebtorCodeCheckRefusesStoppedKindsOnlyWhenAdding) {
     db().execute("UPDATE ardata SET stopbill=1, stopint=1 WHERE record=:r", {{":r", debtor}});
     struct Case {
-        DebtorDocKind kind;
+        DocumentKind kind;
         bool adding;
         QString code;
         const char* problem;
     };
     const std::vector<Case> cases = {
-        {DebtorDocKind::Bill, true, "T1", "Bills cannot be issued for this debtor"},
-        {DebtorDocKind::InterestCharge, true, "T1",
+        {DocumentKind::Bill, true, "T1", "Bills cannot be issued for this debtor"},
+        {DocumentKind::InterestCharge, true, "T1",
          "Interest debit notes cannot be issued for this debtor"},
-        {DebtorDocKind::Bill, false, "T1", ""},
-        {DebtorDocKind::Receipt, true, "T1", ""},
-        {DebtorDocKind::CreditNote, true, "T1", ""},
-        {DebtorDocKind::DebitNote, true, "T1", ""},
-        {DebtorDocKind::Receipt, true, "", "Field cannot be blank"},
-        {DebtorDocKind::Receipt, true, "NOPE", "Code is not valid"},
+        {DocumentKind::Bill, false, "T1", ""},
+        {DocumentKind::Receipt, true, "T1", ""},
+        {DocumentKind::CreditNote, true, "T1", ""},
+        {DocumentKind::DebitNote, true, "T1", ""},
+        {DocumentKind::Receipt, true, "", "Field cannot be blank"},
+        {DocumentKind::Receipt, true, "NOPE", "Code is not valid"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(kindInfo(c.kind).captionWord +
@@ -310,14 +311,14 @@ TEST_F(DebtorDocumentTest, DebtorCodeCheckRefusesStoppedKindsOnlyWhenAdding) {
 TEST_F(DebtorDocumentTest, HeaderFieldChecks) {
     addDocument("rct", debtor, "RT7", {});
     const qint64 own = addDocument("rct", debtor, "RT8", {});
-    EXPECT_EQ(numberProblem(db(), DebtorDocKind::Receipt, true, "", 0), "");
-    EXPECT_EQ(numberProblem(db(), DebtorDocKind::Receipt, false, "", own), "Field cannot be blank");
-    EXPECT_EQ(numberProblem(db(), DebtorDocKind::Receipt, true, "RT7", 0), "Duplicate code found");
-    EXPECT_EQ(numberProblem(db(), DebtorDocKind::Receipt, false, "RT8", own), "");
-    EXPECT_EQ(numberProblem(db(), DebtorDocKind::Receipt, false, "RT7", own),
+    EXPECT_EQ(numberProblem(db(), DocumentKind::Receipt, true, "", 0), "");
+    EXPECT_EQ(numberProblem(db(), DocumentKind::Receipt, false, "", own), "Field cannot be blank");
+    EXPECT_EQ(numberProblem(db(), DocumentKind::Receipt, true, "RT7", 0), "Duplicate code found");
+    EXPECT_EQ(numberProblem(db(), DocumentKind::Receipt, false, "RT8", own), "");
+    EXPECT_EQ(numberProblem(db(), DocumentKind::Receipt, false, "RT7", own),
               "Duplicate code found");
-    EXPECT_EQ(numberProblem(db(), DebtorDocKind::Bill, true, "RT7", 0), "");
-    EXPECT_EQ(numberProblem(db(), DebtorDocKind::Bill, true, "?", 0), message::kReservedNumber);
+    EXPECT_EQ(numberProblem(db(), DocumentKind::Bill, true, "RT7", 0), "");
+    EXPECT_EQ(numberProblem(db(), DocumentKind::Bill, true, "?", 0), message::kReservedNumber);
 
     EXPECT_EQ(documentDate(QDate(), kProgramDate), kProgramDate);
     EXPECT_EQ(dateProblem(db(), QDate(2024, 12, 31)), "");
@@ -376,7 +377,7 @@ TEST_F(DebtorDocumentTest, ASettlementLineNamesNoReceiptAndNoOtherDebtorsDocumen
         EXPECT_EQ(settledReferenceProblem(db(), debtor, c.ref), c.problem);
     }
 
-    DebtorDocument d = document(DebtorDocKind::CreditNote, cents(3000));
+    DebtorDocument d = document(DocumentKind::CreditNote, cents(3000));
     d.settlements = {{"BL-OWN", cents(1000), account("CNADJ")},
                      {"BL-OTHER", cents(2000), account("CNADJ")}};
     try {
@@ -391,20 +392,20 @@ TEST_F(DebtorDocumentTest, ASettlementLineNamesNoReceiptAndNoOtherDebtorsDocumen
 
 TEST_F(DebtorDocumentTest, ASettledDocumentKeepsItsNumber) {
     const qint64 rent = account("RENT"), rentItem = item("RENT");
-    DebtorDocument b = document(DebtorDocKind::Bill, cents(5000));
+    DebtorDocument b = document(DocumentKind::Bill, cents(5000));
     b.charges = {{rentItem, "", "Rent", cents(5000), rent}};
     const SavedDocument settled = saveDocument(db(), b, kProgramDate);
     const SavedDocument open = saveDocument(db(), b, kProgramDate);
-    DebtorDocument r = document(DebtorDocKind::Receipt, cents(2000));
+    DebtorDocument r = document(DocumentKind::Receipt, cents(2000));
     r.settlements = {{settled.number, cents(2000), account("BANK")}};
     saveDocument(db(), r, kProgramDate);
 
-    EXPECT_EQ(numberProblem(db(), DebtorDocKind::Bill, false, "BL00099", settled.record),
+    EXPECT_EQ(numberProblem(db(), DocumentKind::Bill, false, "BL00099", settled.record),
               message::kSettledNumber);
-    EXPECT_EQ(numberProblem(db(), DebtorDocKind::Bill, false, settled.number, settled.record), "");
-    EXPECT_EQ(numberProblem(db(), DebtorDocKind::Bill, false, "BL00099", open.record), "");
+    EXPECT_EQ(numberProblem(db(), DocumentKind::Bill, false, settled.number, settled.record), "");
+    EXPECT_EQ(numberProblem(db(), DocumentKind::Bill, false, "BL00099", open.record), "");
 
-    DebtorDocument renumbered = loadDocument(db(), DebtorDocKind::Bill, settled.record);
+    DebtorDocument renumbered = loadDocument(db(), DocumentKind::Bill, settled.record);
     renumbered.header.number = "BL00099";
     EXPECT_THROW(saveDocument(db(), renumbered, kProgramDate), DocumentRefused);
     EXPECT_EQ(text("SELECT ref FROM bill WHERE record=:r", {{":r", settled.record}}),
@@ -415,13 +416,13 @@ TEST_F(DebtorDocumentTest, ASettledDocumentKeepsItsNumber) {
 }
 
 TEST_F(DebtorDocumentTest, AnInterestLineWithABlankDescriptionIsCheckedAndCounted) {
-    DebtorDocument d = document(DebtorDocKind::InterestCharge, cents(1000));
+    DebtorDocument d = document(DocumentKind::InterestCharge, cents(1000));
     const InterestLine charged{"BL00001",    cents(1000),       account("INTE"),
                                cents(10000), QDate(2024, 1, 1), QDate(2024, 2, 1),
                                14,           cents(1000)};
     InterestLine blank = charged;
     blank.desc = "";
-    blank.amt = cents(-50000);
+    blank.amount = cents(-50000);
     d.interest = {charged, blank};
 
     EXPECT_EQ(countedTotal(d), cents(-49000));
@@ -443,14 +444,14 @@ TEST_F(DebtorDocumentTest, LineChecksAndDefaults) {
     EXPECT_EQ(checkAccountCode(db(), "").problem, "Field cannot be blank");
     EXPECT_EQ(checkBillItemCode(db(), "XX").name, "Invalid code");
     EXPECT_EQ(checkBillItemCode(db(), "serv").name, "Service Charge");
-    EXPECT_TRUE(itemNameFillsDescription(DebtorDocKind::Bill, true));
-    EXPECT_FALSE(itemNameFillsDescription(DebtorDocKind::DebitNote, true));
-    EXPECT_FALSE(itemNameFillsDescription(DebtorDocKind::Bill, false));
+    EXPECT_TRUE(itemNameFillsDescription(DocumentKind::Bill, true));
+    EXPECT_FALSE(itemNameFillsDescription(DocumentKind::DebitNote, true));
+    EXPECT_FALSE(itemNameFillsDescription(DocumentKind::Bill, false));
 
     const InterestLine fresh = newInterestLine(kProgramDate);
     EXPECT_EQ(fresh.from, kProgramDate);
     EXPECT_EQ(fresh.to, kProgramDate);
-    EXPECT_EQ(fresh.amt, cents(100));
+    EXPECT_EQ(fresh.amount, cents(100));
     EXPECT_EQ(newSettlementLine().ref, "*Change Me*");
 
     const QDate early(2024, 1, 1), late(2024, 2, 1);
@@ -469,7 +470,7 @@ TEST_F(DebtorDocumentTest, BrowserListsByDateAndRepositions) {
     const qint64 later = addDocument("bill", debtor, "?", {});
     db().execute("UPDATE bill SET date='2024-04-01' WHERE record=:r", {{":r", later}});
     const qint64 earlier = addDocument("bill", debtor, "BL1", {});
-    const std::vector<DocumentRow> rows = listDocuments(db(), DebtorDocKind::Bill);
+    const std::vector<DocumentRow> rows = listDocuments(db(), DocumentKind::Bill);
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].record, earlier);
     EXPECT_EQ(rows[1].number, "?");
@@ -479,15 +480,15 @@ TEST_F(DebtorDocumentTest, BrowserListsByDateAndRepositions) {
     EXPECT_EQ(browserPosition({}, later), -1);
     EXPECT_TRUE(mustReread(earlier, later));
     EXPECT_FALSE(mustReread(earlier, earlier));
-    EXPECT_EQ(kindInfo(DebtorDocKind::Receipt).modules.process, 0);
-    EXPECT_TRUE(needsCurrentDocument(kindInfo(DebtorDocKind::Bill).modules.removeRange,
-                                     DebtorDocKind::Bill));
+    EXPECT_EQ(kindInfo(DocumentKind::Receipt).modules.process, 0);
+    EXPECT_TRUE(
+        needsCurrentDocument(kindInfo(DocumentKind::Bill).modules.removeRange, DocumentKind::Bill));
     EXPECT_FALSE(
-        needsCurrentDocument(kindInfo(DebtorDocKind::Bill).modules.add, DebtorDocKind::Bill));
+        needsCurrentDocument(kindInfo(DocumentKind::Bill).modules.add, DocumentKind::Bill));
     EXPECT_EQ(
-        rangeDeleteQuestion(DebtorDocKind::InterestCharge),
+        rangeDeleteQuestion(DocumentKind::InterestCharge),
         "This function deletes ALL unassigned debit notes. Are you sure you want to do this?");
-    EXPECT_EQ(numberAssignedMessage(DebtorDocKind::InterestCharge),
+    EXPECT_EQ(numberAssignedMessage(DocumentKind::InterestCharge),
               "Debit note number assigned successfully");
 }
 

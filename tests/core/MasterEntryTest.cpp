@@ -66,13 +66,13 @@ TEST_F(MasterEntryTest, TwoDebtorsAddedInOneOpeningKeepTheirOwnItems) {
 
     addItem(entry, QStringLiteral("RENT"));  // for a third debtor, then cancelled
     entry.close();
-    EXPECT_EQ(integer(QStringLiteral("select count(*) from artobill where arprecno=:r"),
+    EXPECT_EQ(integer(QStringLiteral("SELECT count(*) FROM artobill WHERE arprecno=:r"),
                       {{":r", *first}}),
               1);
-    EXPECT_EQ(integer(QStringLiteral("select count(*) from artobill where arprecno=:r"),
+    EXPECT_EQ(integer(QStringLiteral("SELECT count(*) FROM artobill WHERE arprecno=:r"),
                       {{":r", *second}}),
               2);
-    EXPECT_EQ(integer(QStringLiteral("select count(*) from artobill where arprecno=:r"),
+    EXPECT_EQ(integer(QStringLiteral("SELECT count(*) FROM artobill WHERE arprecno=:r"),
                       {{":r", kProvisional}}),
               0);
 }
@@ -96,7 +96,7 @@ TEST_F(MasterEntryTest, TwoOpeningsAtOnceKeepTheirOwnPendingItems) {
     const std::optional<qint64> saved = first.save();
     ASSERT_TRUE(saved.has_value());
     EXPECT_EQ(StandingItemStore(db()).count(*saved), 2);
-    EXPECT_EQ(integer(QStringLiteral("select count(*) from artobill where arprecno<0")), 0);
+    EXPECT_EQ(integer(QStringLiteral("SELECT count(*) FROM artobill WHERE arprecno<0")), 0);
 
     // A later opening never finds what an earlier one left behind.
     DebtorEditor crashed(db(), EditMode::Add);
@@ -137,8 +137,8 @@ TEST_F(MasterEntryTest, StopFlagQuestionAndItsAnswers) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        db().execute(QStringLiteral("update ardata set stopbill=0, stopint=0"));
-        db().execute(QStringLiteral("update client set stopbill=0, stopint=0"));
+        db().execute(QStringLiteral("UPDATE ardata SET stopbill=0, stopint=0"));
+        db().execute(QStringLiteral("UPDATE client SET stopbill=0, stopint=0"));
         ClientEditor entry(db(), EditMode::Change);
         ASSERT_TRUE(entry.start(client_));
         for (int click = 0; click < c.stopBillClicks; ++click)
@@ -150,7 +150,7 @@ TEST_F(MasterEntryTest, StopFlagQuestionAndItsAnswers) {
         EXPECT_EQ(!saved->question.isEmpty(), c.asked);
         if (c.answerYes)
             entry.copyStopFlags(*saved);
-        EXPECT_EQ(text(QStringLiteral("select stopbill || stopint from ardata where record=:r"),
+        EXPECT_EQ(text(QStringLiteral("SELECT stopbill || stopint FROM ardata WHERE record=:r"),
                        {{":r", debtor}}),
                   c.debtorFlags);
     }
@@ -170,7 +170,7 @@ TEST_F(MasterEntryTest, AddingClientsCountsAndRefusesAnInvalidOne) {
     ASSERT_TRUE(entry.save().has_value());
     EXPECT_EQ(entry.count(), 2);
     EXPECT_EQ(entry.row().code, master_msg::kChangeMe);
-    EXPECT_EQ(integer(QStringLiteral("select count(*) from client")), 2);
+    EXPECT_EQ(integer(QStringLiteral("SELECT count(*) FROM client")), 2);
 }
 
 // Each workstation checks its new code while it is still free, then both

@@ -82,21 +82,21 @@ TEST_F(MasterImportTest, EntriesAreCheckedByTheirFormsRulesAndRefusedOnesWriteNo
         EXPECT_EQ(outcomes[i].message, expected[i].message);
     }
 
-    EXPECT_EQ(text(QStringLiteral("select code || terms || intpyear || stopint from client")),
+    EXPECT_EQ(text(QStringLiteral("SELECT code || terms || intpyear || stopint FROM client")),
               "OWN3010001");
     // Absent fields take the client's defaults, as leaving the client code does.
     EXPECT_EQ(
-        text(QStringLiteral("select code || terms || stopint || location || mail1 from ardata")),
+        text(QStringLiteral("SELECT code || terms || stopint || location || mail1 FROM ardata")),
         "D1301TowerUnit 1");
-    EXPECT_EQ(integer(QStringLiteral("select count(*) from ardata")), 1);
-    EXPECT_EQ(text(QStringLiteral("select group_concat(amt || compint, ' ') from artobill")),
+    EXPECT_EQ(integer(QStringLiteral("SELECT count(*) FROM ardata")), 1);
+    EXPECT_EQ(text(QStringLiteral("SELECT group_concat(amt || compint, ' ') FROM artobill")),
               "1500001 200001");
     EXPECT_EQ(integer(QStringLiteral(
-                  "select count(*) from artobill a left join ardata d on d.record=a.arprecno "
-                  "where d.record is null")),
+                  "SELECT count(*) FROM artobill a LEFT JOIN ardata d ON d.record=a.arprecno "
+                  "WHERE d.record IS NULL")),
               0);
-    EXPECT_EQ(integer(QStringLiteral("select xarea from billitem where code='FEE'")), 1);
-    EXPECT_EQ(integer(QStringLiteral("select count(*) from client")), 1);
+    EXPECT_EQ(integer(QStringLiteral("SELECT xarea FROM billitem WHERE code='FEE'")), 1);
+    EXPECT_EQ(integer(QStringLiteral("SELECT count(*) FROM client")), 1);
 }
 
 TEST_F(MasterImportTest, ImportAndListFromTheCommandLine) {
@@ -128,7 +128,7 @@ TEST_F(MasterImportTest, ImportAndListFromTheCommandLine) {
 }
 
 TEST_F(MasterImportTest, ImportNeedsTheAddModulesOfItsKinds) {
-    db().execute(QStringLiteral("update mnmodcod set modaccess=0 where module='2000025'"));
+    db().execute(QStringLiteral("UPDATE mnmodcod SET modaccess=0 WHERE module='2000025'"));
     const QString file = dataDir().filePath(QStringLiteral("debtor.json"));
     QFile out(file);
     ASSERT_TRUE(out.open(QIODevice::WriteOnly));
@@ -137,7 +137,7 @@ TEST_F(MasterImportTest, ImportNeedsTheAddModulesOfItsKinds) {
     out.close();
     const CliRun refused = run({QStringLiteral("import"), file});
     EXPECT_EQ(refused.code, 3) << refused.err;
-    EXPECT_EQ(integer(QStringLiteral("select count(*) from client")), 0);
+    EXPECT_EQ(integer(QStringLiteral("SELECT count(*) FROM client")), 0);
 }
 
 }  // namespace

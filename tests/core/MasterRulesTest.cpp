@@ -106,12 +106,12 @@ TEST_F(MasterRulesTest, ClientNumbersRefuseNegativesAndTheInterestPageDefaultsSi
                   c.message);
         ClientStore(db()).insert(row);
         const QVariant stored = db().scalar(
-            QStringLiteral("select %1 from client order by record desc limit 1").arg(column));
+            QStringLiteral("SELECT %1 FROM client ORDER BY record DESC LIMIT 1").arg(column));
         const bool isAmount =
             column == QLatin1String("intpyear") || column == QLatin1String("minint4dn");
         EXPECT_EQ(isAmount ? Money::fromCents(stored.toLongLong()).toEdit() : stored.toString(),
                   c.stored);
-        db().execute(QStringLiteral("delete from client"));
+        db().execute(QStringLiteral("DELETE FROM client"));
     }
 }
 
@@ -135,7 +135,7 @@ TEST_F(MasterRulesTest, ANewClientCarriesTheDefaultsOfTheForm) {
               QStringLiteral("false"));
     EXPECT_TRUE(stored.add3.isEmpty());
     EXPECT_TRUE(
-        db().scalar(QStringLiteral("select add3 from client where record=:r"), {{":r", record}})
+        db().scalar(QStringLiteral("SELECT add3 FROM client WHERE record=:r"), {{":r", record}})
             .isNull());
 }
 
@@ -254,7 +254,7 @@ TEST_F(MasterRulesTest, TheMailingAddressDefaultsToTheAddressInAddMode) {
 TEST_F(MasterRulesTest, ADebtorUpdateLeavesTheFieldsOfOtherFormsAlone) {
     const qint64 client = addClient(QStringLiteral("OWN"));
     const qint64 record = addDebtor(client, QStringLiteral("D1"), QStringLiteral("Tenant"));
-    db().execute(QStringLiteral("update ardata set lttrtype='3', circular=0 where record=:r"),
+    db().execute(QStringLiteral("UPDATE ardata SET lttrtype='3', circular=0 WHERE record=:r"),
                  {{":r", record}});
     DebtorRow row = *DebtorStore(db()).load(record);
     EXPECT_EQ(row.clientCode, QStringLiteral("OWN"));
@@ -262,7 +262,7 @@ TEST_F(MasterRulesTest, ADebtorUpdateLeavesTheFieldsOfOtherFormsAlone) {
     row.months[1] = false;
     DebtorStore(db()).save(EditMode::Change, row, record);
     EXPECT_EQ(
-        text(QStringLiteral("select lttrtype || circular || mon2 || mon3 || name from ardata")),
+        text(QStringLiteral("SELECT lttrtype || circular || mon2 || mon3 || name FROM ardata")),
         "3001Renamed");
 }
 
@@ -279,7 +279,7 @@ TEST_F(MasterRulesTest, BillItemsMayNotPostToControlAccounts) {
     };
     // A second clients' control account is allowed and still refused here.
     db().execute(QStringLiteral(
-        "insert into account (code, name, actype) values ('CL2', 'Clients 2', 'CL')"));
+        "INSERT INTO account (code, name, actype) VALUES ('CL2', 'Clients 2', 'CL')"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.account);
         BillItemRow row;
@@ -339,11 +339,11 @@ TEST_F(MasterRulesTest, StopFlagsGoToTheClientsDebtorsOnly) {
     addDebtor(other, QStringLiteral("D3"), QStringLiteral("Three"));
 
     EXPECT_EQ(ClientStore(db()).copyStopFlagsToDebtors(own, false, true), 2);
-    EXPECT_EQ(text(QStringLiteral("select group_concat(code || stopbill || stopint, ' ') from "
-                                  "(select * from ardata order by code)")),
+    EXPECT_EQ(text(QStringLiteral("SELECT group_concat(code || stopbill || stopint, ' ') FROM "
+                                  "(SELECT * FROM ardata ORDER BY code)")),
               "D101 D201 D300");
     EXPECT_EQ(ClientStore(db()).copyStopFlagsToDebtors(own, true, false), 2);
-    EXPECT_EQ(integer(QStringLiteral("select count(*) from ardata where stopbill=1")), 2);
+    EXPECT_EQ(integer(QStringLiteral("SELECT count(*) FROM ardata WHERE stopbill=1")), 2);
 
     EXPECT_EQ(stopFlagQuestion(false, false), QString());
     EXPECT_EQ(

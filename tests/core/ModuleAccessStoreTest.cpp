@@ -16,12 +16,12 @@ class ModuleAccessStoreTest : public StartedDataDir {
 
     qint64 recordOf(const QString& module) {
         return db()
-            .scalar(QStringLiteral("select record from mnmodcod where module=:m"), {{":m", module}})
+            .scalar(QStringLiteral("SELECT record FROM mnmodcod WHERE module=:m"), {{":m", module}})
             .toLongLong();
     }
 
     QVariant level(const QString& module) {
-        return db().scalar(QStringLiteral("select modaccess from mnmodcod where module=:m"),
+        return db().scalar(QStringLiteral("SELECT modaccess FROM mnmodcod WHERE module=:m"),
                            {{":m", module}});
     }
 
@@ -72,25 +72,25 @@ TEST_F(ModuleAccessStoreTest, SetsOnlyLevelsFromZeroToNine) {
 TEST_F(ModuleAccessStoreTest, RefreshKeepsLevelsAndTakesTheRestFromTheMasterList) {
     ASSERT_TRUE(store_->setAccess(recordOf(QStringLiteral("1000200")), 2));
     db().execute(QStringLiteral(
-        "insert into mdaccess (modcode, modcodesub, moddesc, modaccess, module, modtype, proc, "
-        "restate, pm) values ('12345', '00', 'Print rent roll', 4, '1234500', 'A-CLIENTS', 1, 0, "
+        "INSERT INTO mdaccess (modcode, modcodesub, moddesc, modaccess, module, modtype, proc, "
+        "restate, pm) VALUES ('12345', '00', 'Print rent roll', 4, '1234500', 'A-CLIENTS', 1, 0, "
         "1)"));
     db().execute(
-        QStringLiteral("update mdaccess set moddesc='Access the program' "
-                       "where module='9999900'"));
-    db().execute(QStringLiteral("update mdaccess set proc=0 where module='9999905'"));
+        QStringLiteral("UPDATE mdaccess SET moddesc='Access the program' "
+                       "WHERE module='9999900'"));
+    db().execute(QStringLiteral("UPDATE mdaccess SET proc=0 WHERE module='9999905'"));
 
     refreshFromMasterList(db());
 
     EXPECT_EQ(level(QStringLiteral("1000200")).toInt(), 2);
     EXPECT_EQ(level(QStringLiteral("1234500")).toInt(), 9);
     EXPECT_FALSE(level(QStringLiteral("9999905")).isValid());
-    EXPECT_EQ(db().scalar(QStringLiteral("select moddesc from mnmodcod where module='9999900'"))
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT moddesc FROM mnmodcod WHERE module='9999900'"))
                   .toString(),
               QStringLiteral("Access the program"));
-    EXPECT_EQ(db().scalar(QStringLiteral("select count(*) from mnmodcod")).toInt(),
-              db().scalar(QStringLiteral("select count(*) from mdaccess where proc")).toInt());
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM mnmodcod")).toInt(),
+              db().scalar(QStringLiteral("SELECT count(*) FROM mdaccess WHERE proc")).toInt());
     EXPECT_EQ(
-        db().scalar(QStringLiteral("select count(*) from mnmodcod where modaccess<>9")).toInt(), 1);
+        db().scalar(QStringLiteral("SELECT count(*) FROM mnmodcod WHERE modaccess<>9")).toInt(), 1);
     EXPECT_EQ(store_->groups(false)[0].modules.size(), 22u);
 }

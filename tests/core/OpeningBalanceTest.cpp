@@ -23,7 +23,7 @@ class OpeningBalanceTest : public DocumentFixture {
     }
 
     OpeningRow row(qint64 recno, const QString& ref, qint64 amt) {
-        return {.recno = recno, .ref = ref, .date = QDate(2023, 12, 31), .amt = cents(amt)};
+        return {.recno = recno, .ref = ref, .date = QDate(2023, 12, 31), .amount = cents(amt)};
     }
 
     const QDate contra{2024, 1, 1};

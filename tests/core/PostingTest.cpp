@@ -210,7 +210,7 @@ TEST_F(PostingTest, RunDocumentsArePostedWhenNumbered) {
     struct Case {
         DocumentKind kind;
         std::vector<Line> lines;
-        qint64 amt;
+        qint64 amount;
         const char* number;
         qint64 account;
     };
@@ -225,17 +225,17 @@ TEST_F(PostingTest, RunDocumentsArePostedWhenNumbered) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.number);
         const QString table = QString::fromLatin1(documentTables(c.kind).header);
-        const qint64 doc = addDocument(table, debtor, "?", c.lines, c.amt);
+        const qint64 doc = addDocument(table, debtor, "?", c.lines, c.amount);
 
         EXPECT_EQ(postRunDocumentOnNumbering(db(), c.kind, doc).toStdString(), c.number);
 
         std::vector<AcRow> expected;
         for (const Line& l : c.lines)
             expected.emplace_back(c.account, 0, l.cents, "HDR2");
-        expected.emplace_back(dr, c.amt, 0, "HDR2");
+        expected.emplace_back(dr, c.amount, 0, "HDR2");
         const QString type = tranTypeCode(c.kind);
         EXPECT_EQ(acledger(type, doc), expected);
-        EXPECT_EQ(arledger(type, doc), (std::vector<ArRow>{{c.amt, "HDR2"}}));
+        EXPECT_EQ(arledger(type, doc), (std::vector<ArRow>{{c.amount, "HDR2"}}));
         EXPECT_EQ(
             text(QStringLiteral("SELECT ref FROM %1 WHERE record=:r").arg(table), {{":r", doc}}),
             c.number);

@@ -38,7 +38,7 @@ class ProvisionalNumberDraw : public DataDirFixture {
                {{":owner", owner}});
     }
     qint64 itemsOf(qint64 owner) {
-        return integer(QStringLiteral("select count(*) from artobill where arprecno=:owner"),
+        return integer(QStringLiteral("SELECT count(*) FROM artobill WHERE arprecno=:owner"),
                        {{":owner", owner}});
     }
 };

@@ -20,37 +20,37 @@ class ReferenceCheckTest : public DataDirFixture {
 
 TEST_F(ReferenceCheckTest, AnyReferringRowPutsTheRecordInUse) {
     struct Case {
-        RecordKind kind;
+        MasterTable kind;
         const char* table;
         const char* column;
     };
     const std::vector<Case> cases = {
-        {RecordKind::Client, "cltran", "clrecno"},
-        {RecordKind::Client, "ardata", "clrecno"},
-        {RecordKind::Client, "acledger", "clrecno"},
-        {RecordKind::Client, "cledger", "clrecno"},
-        {RecordKind::Account, "cltran", "acrecno"},
-        {RecordKind::Account, "billitem", "acrecno"},
-        {RecordKind::Account, "acledger", "acrecno"},
-        {RecordKind::Account, "billdet", "acrecno"},
-        {RecordKind::Account, "rctdet", "acrecno"},
-        {RecordKind::Account, "cndet", "acrecno"},
-        {RecordKind::Account, "dndet", "acrecno"},
-        {RecordKind::BillItem, "artobill", "bitemrecno"},
-        {RecordKind::BillItem, "billdet", "bitemrecno"},
-        {RecordKind::BillItem, "dndet", "bitemrecno"},
-        {RecordKind::Debtor, "bill", "arprecno"},
-        {RecordKind::Debtor, "arledger", "arprecno"},
-        {RecordKind::Debtor, "artobill", "arprecno"},
-        {RecordKind::Debtor, "rct", "arprecno"},
-        {RecordKind::Debtor, "cn", "arprecno"},
-        {RecordKind::Debtor, "dn", "arprecno"},
-        {RecordKind::PropertyType, "property", "typerecno"},
+        {MasterTable::Clients, "cltran", "clrecno"},
+        {MasterTable::Clients, "ardata", "clrecno"},
+        {MasterTable::Clients, "acledger", "clrecno"},
+        {MasterTable::Clients, "cledger", "clrecno"},
+        {MasterTable::Accounts, "cltran", "acrecno"},
+        {MasterTable::Accounts, "billitem", "acrecno"},
+        {MasterTable::Accounts, "acledger", "acrecno"},
+        {MasterTable::Accounts, "billdet", "acrecno"},
+        {MasterTable::Accounts, "rctdet", "acrecno"},
+        {MasterTable::Accounts, "cndet", "acrecno"},
+        {MasterTable::Accounts, "dndet", "acrecno"},
+        {MasterTable::BillItems, "artobill", "bitemrecno"},
+        {MasterTable::BillItems, "billdet", "bitemrecno"},
+        {MasterTable::BillItems, "dndet", "bitemrecno"},
+        {MasterTable::Debtors, "bill", "arprecno"},
+        {MasterTable::Debtors, "arledger", "arprecno"},
+        {MasterTable::Debtors, "artobill", "arprecno"},
+        {MasterTable::Debtors, "rct", "arprecno"},
+        {MasterTable::Debtors, "cn", "arprecno"},
+        {MasterTable::Debtors, "dn", "arprecno"},
+        {MasterTable::PropertyTypes, "property", "typerecno"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message()
                      << static_cast<int>(c.kind) << " in " << c.table << "." << c.column);
-        const RecordKind kind = c.kind;
+        const MasterTable kind = c.kind;
         EXPECT_FALSE(isRecordInUse(db(), kRecord, kind));
         Transaction scratch(db());
         refer(c.table, c.column);
@@ -61,19 +61,19 @@ TEST_F(ReferenceCheckTest, AnyReferringRowPutsTheRecordInUse) {
 
 TEST_F(ReferenceCheckTest, AReferenceCountsOnlyForItsOwnKind) {
     refer("cltran", "clrecno");
-    for (RecordKind kind : {RecordKind::Account, RecordKind::BillItem, RecordKind::Debtor,
-                            RecordKind::PropertyType}) {
+    for (MasterTable kind : {MasterTable::Accounts, MasterTable::BillItems, MasterTable::Debtors,
+                             MasterTable::PropertyTypes}) {
         SCOPED_TRACE(static_cast<int>(kind));
         EXPECT_FALSE(isRecordInUse(db(), kRecord, kind));
     }
-    EXPECT_TRUE(isRecordInUse(db(), kRecord, RecordKind::Client));
+    EXPECT_TRUE(isRecordInUse(db(), kRecord, MasterTable::Clients));
 }
 
 TEST_F(ReferenceCheckTest, StopsAtTheFirstHitAndOtherwiseReportsProbeErrors) {
     db().execute("ALTER TABLE cledger RENAME TO cledger_away");
-    EXPECT_THROW(isRecordInUse(db(), kRecord, RecordKind::Client), DbError);
+    EXPECT_THROW(isRecordInUse(db(), kRecord, MasterTable::Clients), DbError);
     refer("cltran", "clrecno");
-    EXPECT_TRUE(isRecordInUse(db(), kRecord, RecordKind::Client));
+    EXPECT_TRUE(isRecordInUse(db(), kRecord, MasterTable::Clients));
 }
 
 }  // namespace

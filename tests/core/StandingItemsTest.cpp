@@ -71,25 +71,25 @@ TEST_F(StandingItemsTest, ARefusedDebtorSaveMovesNoItems) {
     row.clientCode = QStringLiteral("GONE");
     EXPECT_ANY_THROW(DebtorStore(db()).save(EditMode::Add, row, kProvisional));
     EXPECT_EQ(itemsOf(kProvisional), 1);
-    EXPECT_EQ(integer(QStringLiteral("select count(*) from ardata")), 0);
+    EXPECT_EQ(integer(QStringLiteral("SELECT count(*) FROM ardata")), 0);
 }
 
 TEST_F(StandingItemsTest, GetAllAddsEveryMissingBillItemOnce) {
-    const qint64 billItems = integer(QStringLiteral("select count(*) from billitem"));
+    const qint64 billItems = integer(QStringLiteral("SELECT count(*) FROM billitem"));
     ASSERT_EQ(billItems, 8);
-    db().execute(QStringLiteral("update billitem set xarea=1, compint=0 where code='SERV'"));
+    db().execute(QStringLiteral("UPDATE billitem SET xarea=1, compint=0 WHERE code='SERV'"));
     item(kProvisional, QStringLiteral("RENT"), 99900);
     StandingItemStore store(db());
     EXPECT_EQ(store.getAll(kProvisional), 7);
     EXPECT_EQ(store.getAll(kProvisional), 0);
     EXPECT_EQ(itemsOf(kProvisional), 8);
     EXPECT_EQ(text(QStringLiteral(
-                  "select a.amt || a.compint || a.xarea from artobill a join billitem b on "
-                  "b.record=a.bitemrecno where b.code='SERV'")),
+                  "SELECT a.amt || a.compint || a.xarea FROM artobill a JOIN billitem b ON "
+                  "b.record=a.bitemrecno WHERE b.code='SERV'")),
               "001");
     EXPECT_EQ(integer(QStringLiteral(
-                  "select a.amt from artobill a join billitem b on b.record=a.bitemrecno "
-                  "where b.code='RENT'")),
+                  "SELECT a.amt FROM artobill a JOIN billitem b ON b.record=a.bitemrecno "
+                  "WHERE b.code='RENT'")),
               99900);
     EXPECT_EQ(getAllMessage(0), QStringLiteral("Retrieval process completed. 0 records added."));
     EXPECT_EQ(getAllMessage(1), QStringLiteral("Retrieval process completed. 1 record added."));

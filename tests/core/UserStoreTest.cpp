@@ -26,7 +26,7 @@ class UserStoreTest : public StartedDataDir {
     }
 
     QVariant column(const QString& column, qint64 record) {
-        return db().scalar(QStringLiteral("select %1 from mnpsmain where record=:r").arg(column),
+        return db().scalar(QStringLiteral("SELECT %1 FROM mnpsmain WHERE record=:r").arg(column),
                            {{":r", record}});
     }
 
@@ -137,7 +137,7 @@ TEST_F(UserStoreTest, NamesFoldCaseBeyondTheLatinAlphabet) {
 
 TEST_F(UserStoreTest, ChangeWritesOnlyWhatTheOperatorChanged) {
     const UserRow shown = *store_->user(admin_);
-    db().execute(QStringLiteral("update mnpsmain set access=1, override=1 where record=:r"),
+    db().execute(QStringLiteral("UPDATE mnpsmain SET access=1, override=1 WHERE record=:r"),
                  {{":r", admin_}});
     UserEntry renamed = entry("boss", "Other", QString::number(shown.access));
     store_->change(shown, renamed);

@@ -23,7 +23,7 @@ constexpr int kClientsControl = 5;
 class AccountFormsTest : public UiFixture {
   protected:
     template <typename Form>
-    std::unique_ptr<Form> open(FormMode mode, qint64 record = 0) {
+    std::unique_ptr<Form> open(EditMode mode, qint64 record = 0) {
         auto form = std::make_unique<Form>(context(), mode, record);
         form_test::showForm(form.get());
         form->focusFirstField();
@@ -31,7 +31,7 @@ class AccountFormsTest : public UiFixture {
     }
     qint64 record(const QString& table, const QString& code) {
         return db()
-            .scalar(QStringLiteral("select record from %1 where code=:c").arg(table),
+            .scalar(QStringLiteral("SELECT record FROM %1 WHERE code=:c").arg(table),
                     {{":c", code}})
             .toLongLong();
     }
@@ -39,7 +39,7 @@ class AccountFormsTest : public UiFixture {
 };
 
 TEST_F(AccountFormsTest, ASecondDebtorsControlAccountIsRefusedASecondClientsControlIsNot) {
-    auto form = open<AccountForm>(FormMode::Add);
+    auto form = open<AccountForm>(EditMode::Add);
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Adding Account Codes (Count: 1)"));
     EXPECT_EQ(form->text("actype"), QStringLiteral("Income"));
     form_test::retype(form.get(), "code", QStringLiteral("ctl2"));
@@ -52,21 +52,21 @@ TEST_F(AccountFormsTest, ASecondDebtorsControlAccountIsRefusedASecondClientsCont
     choose(form.get(), "actype", kClientsControl);
     EXPECT_FALSE(form->marker().isMarked(form->widget("actype")));
     press(form.get(), "save");
-    EXPECT_EQ(text("select actype from account where code='CTL2'"), QStringLiteral("CL"));
+    EXPECT_EQ(text("SELECT actype FROM account WHERE code='CTL2'"), QStringLiteral("CL"));
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Adding Account Codes (Count: 2)"));
 
     // The control account itself keeps its type when it is changed.
-    auto change = open<AccountForm>(FormMode::Change, record("account", "DR"));
+    auto change = open<AccountForm>(EditMode::Change, record("account", "DR"));
     form_test::retype(change.get(), "name", QStringLiteral("Debtors"));
     choose(change.get(), "actype", kDebtorsControl);
     EXPECT_EQ(change->marker().count(), 0);
     press(change.get(), "save");
     EXPECT_EQ(change->result(), QDialog::Accepted);
-    EXPECT_EQ(text("select name from account where code='DR'"), QStringLiteral("Debtors"));
+    EXPECT_EQ(text("SELECT name FROM account WHERE code='DR'"), QStringLiteral("Debtors"));
 }
 
 TEST_F(AccountFormsTest, BillItemCodesAndAccountsFollowTheirRules) {
-    auto form = open<BillItemForm>(FormMode::Add);
+    auto form = open<BillItemForm>(EditMode::Add);
     struct Case {
         const char* field;
         QString typed;
@@ -93,13 +93,13 @@ TEST_F(AccountFormsTest, BillItemCodesAndAccountsFollowTheirRules) {
     EXPECT_EQ(form->text("code"), QStringLiteral("FEES"));
     press(form.get(), "save");
     EXPECT_EQ(
-        db().scalar(QStringLiteral("select acrecno from billitem where code='FEES'")).toLongLong(),
+        db().scalar(QStringLiteral("SELECT acrecno FROM billitem WHERE code='FEES'")).toLongLong(),
         record("account", "BANK"));
 }
 
 TEST_F(AccountFormsTest, AddingBillItemsLoopsUntilCancelled) {
-    const qint64 before = db().scalar(QStringLiteral("select count(*) from billitem")).toLongLong();
-    auto form = open<BillItemForm>(FormMode::Add);
+    const qint64 before = db().scalar(QStringLiteral("SELECT count(*) FROM billitem")).toLongLong();
+    auto form = open<BillItemForm>(EditMode::Add);
     for (const QString& code : {QStringLiteral("A1"), QStringLiteral("A2"), QStringLiteral("A3")}) {
         form_test::retype(form.get(), "code", code);
         form_test::retype(form.get(), "account", QStringLiteral("RENT"));
@@ -107,18 +107,18 @@ TEST_F(AccountFormsTest, AddingBillItemsLoopsUntilCancelled) {
     }
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Adding Bill Items (Count: 4)"));
     form->reject();
-    EXPECT_EQ(db().scalar(QStringLiteral("select count(*) from billitem")).toLongLong(),
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM billitem")).toLongLong(),
               before + 3);
 }
 
 TEST_F(AccountFormsTest, AdjustmentTypesHaveOnlyCodeAndName) {
-    auto form = open<AdjustmentTypeForm>(FormMode::Add);
+    auto form = open<AdjustmentTypeForm>(EditMode::Add);
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Adding Adjustment Types (Count: 1)"));
     EXPECT_EQ(form->findChild<QComboBox*>(), nullptr);
     form_test::retype(form.get(), "code", QStringLiteral("wo"));
     form_test::retype(form.get(), "name", QStringLiteral("Write-off"));
     press(form.get(), "save");
-    EXPECT_EQ(text("select name from adjtype where code='WO'"), QStringLiteral("Write-off"));
+    EXPECT_EQ(text("SELECT name FROM adjtype WHERE code='WO'"), QStringLiteral("Write-off"));
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ using master_test::press;
 
 class ClientFormTest : public UiFixture {
   protected:
-    void open(FormMode mode, qint64 record = 0) {
+    void open(EditMode mode, qint64 record = 0) {
         form_ = std::make_unique<ClientForm>(context(), mode, record);
         form_test::showForm(form_.get());
         form_->focusFirstField();
@@ -29,18 +29,18 @@ class ClientFormTest : public UiFixture {
         QTest::mouseClick(field<QCheckBox>(form_.get(), box), Qt::LeftButton);
     }
     qint64 addClient(const QString& code) {
-        db().execute(QStringLiteral("insert into client (code, name) values (:c, :c)"),
+        db().execute(QStringLiteral("INSERT INTO client (code, name) VALUES (:c, :c)"),
                      {{":c", code}});
         return db().lastInsertId();
     }
     void addDebtor(qint64 client, const QString& code, bool stopbill, bool stopint) {
-        db().execute(QStringLiteral("insert into ardata (clrecno, code, name, stopbill, stopint) "
-                                    "values (:cl, :c, :c, :b, :i)"),
+        db().execute(QStringLiteral("INSERT INTO ardata (clrecno, code, name, stopbill, stopint) "
+                                    "VALUES (:cl, :c, :c, :b, :i)"),
                      {{":cl", client}, {":c", code}, {":b", stopbill}, {":i", stopint}});
     }
     QString flags(const QString& table, const QString& code) {
         Query q =
-            db().query(QStringLiteral("select stopbill, stopint from %1 where code=:c").arg(table),
+            db().query(QStringLiteral("SELECT stopbill, stopint FROM %1 WHERE code=:c").arg(table),
                        {{":c", code}});
         return q.next() ? QString::number(q.boolean(0)) + QString::number(q.boolean(1))
                         : QStringLiteral("missing");
@@ -50,7 +50,7 @@ class ClientFormTest : public UiFixture {
 };
 
 TEST_F(ClientFormTest, AddModeSavesClientAfterClientCountingThem) {
-    open(FormMode::Add);
+    open(EditMode::Add);
     EXPECT_EQ(form_->windowTitle(), QStringLiteral("Adding Clients (Count: 1)"));
     EXPECT_EQ(form_->text("proptype"), QStringLiteral("BUILDING"));
     EXPECT_EQ(form_->text("intpyear"), QStringLiteral("10.00"));
@@ -60,8 +60,8 @@ TEST_F(ClientFormTest, AddModeSavesClientAfterClientCountingThem) {
         press(form_.get(), "save");
     }
     EXPECT_EQ(form_->windowTitle(), QStringLiteral("Adding Clients (Count: 3)"));
-    EXPECT_EQ(db().scalar(QStringLiteral("select group_concat(code, ',') from "
-                                         "(select code from client order by record)"))
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT group_concat(code, ',') FROM "
+                                         "(SELECT code FROM client ORDER BY record)"))
                   .toString(),
               QStringLiteral("HILL,DALE"));
     EXPECT_EQ(form_->text("code"), master_msg::kChangeMe);
@@ -72,7 +72,7 @@ TEST_F(ClientFormTest, AddModeSavesClientAfterClientCountingThem) {
 
 TEST_F(ClientFormTest, LeavingAFieldAppliesItsRule) {
     addClient(QStringLiteral("TAKEN"));
-    open(FormMode::Add);
+    open(EditMode::Add);
     struct Case {
         const char* field;
         QString typed;
@@ -137,15 +137,15 @@ TEST_F(ClientFormTest, StopFlagsGoToTheDebtorsOnlyWhenTheOperatorSaysYes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        db().execute(QStringLiteral("delete from ardata"));
-        db().execute(QStringLiteral("delete from client"));
+        db().execute(QStringLiteral("DELETE FROM ardata"));
+        db().execute(QStringLiteral("DELETE FROM client"));
         const qint64 client = addClient(QStringLiteral("HILL"));
         addDebtor(client, QStringLiteral("D1"), true, false);
         addDebtor(client, QStringLiteral("D2"), true, false);
         messages().questions.clear();
         messages().answer(c.answer);
 
-        open(FormMode::Change, client);
+        open(EditMode::Change, client);
         retype("tel1", QStringLiteral("555"));
         for (int i = 0; i < c.billClicks; ++i)
             click("stopbill");
@@ -168,7 +168,7 @@ TEST_F(ClientFormTest, StopFlagsGoToTheDebtorsOnlyWhenTheOperatorSaysYes) {
 TEST_F(ClientFormTest, DisplayModeWalksTheBrowserListShowingBothPages) {
     const qint64 a = addClient(QStringLiteral("ASH"));
     const qint64 b = addClient(QStringLiteral("BIRCH"));
-    open(FormMode::Display, a);
+    open(EditMode::Display, a);
     form_->setNavigation({a, b});
     EXPECT_EQ(form_->windowTitle(), QStringLiteral("Displaying Clients"));
     EXPECT_FALSE(form_->saveButton()->isVisible());

@@ -32,7 +32,7 @@ class ClientTransactionFormTest : public LedgerUiFixture {
 };
 
 TEST_F(ClientTransactionFormTest, ASaveMakesThreeLedgerEntriesAndUnknownCodesAreRefused) {
-    ClientTransactionForm form(context(), FormMode::Add, 0);
+    ClientTransactionForm form(context(), EditMode::Add, 0);
     form_test::showForm(&form);
     EXPECT_EQ(form.windowTitle(), "Adding Client Transactions (Count: 1)");
 
@@ -85,7 +85,7 @@ TEST_F(ClientTransactionFormTest, ASaveMakesThreeLedgerEntriesAndUnknownCodesAre
 }
 
 TEST_F(ClientTransactionFormTest, AmountsAreRoundedAsTypedAndBothZeroIsRefused) {
-    ClientTransactionForm form(context(), FormMode::Add, 0);
+    ClientTransactionForm form(context(), EditMode::Add, 0);
     form_test::showForm(&form);
     retype(&form, "client", "owner");
     retype(&form, "date", "15/03/2024");

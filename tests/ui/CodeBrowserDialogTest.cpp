@@ -26,7 +26,7 @@ class CodeBrowserDialogTest : public UiFixture {
         };
     }
 
-    std::unique_ptr<CodeBrowserDialog> open(BrowserMode mode) {
+    std::unique_ptr<CodeBrowserDialog> open(MasterTable mode) {
         auto browser = std::make_unique<CodeBrowserDialog>(context(), mode);
         form_test::showForm(browser.get());
         browser->grid()->setFocus();
@@ -36,10 +36,10 @@ class CodeBrowserDialogTest : public UiFixture {
         QTest::keyClicks(browser.grid(), keys);
     }
     qint64 count(const QString& table) {
-        return db().scalar(QStringLiteral("select count(*) from ") + table).toLongLong();
+        return db().scalar(QStringLiteral("SELECT count(*) FROM ") + table).toLongLong();
     }
     qint64 addAdjustmentType(const QString& code) {
-        db().execute(QStringLiteral("insert into adjtype (code, name) values (:c, :c)"),
+        db().execute(QStringLiteral("INSERT INTO adjtype (code, name) VALUES (:c, :c)"),
                      {{":c", code}});
         return db().lastInsertId();
     }
@@ -71,22 +71,22 @@ TEST_F(CodeBrowserDialogTest, EachModeShowsItsCaptionColumnsAndButtons) {
     const QStringList all = {"add", "change", "display", "delete", "close"};
     const QStringList noDisplay = {"add", "change", "delete", "close"};
     struct Case {
-        BrowserMode mode;
+        MasterTable mode;
         QString caption;
         QStringList columns;
         QStringList buttons;
     };
     const std::vector<Case> cases = {
-        {BrowserMode::Clients, "Manage Client Codes", {"Code", "Name"}, all},
-        {BrowserMode::Debtors, "Manage Debtor Codes", {"Code", "Name", "Client Name"}, all},
-        {BrowserMode::Accounts, "Manage Account Codes", {"Code", "Name"}, all},
-        {BrowserMode::BillItems, "Manage Bill Items", {"Code", "Name"}, all},
-        {BrowserMode::AdjustmentTypes, "Manage Adjustment Types", {"Code", "Name"}, noDisplay},
-        {BrowserMode::Properties,
+        {MasterTable::Clients, "Manage Client Codes", {"Code", "Name"}, all},
+        {MasterTable::Debtors, "Manage Debtor Codes", {"Code", "Name", "Client Name"}, all},
+        {MasterTable::Accounts, "Manage Account Codes", {"Code", "Name"}, all},
+        {MasterTable::BillItems, "Manage Bill Items", {"Code", "Name"}, all},
+        {MasterTable::AdjustmentTypes, "Manage Adjustment Types", {"Code", "Name"}, noDisplay},
+        {MasterTable::Properties,
          "Manage Properties",
          {"Code", "Name", "Found"},
          {"add", "change", "display", "delete", "search", "close"}},
-        {BrowserMode::PropertyTypes, "Manage Property Types", {"Name"}, noDisplay},
+        {MasterTable::PropertyTypes, "Manage Property Types", {"Name"}, noDisplay},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.caption.toStdString());
@@ -100,9 +100,9 @@ TEST_F(CodeBrowserDialogTest, EachModeShowsItsCaptionColumnsAndButtons) {
 }
 
 TEST_F(CodeBrowserDialogTest, ChangeDisplayAndDeleteOnAnEmptyListDoNothing) {
-    db().execute(QStringLiteral("delete from proptype"));
-    for (BrowserMode mode : {BrowserMode::Clients, BrowserMode::AdjustmentTypes,
-                             BrowserMode::Properties, BrowserMode::PropertyTypes}) {
+    db().execute(QStringLiteral("DELETE FROM proptype"));
+    for (MasterTable mode : {MasterTable::Clients, MasterTable::AdjustmentTypes,
+                             MasterTable::Properties, MasterTable::PropertyTypes}) {
         auto browser = open(mode);
         ASSERT_EQ(browser->rows().rowCount(), 0) << browser->windowTitle().toStdString();
         QTest::keyClick(browser->grid(), Qt::Key_Return);
@@ -116,7 +116,7 @@ TEST_F(CodeBrowserDialogTest, ChangeDisplayAndDeleteOnAnEmptyListDoNothing) {
 }
 
 TEST_F(CodeBrowserDialogTest, DebtorsNeedClientsBeforeAnyFormOpens) {
-    auto browser = open(BrowserMode::Debtors);
+    auto browser = open(MasterTable::Debtors);
     press(browser.get(), "add");
     EXPECT_EQ(messages().last(), master_msg::kClientsFirst);
     EXPECT_EQ(messages().shown.at(0).kind, MessageKind::Warning);
@@ -124,7 +124,7 @@ TEST_F(CodeBrowserDialogTest, DebtorsNeedClientsBeforeAnyFormOpens) {
 }
 
 TEST_F(CodeBrowserDialogTest, TypingFindsTheRowAndEnterChangesIt) {
-    auto browser = open(BrowserMode::Accounts);
+    auto browser = open(MasterTable::Accounts);
     typeInGrid(*browser, QStringLiteral("se"));
     ASSERT_GT(browser->currentRecord(), 0);
     EXPECT_EQ(browser->rows().row(browser->grid()->currentRow()).code, QStringLiteral("SERV"));
@@ -143,7 +143,7 @@ TEST_F(CodeBrowserDialogTest, TypingFindsTheRowAndEnterChangesIt) {
 }
 
 TEST_F(CodeBrowserDialogTest, AddOpensTheFormAndTheListShowsTheNewRow) {
-    auto browser = open(BrowserMode::AdjustmentTypes);
+    auto browser = open(MasterTable::AdjustmentTypes);
     QString seen;
     form_test::ModalAnswerer answer([&](QDialog* form) {
         seen = form->windowTitle();
@@ -162,7 +162,7 @@ TEST_F(CodeBrowserDialogTest, AddOpensTheFormAndTheListShowsTheNewRow) {
 
 TEST_F(CodeBrowserDialogTest, AnAccountInUseIsNotDeleted) {
     const qint64 before = count(QStringLiteral("account"));
-    auto browser = open(BrowserMode::Accounts);
+    auto browser = open(MasterTable::Accounts);
     typeInGrid(*browser, QStringLiteral("RENT"));
     const qint64 rent = browser->currentRecord();
     QTest::keyClick(browser->grid(), Qt::Key_Delete);
@@ -177,7 +177,7 @@ TEST_F(CodeBrowserDialogTest, DeletingAsksFirstAndNeedsTheAccessRight) {
     addAdjustmentType(QStringLiteral("A"));
     const qint64 b = addAdjustmentType(QStringLiteral("B"));
     addAdjustmentType(QStringLiteral("C"));
-    auto browser = open(BrowserMode::AdjustmentTypes);
+    auto browser = open(MasterTable::AdjustmentTypes);
     typeInGrid(*browser, QStringLiteral("b"));
     ASSERT_EQ(browser->currentRecord(), b);
 
@@ -200,16 +200,16 @@ TEST_F(CodeBrowserDialogTest, DeletingAsksFirstAndNeedsTheAccessRight) {
 }
 
 TEST_F(CodeBrowserDialogTest, ClosingThePropertyTypesGivesPropertiesTheNewNames) {
-    db().execute(QStringLiteral("insert into proptype (name, changed) values ('TERRACE', 1)"));
+    db().execute(QStringLiteral("INSERT INTO proptype (name, changed) VALUES ('TERRACE', 1)"));
     const qint64 type = db().lastInsertId();
-    db().execute(QStringLiteral("insert into property (code, typerecno, proptype) "
-                                "values ('P1', :t, 'LINK HOUSE')"),
+    db().execute(QStringLiteral("INSERT INTO property (code, typerecno, proptype) "
+                                "VALUES ('P1', :t, 'LINK HOUSE')"),
                  {{":t", type}});
-    auto browser = open(BrowserMode::PropertyTypes);
+    auto browser = open(MasterTable::PropertyTypes);
     QTest::keyClick(browser->grid(), Qt::Key_Escape);
     EXPECT_FALSE(browser->isVisible());
     EXPECT_EQ(
-        db().scalar(QStringLiteral("select proptype from property where code='P1'")).toString(),
+        db().scalar(QStringLiteral("SELECT proptype FROM property WHERE code='P1'")).toString(),
         QStringLiteral("TERRACE"));
     EXPECT_EQ(count(QStringLiteral("proptype where changed<>0")), 0);
 }
@@ -220,9 +220,9 @@ TEST_F(CodeBrowserDialogTest, PropertyFormsAreOpenedByTheirOperationCodes) {
         linked.append({module, record});
         return true;
     };
-    db().execute(QStringLiteral("insert into property (code, name) values ('P1', 'Villa')"));
+    db().execute(QStringLiteral("INSERT INTO property (code, name) VALUES ('P1', 'Villa')"));
     const qint64 property = db().lastInsertId();
-    auto browser = open(BrowserMode::Properties);
+    auto browser = open(MasterTable::Properties);
     press(browser.get(), "add");
     press(browser.get(), "display");
     press(browser.get(), "search");

@@ -43,7 +43,7 @@ class DebtorFormTest : public UiFixture {
         ownClient_ = ClientStore(db()).insert(owner);
     }
 
-    DebtorForm& open(FormMode mode, qint64 record = 0, std::vector<qint64> list = {}) {
+    DebtorForm& open(EditMode mode, qint64 record = 0, std::vector<qint64> list = {}) {
         form_ = std::make_unique<DebtorForm>(context(), mode, record);
         form_->setNavigation(std::move(list));
         form_test::showForm(form_.get());
@@ -89,7 +89,7 @@ class DebtorFormTest : public UiFixture {
 };
 
 TEST_F(DebtorFormTest, TwoDebtorsAddedInOneOpeningGetTheirClientsDefaultsOnLeavingTheClientCode) {
-    open(FormMode::Add);
+    open(EditMode::Add);
     EXPECT_EQ(form_->windowTitle(), QStringLiteral("Adding Debtor's Data (Count: 1)"));
     EXPECT_EQ(shown("client"), QStringLiteral("AAA"));
     EXPECT_EQ(label("clientName"), QStringLiteral("First Estates"));
@@ -133,7 +133,7 @@ TEST_F(DebtorFormTest, TwoDebtorsAddedInOneOpeningGetTheirClientsDefaultsOnLeavi
 }
 
 TEST_F(DebtorFormTest, ItemsOfAnAddedDebtorMoveToItOnSaveAndAreDiscardedOnCancel) {
-    open(FormMode::Add);
+    open(EditMode::Add);
     retype("code", QStringLiteral("D1"));
     addItem(QStringLiteral("RENT"), QStringLiteral("1,500"));
     EXPECT_EQ(pendingItems(), 1);
@@ -166,11 +166,11 @@ TEST_F(DebtorFormTest, ItemsOfAnAddedDebtorMoveToItOnSaveAndAreDiscardedOnCancel
 }
 
 TEST_F(DebtorFormTest, CancelOnOneOpeningLeavesTheItemsOfAnotherOpening) {
-    open(FormMode::Add);
+    open(EditMode::Add);
     retype("code", QStringLiteral("D1"));
     addItem(QStringLiteral("RENT"), QStringLiteral("100"));
     std::unique_ptr<DebtorForm> first = std::move(form_);
-    open(FormMode::Add);
+    open(EditMode::Add);
     addItem(QStringLiteral("SERV"), QStringLiteral("5"));
     EXPECT_EQ(pendingItems(), 2);
     click("cancel");
@@ -186,8 +186,8 @@ TEST_F(DebtorFormTest, CancelOnOneOpeningLeavesTheItemsOfAnotherOpening) {
 
 TEST_F(DebtorFormTest, GetAllAddsTheMissingItemsAndSaysHowMany) {
     const qint64 debtor = addDebtor(QStringLiteral("D1"), ownClient_);
-    const int billItems = db().scalar(QStringLiteral("select count(*) from billitem")).toInt();
-    open(FormMode::Change, debtor);
+    const int billItems = db().scalar(QStringLiteral("SELECT count(*) FROM billitem")).toInt();
+    open(EditMode::Change, debtor);
     addItem(QStringLiteral("RENT"), QStringLiteral("100"));
 
     click("itemGetAll");
@@ -207,7 +207,7 @@ TEST_F(DebtorFormTest, GetAllAddsTheMissingItemsAndSaysHowMany) {
     // Without the right to add items Get All does nothing at all.
     const std::size_t said = messages().shown.size();
     context().checkAccess = [](qint64 code) { return code != module::kAddItemsToBill; };
-    db().execute(QStringLiteral("delete from artobill"));
+    db().execute(QStringLiteral("DELETE FROM artobill"));
     click("itemGetAll");
     EXPECT_EQ(itemsOf(debtor), 0);
     EXPECT_EQ(messages().shown.size(), said);
@@ -219,7 +219,7 @@ TEST_F(DebtorFormTest, DisplayModeWritesNothingAndWalksTheBrowsersList) {
     StandingItem item = newStandingItem(b);
     item.itemCode = QStringLiteral("RENT");
     StandingItemStore(db()).save(item);
-    open(FormMode::Display, a, {a, b});
+    open(EditMode::Display, a, {a, b});
     EXPECT_EQ(form_->windowTitle(), QStringLiteral("Displaying Debtor's Data"));
     for (const char* button : {"itemAdd", "itemChange", "itemDelete", "itemGetAll"})
         EXPECT_FALSE(field<QPushButton>(form_.get(), button)->isEnabled()) << button;
@@ -239,7 +239,7 @@ TEST_F(DebtorFormTest, DisplayModeWritesNothingAndWalksTheBrowsersList) {
 }
 
 TEST_F(DebtorFormTest, TheBillingPageKeepsAHalfEnteredItemUntilItIsSavedOrCancelled) {
-    open(FormMode::Add);
+    open(EditMode::Add);
     showBilling();
     click("itemAdd");
     retype("itemCode", QStringLiteral("SERV"));

@@ -15,9 +15,9 @@ class DocumentBrowserTest : public LedgerUiFixture {
   protected:
     // A numbered bill posted as the entry form saves it.
     qint64 postBill(qint64 amountCents) {
-        DebtorDocument d = newDocument(DebtorDocKind::Bill, kProgramDate);
+        DebtorDocument d = newDocument(DocumentKind::Bill, kProgramDate);
         d.header.debtor = debtor;
-        d.header.amt = cents(amountCents);
+        d.header.amount = cents(amountCents);
         const qint64 item = integer("SELECT record FROM billitem WHERE code='RENT'");
         d.charges = {{item, "", "Rent", cents(amountCents), account("RENT")}};
         return saveDocument(db(), d, kProgramDate).record;
@@ -39,7 +39,7 @@ class DocumentBrowserTest : public LedgerUiFixture {
             {{":r", record}, {":amt", QVariant::fromValue(cents(500))}, {":ac", account("RENT")}});
         return record;
     }
-    void open(DebtorDocKind kind) {
+    void open(DocumentKind kind) {
         browser_ = std::make_unique<DocumentBrowserDialog>(context(), kind);
         form_test::showForm(browser_.get());
     }
@@ -63,17 +63,17 @@ class DocumentBrowserTest : public LedgerUiFixture {
 
 TEST_F(DocumentBrowserTest, EachKindShowsItsOwnButtonsAndColumns) {
     struct Case {
-        DebtorDocKind kind;
+        DocumentKind kind;
         const char* caption;
         const char* numberColumn;
         bool runs;  // Process, Del. Range and Assign
     };
     const Case cases[] = {
-        {DebtorDocKind::Bill, "Manage Bills", "Bill Number", true},
-        {DebtorDocKind::Receipt, "Manage Receipts", "Receipt Number", false},
-        {DebtorDocKind::CreditNote, "Manage Credit Notes", "C/Note Number", false},
-        {DebtorDocKind::DebitNote, "Manage Debit Notes", "D/Note Number", false},
-        {DebtorDocKind::InterestCharge, "Manage Interest Charges", "D/Note Number", true},
+        {DocumentKind::Bill, "Manage Bills", "Bill Number", true},
+        {DocumentKind::Receipt, "Manage Receipts", "Receipt Number", false},
+        {DocumentKind::CreditNote, "Manage Credit Notes", "C/Note Number", false},
+        {DocumentKind::DebitNote, "Manage Debit Notes", "D/Note Number", false},
+        {DocumentKind::InterestCharge, "Manage Interest Charges", "D/Note Number", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.caption);
@@ -96,7 +96,7 @@ TEST_F(DocumentBrowserTest, DeleteRemovesOneDocumentWithItsLinesAndLedgerEntries
         checked << m;
         return true;
     };
-    open(DebtorDocKind::Bill);
+    open(DocumentKind::Bill);
     ASSERT_EQ(browser_->rows().size(), 2u);
     select(first);
 
@@ -122,7 +122,7 @@ TEST_F(DocumentBrowserTest, RangeDeleteRemovesOnlyTheUnassignedDocumentsOfTheKin
     const qint64 waitingInterest = unassigned("dn", true);
     const qint64 waitingNote = unassigned("dn", false);
 
-    open(DebtorDocKind::Bill);
+    open(DocumentKind::Bill);
     select(numbered);
     messages().answer(Answer::Yes);
     press("deleteRange");
@@ -133,7 +133,7 @@ TEST_F(DocumentBrowserTest, RangeDeleteRemovesOnlyTheUnassignedDocumentsOfTheKin
     EXPECT_EQ(count("billdet WHERE tranrecno=:r", {{":r", numbered}}), 1);
     EXPECT_EQ(browser_->currentRecord(), numbered);
 
-    open(DebtorDocKind::InterestCharge);
+    open(DocumentKind::InterestCharge);
     ASSERT_EQ(browser_->rows().size(), 1u);
     messages().answer(Answer::Yes);
     press("deleteRange");
@@ -154,7 +154,7 @@ TEST_F(DocumentBrowserTest, ProcessAssignAndPrintOpenTheirFormsAndTheListIsReadA
         unassigned("bill", false);
         return true;
     };
-    open(DebtorDocKind::Bill);
+    open(DocumentKind::Bill);
     select(numbered);
     press("process");
     press("assign");
@@ -168,7 +168,7 @@ TEST_F(DocumentBrowserTest, ProcessAssignAndPrintOpenTheirFormsAndTheListIsReadA
 
     // Change, Delete, Assign and Print need a current document; an empty list asks nothing.
     db().execute("DELETE FROM bill");
-    open(DebtorDocKind::Bill);
+    open(DocumentKind::Bill);
     QList<qint64> checked;
     context().checkAccess = [&checked](qint64 m) {
         checked << m;

@@ -14,7 +14,7 @@ using form_test::retype;
 
 class DocumentEntryTest : public DocumentUiFixture {
   protected:
-    void open(DebtorDocKind kind, FormMode mode, qint64 record = 0) {
+    void open(DocumentKind kind, EditMode mode, qint64 record = 0) {
         form_ = std::make_unique<DocumentEntryForm>(context(), kind, mode, record);
         form_test::showForm(form_.get());
         form_->focusFirstField();
@@ -43,7 +43,7 @@ class DocumentEntryTest : public DocumentUiFixture {
 };
 
 TEST_F(DocumentEntryTest, ABillOfTwoLinesSavesNumberedAndPostsBalancedLedgers) {
-    open(DebtorDocKind::Bill, FormMode::Add);
+    open(DocumentKind::Bill, EditMode::Add);
     EXPECT_EQ(form_->windowTitle(), QStringLiteral("Adding Bills (Count: 1)"));
     type("debtor", "t1");
     EXPECT_EQ(field<QLabel>(form_.get(), "debtorName")->text(), QStringLiteral("Tenant One"));
@@ -76,7 +76,7 @@ TEST_F(DocumentEntryTest, ABillOfTwoLinesSavesNumberedAndPostsBalancedLedgers) {
 }
 
 TEST_F(DocumentEntryTest, ADifferenceFromTheControlAmountKeepsSaveDisabled) {
-    open(DebtorDocKind::Bill, FormMode::Add);
+    open(DocumentKind::Bill, EditMode::Add);
     type("debtor", "T1");
     type("amount", "120");
     addChargeLines({{"RENT", "100", "RENT"}});
@@ -95,7 +95,7 @@ TEST_F(DocumentEntryTest, ADifferenceFromTheControlAmountKeepsSaveDisabled) {
 TEST_F(DocumentEntryTest, AReceiptAppliedWithAutoSettlesTheOldestBillFirst) {
     const SavedDocument april = saveBill(QDate(2024, 4, 1), 30000);  // BL00001
     const SavedDocument march = saveBill(QDate(2024, 3, 1), 40000);  // BL00002
-    open(DebtorDocKind::Receipt, FormMode::Add);
+    open(DocumentKind::Receipt, EditMode::Add);
     type("debtor", "T1");
     type("amount", "500");
     ModalAnswerer answer([](QDialog* dialog) {
@@ -109,9 +109,9 @@ TEST_F(DocumentEntryTest, AReceiptAppliedWithAutoSettlesTheOldestBillFirst) {
     const std::vector<SettlementLine>& lines = form_->workingCopy().settlements;
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].ref, march.number);
-    EXPECT_EQ(lines[0].amt, Money::fromCents(40000));
+    EXPECT_EQ(lines[0].amount, Money::fromCents(40000));
     EXPECT_EQ(lines[1].ref, april.number);
-    EXPECT_EQ(lines[1].amt, Money::fromCents(10000));
+    EXPECT_EQ(lines[1].amount, Money::fromCents(10000));
     EXPECT_EQ(lines[0].acrecno, account("BANK"));
     ASSERT_TRUE(saveEnabled());
 
@@ -127,7 +127,7 @@ TEST_F(DocumentEntryTest, AReceiptAppliedWithAutoSettlesTheOldestBillFirst) {
 }
 
 TEST_F(DocumentEntryTest, AnInterestChargeIsAFlaggedDebitNotePostedAsAssignmentPostsIt) {
-    open(DebtorDocKind::InterestCharge, FormMode::Add);
+    open(DocumentKind::InterestCharge, EditMode::Add);
     EXPECT_EQ(form_->windowTitle(), QStringLiteral("Adding Interest Debit Notes (Count: 1)"));
     type("debtor", "T1");
     type("amount", "12.33");
@@ -157,7 +157,7 @@ TEST_F(DocumentEntryTest, AnInterestChargeIsAFlaggedDebitNotePostedAsAssignmentP
 
 TEST_F(DocumentEntryTest, CancelLeavesEveryTableAsItWas) {
     const qint64 counter = db().scalar("SELECT billnextno FROM prefer").toLongLong();
-    open(DebtorDocKind::Bill, FormMode::Add);
+    open(DocumentKind::Bill, EditMode::Add);
     type("debtor", "T1");
     type("amount", "100");
     addChargeLines({{"RENT", "100", "RENT"}});
@@ -172,7 +172,7 @@ TEST_F(DocumentEntryTest, CancelLeavesEveryTableAsItWas) {
 TEST_F(DocumentEntryTest, ATypedNumberAnotherDocumentHasIsRefused) {
     const SavedDocument first = saveBill(QDate(2024, 3, 1), 10000, "B-1");
     const SavedDocument second = saveBill(QDate(2024, 3, 2), 10000, "B-2");
-    open(DebtorDocKind::Bill, FormMode::Add);
+    open(DocumentKind::Bill, EditMode::Add);
     type("number", "B-1");
     EXPECT_EQ(mark("number"), QStringLiteral("Duplicate code found"));
     type("number", "B-3");
@@ -180,7 +180,7 @@ TEST_F(DocumentEntryTest, ATypedNumberAnotherDocumentHasIsRefused) {
     form_->reject();
 
     // A changed document keeps its own number, but takes no other's.
-    open(DebtorDocKind::Bill, FormMode::Change, second.record);
+    open(DocumentKind::Bill, EditMode::Change, second.record);
     EXPECT_EQ(form_->windowTitle(), QStringLiteral("Changing Bills"));
     EXPECT_EQ(form_->text("number"), QStringLiteral("B-2"));
     type("number", "B-2");
@@ -193,7 +193,7 @@ TEST_F(DocumentEntryTest, ATypedNumberAnotherDocumentHasIsRefused) {
 }
 
 TEST_F(DocumentEntryTest, AnUnreadableDateIsNotValidRatherThanOutOfRange) {
-    open(DebtorDocKind::Receipt, FormMode::Add);
+    open(DocumentKind::Receipt, EditMode::Add);
     struct Case {
         const char* typed;
         QString mark;
@@ -212,13 +212,13 @@ TEST_F(DocumentEntryTest, AnUnreadableDateIsNotValidRatherThanOutOfRange) {
 
 TEST_F(DocumentEntryTest, ABillThatAReceiptSettlesKeepsItsNumber) {
     const SavedDocument bill = saveBill(QDate(2024, 3, 1), 40000);
-    DebtorDocument receipt = newDocument(DebtorDocKind::Receipt, kProgramDate);
+    DebtorDocument receipt = newDocument(DocumentKind::Receipt, kProgramDate);
     receipt.header.debtor = debtor;
-    receipt.header.amt = Money::fromCents(10000);
+    receipt.header.amount = Money::fromCents(10000);
     receipt.settlements = {{bill.number, Money::fromCents(10000), account("BANK")}};
     saveDocument(db(), receipt, kProgramDate);
 
-    open(DebtorDocKind::Bill, FormMode::Change, bill.record);
+    open(DocumentKind::Bill, EditMode::Change, bill.record);
     type("number", "BL00099");
     EXPECT_EQ(mark("number"), message::kSettledNumber);
     EXPECT_FALSE(saveEnabled());
@@ -228,21 +228,21 @@ TEST_F(DocumentEntryTest, ABillThatAReceiptSettlesKeepsItsNumber) {
 
 TEST_F(DocumentEntryTest, DebtorCodeChecksIncludeTheStopFlagsOfTheKind) {
     struct Case {
-        DebtorDocKind kind;
+        DocumentKind kind;
         const char* code;
         const char* problem;
     };
     const Case cases[] = {
-        {DebtorDocKind::Bill, "", "Field cannot be blank"},
-        {DebtorDocKind::Bill, "NOPE", "Code is not valid"},
-        {DebtorDocKind::Bill, "STOP", "Bills cannot be issued for this debtor"},
-        {DebtorDocKind::InterestCharge, "STOP",
+        {DocumentKind::Bill, "", "Field cannot be blank"},
+        {DocumentKind::Bill, "NOPE", "Code is not valid"},
+        {DocumentKind::Bill, "STOP", "Bills cannot be issued for this debtor"},
+        {DocumentKind::InterestCharge, "STOP",
          "Interest debit notes cannot be issued for this debtor"},
-        {DebtorDocKind::Receipt, "STOP", ""},
-        {DebtorDocKind::DebitNote, "STOP", ""},
+        {DocumentKind::Receipt, "STOP", ""},
+        {DocumentKind::DebitNote, "STOP", ""},
     };
     for (const Case& c : cases) {
-        open(c.kind, FormMode::Add);
+        open(c.kind, EditMode::Add);
         type("debtor", c.code);
         EXPECT_EQ(mark("debtor"), QString::fromLatin1(c.problem)) << c.code;
         form_->reject();
@@ -252,7 +252,7 @@ TEST_F(DocumentEntryTest, DebtorCodeChecksIncludeTheStopFlagsOfTheKind) {
 TEST_F(DocumentEntryTest, DisplayWalksTheBrowsersListAndLineButtonsNeedTheirModule) {
     const SavedDocument a = saveBill(QDate(2024, 3, 1), 10000);
     const SavedDocument b = saveBill(QDate(2024, 3, 2), 25000);
-    open(DebtorDocKind::Bill, FormMode::Display, a.record);
+    open(DocumentKind::Bill, EditMode::Display, a.record);
     form_->setNavigation({a.record, b.record});
     EXPECT_EQ(form_->windowTitle(), QStringLiteral("Displaying Bills"));
     EXPECT_FALSE(field<QPushButton>(form_.get(), "addLine")->isVisible());
@@ -262,7 +262,7 @@ TEST_F(DocumentEntryTest, DisplayWalksTheBrowsersListAndLineButtonsNeedTheirModu
     ASSERT_EQ(buttons.size(), 4);
     QTest::mouseClick(buttons[2], Qt::LeftButton);  // next
     EXPECT_EQ(form_->text("number"), b.number);
-    EXPECT_EQ(form_->workingCopy().charges.at(0).amt, Money::fromCents(25000));
+    EXPECT_EQ(form_->workingCopy().charges.at(0).amount, Money::fromCents(25000));
     form_->reject();
 
     std::vector<qint64> asked;
@@ -270,19 +270,19 @@ TEST_F(DocumentEntryTest, DisplayWalksTheBrowsersListAndLineButtonsNeedTheirModu
         asked.push_back(module);
         return false;
     };
-    open(DebtorDocKind::Bill, FormMode::Change, a.record);
+    open(DocumentKind::Bill, EditMode::Change, a.record);
     click(form_.get(), "addLine");  // refused: no line form opens
     click(form_.get(), "deleteLine");
-    EXPECT_EQ(asked, (std::vector<qint64>{kindInfo(DebtorDocKind::Bill).modules.addLine,
-                                          kindInfo(DebtorDocKind::Bill).modules.removeLine}));
+    EXPECT_EQ(asked, (std::vector<qint64>{kindInfo(DocumentKind::Bill).modules.addLine,
+                                          kindInfo(DocumentKind::Bill).modules.removeLine}));
     EXPECT_EQ(form_->workingCopy().charges.size(), 1u);
 }
 
 TEST_F(DocumentEntryTest, AChangedReceiptIsPostedOnceAndTheBrowserIsToldWhichOne) {
     const SavedDocument bill = saveBill(QDate(2024, 3, 1), 40000);
-    DebtorDocument receipt = newDocument(DebtorDocKind::Receipt, kProgramDate);
+    DebtorDocument receipt = newDocument(DocumentKind::Receipt, kProgramDate);
     receipt.header.debtor = debtor;
-    receipt.header.amt = Money::fromCents(40000);
+    receipt.header.amount = Money::fromCents(40000);
     receipt.settlements = {{bill.number, Money::fromCents(40000), account("BANK")}};
     const SavedDocument saved = saveDocument(db(), receipt, kProgramDate);
 
@@ -311,8 +311,8 @@ TEST_F(DocumentEntryTest, AChangedReceiptIsPostedOnceAndTheBrowserIsToldWhichOne
         EXPECT_EQ(field<QLabel>(dialog, "unapplied")->text(), QStringLiteral("0.00"));
         click(dialog, "save");
     });
-    const qint64 repositioned = runDocumentEntry(context(), DebtorDocKind::Receipt,
-                                                 kindInfo(DebtorDocKind::Receipt).modules.change,
+    const qint64 repositioned = runDocumentEntry(context(), DocumentKind::Receipt,
+                                                 kindInfo(DocumentKind::Receipt).modules.change,
                                                  saved.record, {saved.record}, nullptr);
 
     EXPECT_EQ(messages().questions,

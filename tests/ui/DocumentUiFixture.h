@@ -44,11 +44,11 @@ class DocumentUiFixture : public UiFixture {
 
     // A bill of one RENT line stored through the store, as the form would.
     SavedDocument saveBill(const QDate& date, qint64 cents, const QString& number = {}) {
-        DebtorDocument d = newDocument(DebtorDocKind::Bill, kProgramDate);
+        DebtorDocument d = newDocument(DocumentKind::Bill, kProgramDate);
         d.header.debtor = debtor;
         d.header.date = date;
         d.header.number = number;
-        d.header.amt = Money::fromCents(cents);
+        d.header.amount = Money::fromCents(cents);
         const qint64 item =
             db().scalar("SELECT record FROM billitem WHERE code='RENT'").toLongLong();
         d.charges.push_back(

@@ -1,6 +1,6 @@
 #include "ui/EnterNavigation.h"
 #include "ui/FieldEvents.h"
-#include "ui/FormMode.h"
+#include "ui/ModeCaption.h"
 #include "ui/OverwriteLineEdit.h"
 
 #include <gtest/gtest.h>
@@ -57,11 +57,11 @@ TEST(FormKit, EnterMovesOnAndRunsTheLeaveCheckButNotInMemos) {
 }
 
 TEST(FormKit, ModeCaptions) {
-    EXPECT_EQ(modeCaption(FormMode::Add, QStringLiteral("To-Do Items"), 3),
+    EXPECT_EQ(modeCaption(EditMode::Add, QStringLiteral("To-Do Items"), 3),
               QStringLiteral("Adding To-Do Items (Count: 3)"));
-    EXPECT_EQ(modeCaption(FormMode::Change, QStringLiteral("Clients")),
+    EXPECT_EQ(modeCaption(EditMode::Change, QStringLiteral("Clients")),
               QStringLiteral("Changing Clients"));
-    EXPECT_EQ(modeCaption(FormMode::Display, QStringLiteral("Clients")),
+    EXPECT_EQ(modeCaption(EditMode::Display, QStringLiteral("Clients")),
               QStringLiteral("Displaying Clients"));
 }
 

@@ -22,17 +22,17 @@ class LineFormTest : public DocumentUiFixture {
 
 TEST_F(LineFormTest, ChargeLinesTakeTheItemNameOnlyOnBillsAndRefuseControlAccounts) {
     struct Case {
-        DebtorDocKind kind;
+        DocumentKind kind;
         const char* caption;
         const char* description;
     };
     const Case cases[] = {
-        {DebtorDocKind::Bill, "Adding Bill Details (Count: 1)", "Rental Charge"},
-        {DebtorDocKind::DebitNote, "Adding Debit Note Details (Count: 1)", "*Change Me*"},
+        {DocumentKind::Bill, "Adding Bill Details (Count: 1)", "Rental Charge"},
+        {DocumentKind::DebitNote, "Adding Debit Note Details (Count: 1)", "*Change Me*"},
     };
     for (const Case& c : cases) {
         std::vector<ChargeLine> lines;
-        ChargeLineForm form(context(), c.kind, FormMode::Add, lines, 0);
+        ChargeLineForm form(context(), c.kind, EditMode::Add, lines, 0);
         show(&form);
         EXPECT_EQ(form.windowTitle(), QString::fromLatin1(c.caption));
         // A new line starts with its codes marked and Save disabled.
@@ -56,7 +56,7 @@ TEST_F(LineFormTest, ChargeLinesTakeTheItemNameOnlyOnBillsAndRefuseControlAccoun
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_EQ(lines[0].bitemName, QStringLiteral("Rental Charge"));
         EXPECT_EQ(lines[0].acrecno, account("RENT"));
-        EXPECT_EQ(lines[0].amt, Money::fromCents(100));
+        EXPECT_EQ(lines[0].amount, Money::fromCents(100));
         EXPECT_GT(lines[0].bitemrecno, 0);
         // The next line of the same opening starts with the defaults again.
         EXPECT_EQ(form.text("item"), QString());
@@ -67,7 +67,7 @@ TEST_F(LineFormTest, ChargeLinesTakeTheItemNameOnlyOnBillsAndRefuseControlAccoun
 TEST_F(LineFormTest, ChangingALineKeepsItsDescriptionWhenTheItemIsLeftAgain) {
     std::vector<ChargeLine> lines{
         {1, "Rental Charge", "June rent", Money::fromCents(5000), account("RENT")}};
-    ChargeLineForm form(context(), DebtorDocKind::Bill, FormMode::Change, lines, 0);
+    ChargeLineForm form(context(), DocumentKind::Bill, EditMode::Change, lines, 0);
     show(&form);
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Changing Bill Details"));
     EXPECT_EQ(form.text("account"), QStringLiteral("RENT"));
@@ -76,13 +76,13 @@ TEST_F(LineFormTest, ChangingALineKeepsItsDescriptionWhenTheItemIsLeftAgain) {
     click(&form, "save");
     EXPECT_EQ(form.result(), QDialog::Accepted);
     EXPECT_EQ(lines[0].desc, QStringLiteral("June rent"));
-    EXPECT_EQ(lines[0].amt, Money::fromCents(7500));
+    EXPECT_EQ(lines[0].amount, Money::fromCents(7500));
     EXPECT_EQ(lines[0].bitemName, QStringLiteral("Service Charge"));
 }
 
 TEST_F(LineFormTest, AReceiptLineKeepsAnUneditedBillNumber) {
     std::vector<SettlementLine> lines;
-    SettlementLineForm form(context(), DebtorDocKind::CreditNote, FormMode::Add, lines, 0);
+    SettlementLineForm form(context(), DocumentKind::CreditNote, EditMode::Add, lines, 0);
     show(&form);
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Adding Credit Note Details (Count: 1)"));
     EXPECT_EQ(form.text("bill"), QStringLiteral("*Change Me*"));
@@ -97,7 +97,7 @@ TEST_F(LineFormTest, AReceiptLineKeepsAnUneditedBillNumber) {
 
 TEST_F(LineFormTest, InterestLineDatesDaysAndFigures) {
     std::vector<InterestLine> lines;
-    InterestLineForm form(context(), FormMode::Add, lines, 0);
+    InterestLineForm form(context(), EditMode::Add, lines, 0);
     show(&form);
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Adding Interest Charges (Count: 1)"));
     EXPECT_EQ(form.date("from"), kProgramDate);
@@ -140,7 +140,7 @@ TEST_F(LineFormTest, InterestLineDatesDaysAndFigures) {
     EXPECT_EQ(line.terms, 30);
     EXPECT_EQ(line.outstanding, Money::fromCents(120000));
     EXPECT_EQ(line.rate, Money::fromCents(1250));
-    EXPECT_EQ(line.amt, Money::fromCents(1233));
+    EXPECT_EQ(line.amount, Money::fromCents(1233));
     EXPECT_EQ(line.acrecno, account("INTE"));
 }
 

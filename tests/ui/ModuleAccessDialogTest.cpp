@@ -24,7 +24,7 @@ class ModuleAccessDialogTest : public UiFixture {
     // The "Access" cell of a module, found by its description.
     QModelIndex accessCell(const QString& module) {
         const QString description =
-            db().scalar("select moddesc from mnmodcod where module=:m", {{":m", module}})
+            db().scalar("SELECT moddesc FROM mnmodcod WHERE module=:m", {{":m", module}})
                 .toString();
         QAbstractItemModel* model = tree_->model();
         for (int group = 0; group < model->rowCount(); ++group) {
@@ -40,7 +40,7 @@ class ModuleAccessDialogTest : public UiFixture {
 
     int level(const QString& module) {
         return db()
-            .scalar("select modaccess from mnmodcod where module=:m", {{":m", module}})
+            .scalar("SELECT modaccess FROM mnmodcod WHERE module=:m", {{":m", module}})
             .toInt();
     }
 
@@ -91,7 +91,7 @@ TEST_F(ModuleAccessDialogTest, ALevelEditedInPlaceIsSavedAndSurvivesARefresh) {
     EXPECT_EQ(level(QStringLiteral("1000200")), 2);
     EXPECT_EQ(cell.data().toInt(), 2);
 
-    db().execute("update mdaccess set moddesc='Print the clients' where module='1000200'");
+    db().execute("UPDATE mdaccess SET moddesc='Print the clients' WHERE module='1000200'");
     QTest::mouseClick(dialog_->findChild<QPushButton*>(QStringLiteral("refresh")), Qt::LeftButton);
 
     EXPECT_EQ(level(QStringLiteral("1000200")), 2);
@@ -113,6 +113,6 @@ TEST_F(ModuleAccessDialogTest, AFailedRefreshIsReportedAndTheWindowRestored) {
     ASSERT_EQ(messages().texts().size(), 1);
     EXPECT_TRUE(dialog_->isEnabled());
     EXPECT_EQ(statusTexts_.last(), QString());
-    EXPECT_EQ(db().scalar("select count(*) from mnmodcod").toInt(),
-              db().scalar("select count(*) from mdaccess where proc").toInt());
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM mnmodcod").toInt(),
+              db().scalar("SELECT count(*) FROM mdaccess WHERE proc").toInt());
 }

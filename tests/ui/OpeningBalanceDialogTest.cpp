@@ -89,7 +89,7 @@ TEST_F(OpeningBalanceDialogTest, ClosingTheListRewritesTheBalancesWithTheContraE
 
 TEST_F(OpeningBalanceDialogTest, AZeroAmountIsRefusedAndABlankOneBecomesZero) {
     OpeningBalanceList rows(db(), OpeningKind::Debtor);
-    OpeningBalanceForm form(context(), FormMode::Add, rows, -1);
+    OpeningBalanceForm form(context(), EditMode::Add, rows, -1);
     form_test::showForm(&form);
     EXPECT_EQ(form.windowTitle(), "Adding Debtor Opening Balances (Count: 1)");
     retype(&form, "code", "NOPE");
@@ -156,7 +156,7 @@ TEST_F(OpeningBalanceDialogTest, AFailedRewriteKeepsTheListOpen) {
 
 TEST_F(OpeningBalanceDialogTest, TheAmountIsReadAsTypedAndARefusalSaysWhy) {
     OpeningBalanceList list(db(), OpeningKind::Debtor);
-    OpeningBalanceForm form(context(), FormMode::Add, list, 0);
+    OpeningBalanceForm form(context(), EditMode::Add, list, 0);
     form_test::showForm(&form);
     retype(&form, "code", "T1");
     retype(&form, "ref", "OB1");
@@ -179,7 +179,7 @@ TEST_F(OpeningBalanceDialogTest, TheAmountIsReadAsTypedAndARefusalSaysWhy) {
     }
     field<QPushButton>(&form, "save")->click();
     ASSERT_EQ(list.rows().size(), 1u);
-    EXPECT_EQ(list.rows()[0].amt, cents(-1235));
+    EXPECT_EQ(list.rows()[0].amount, cents(-1235));
 }
 
 }  // namespace

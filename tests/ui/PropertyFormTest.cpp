@@ -26,7 +26,7 @@ class PropertyFormTest : public UiFixture {
         db().execute(QStringLiteral("UPDATE prefer SET date1='2024-01-01', date2='2024-12-31'"));
     }
     template <class Form>
-    Form& open(FormMode mode, qint64 record = 0) {
+    Form& open(EditMode mode, qint64 record = 0) {
         auto form = std::make_unique<Form>(context(), mode, record);
         Form& shown = *form;
         form_ = std::move(form);
@@ -57,7 +57,7 @@ class PropertyFormTest : public UiFixture {
 };
 
 TEST_F(PropertyFormTest, AddsAPropertyWithATypeTypedIntoTheDropDown) {
-    auto& form = open<PropertyForm>(FormMode::Add);
+    auto& form = open<PropertyForm>(EditMode::Add);
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Adding Properties (Count: 1)"));
     EXPECT_EQ(form.date("listed"), QDate(2024, 3, 1));
     fillRequired(QStringLiteral("P100"));
@@ -106,7 +106,7 @@ TEST_F(PropertyFormTest, ChangeWritesOnlyWhatTheOperatorEditedAndKeepsThePicture
     values.insert(QStringLiteral("code"), QStringLiteral("P7"));
     values.insert(QStringLiteral("price"), QVariant::fromValue(Money::fromCents(100000)));
     const qint64 record = property_store::insert(db(), values);
-    auto& form = open<PropertyForm>(FormMode::Change, record);
+    auto& form = open<PropertyForm>(EditMode::Change, record);
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Changing Properties"));
     db().execute(QStringLiteral("UPDATE property SET owner='Other workstation'"));
 
@@ -129,7 +129,7 @@ TEST_F(PropertyFormTest, RenamedTypeIsMarkedSoThePropertiesTakeTheNewName) {
     values.insert(QStringLiteral("typerecno"), *type);
     property_store::insert(db(), values);
 
-    auto& form = open<PropertyTypeForm>(FormMode::Change, *type);
+    auto& form = open<PropertyTypeForm>(EditMode::Change, *type);
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Changing Property Types"));
     retype("name", QStringLiteral("Link (single storey)"));
     EXPECT_EQ(form.widget("name")->toolTip(), QStringLiteral("Duplicate name found"));

@@ -25,7 +25,7 @@ class CodeNameForm : public RecordForm {
         {.name = "name", .label = "&Name:", .width = 30},
     };
 
-    CodeNameForm(AppContext& ctx, FormMode mode, qint64 record)
+    CodeNameForm(AppContext& ctx, EditMode mode, qint64 record)
         : RecordForm(ctx, mode, QStringLiteral("Adjustment Types"), kFields),
           db_(ctx.session.db()) {
         setCheck("code", [this] {
@@ -58,7 +58,7 @@ class CodeNameForm : public RecordForm {
     qint64 store() override {
         if (failNextStore)
             db_.execute(QStringLiteral("INSERT INTO no_such_table VALUES (1)"));
-        if (mode() == FormMode::Add) {
+        if (mode() == EditMode::Add) {
             db_.execute(QStringLiteral("INSERT INTO adjtype (code, name) VALUES (:c, :n)"),
                         {{":c", text("code")}, {":n", text("name")}});
             return db_.lastInsertId();
@@ -74,7 +74,7 @@ class CodeNameForm : public RecordForm {
 
 class RecordFormTest : public UiFixture {
   protected:
-    void open(FormMode mode, qint64 record = 0) {
+    void open(EditMode mode, qint64 record = 0) {
         form_ = std::make_unique<CodeNameForm>(context(), mode, record);
         form_test::showForm(form_.get());
         form_->focusFirstField();
@@ -98,7 +98,7 @@ class RecordFormTest : public UiFixture {
 };
 
 TEST_F(RecordFormTest, AddModeStoresAndStartsAFreshRecordCountingThem) {
-    open(FormMode::Add);
+    open(EditMode::Add);
     EXPECT_EQ(form_->windowTitle(), QStringLiteral("Adding Adjustment Types (Count: 1)"));
     retype("code", QStringLiteral("rent"));
     EXPECT_EQ(form_->text("code"), QStringLiteral("RENT"));
@@ -116,7 +116,7 @@ TEST_F(RecordFormTest, AddModeStoresAndStartsAFreshRecordCountingThem) {
 }
 
 TEST_F(RecordFormTest, LeavingMarksTheFieldAndSaveRechecksFieldsNeverLeft) {
-    open(FormMode::Add);
+    open(EditMode::Add);
     auto* saveButton = field<QPushButton>(form_.get(), "save");
     retype("code", QStringLiteral("DEP"));
     retype("name", QString());
@@ -137,7 +137,7 @@ TEST_F(RecordFormTest, LeavingMarksTheFieldAndSaveRechecksFieldsNeverLeft) {
 }
 
 TEST_F(RecordFormTest, FocusMovedByTheFormRunsNoLeaveCheck) {
-    open(FormMode::Add);
+    open(EditMode::Add);
     form_->moveFocus(form_->widget("name"));
     EXPECT_FALSE(form_->marker().isMarked(form_->widget("code")));
     QTest::mouseClick(field<QPushButton>(form_.get(), "cancel"), Qt::LeftButton);
@@ -146,7 +146,7 @@ TEST_F(RecordFormTest, FocusMovedByTheFormRunsNoLeaveCheck) {
 
 TEST_F(RecordFormTest, ChangeModeKeepsTheKeyAndClosesOnSave) {
     const qint64 record = addRow(QStringLiteral("RENT"), QStringLiteral("Rent"));
-    open(FormMode::Change, record);
+    open(EditMode::Change, record);
     EXPECT_EQ(form_->windowTitle(), QStringLiteral("Changing Adjustment Types"));
     EXPECT_TRUE(field<QLineEdit>(form_.get(), "code")->isReadOnly());
     retype("name", QStringLiteral("Rent review"));
@@ -159,7 +159,7 @@ TEST_F(RecordFormTest, DisplayModeMovesAlongTheListWithFieldsDisabled) {
     const qint64 a = addRow(QStringLiteral("A"), QStringLiteral("First"));
     const qint64 b = addRow(QStringLiteral("B"), QStringLiteral("Second"));
     const qint64 c = addRow(QStringLiteral("C"), QStringLiteral("Third"));
-    open(FormMode::Display, b);
+    open(EditMode::Display, b);
     form_->setNavigation({a, b, c});
     EXPECT_EQ(form_->windowTitle(), QStringLiteral("Displaying Adjustment Types"));
     EXPECT_FALSE(field<QPushButton>(form_.get(), "save")->isVisible());
@@ -179,7 +179,7 @@ TEST_F(RecordFormTest, DisplayModeMovesAlongTheListWithFieldsDisabled) {
 }
 
 TEST_F(RecordFormTest, ClosingDropsWhatWasNotSaved) {
-    open(FormMode::Add);
+    open(EditMode::Add);
     retype("code", QStringLiteral("X"));
     QTest::keyClick(form_->widget("name"), Qt::Key_Escape);
     EXPECT_EQ(form_->pendingCancelled, 1);
@@ -191,7 +191,7 @@ TEST_F(RecordFormTest, StoreErrorBecomesAPlainMessageAndTheStatementGoesToTheRep
     context().reportError = [&](const QString& message, const QString& detail) {
         reported << message << detail;
     };
-    open(FormMode::Add);
+    open(EditMode::Add);
     form_->failNextStore = true;
     retype("code", QStringLiteral("X"));
     retype("name", QStringLiteral("Y"));
@@ -214,7 +214,7 @@ TEST_F(RecordFormTest, F2OffersThePickListAndChecksTheChosenCode) {
         EXPECT_EQ(start, QStringLiteral("R"));
         return QStringLiteral("RENT");
     };
-    open(FormMode::Add);
+    open(EditMode::Add);
     auto* code = form_->widget("code");
     code->setFocus();
     QTest::keyClicks(code, QStringLiteral("r"));

@@ -11,9 +11,9 @@ using form_test::field;
 class SelectBillsDialogTest : public DocumentUiFixture {
   protected:
     DebtorDocument receipt(qint64 control) {
-        DebtorDocument d = newDocument(DebtorDocKind::Receipt, kProgramDate);
+        DebtorDocument d = newDocument(DocumentKind::Receipt, kProgramDate);
         d.header.debtor = debtor;
-        d.header.amt = Money::fromCents(control);
+        d.header.amount = Money::fromCents(control);
         return d;
     }
     static QString unapplied(const QDialog& dialog) {

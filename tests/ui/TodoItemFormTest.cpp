@@ -2,7 +2,7 @@
 #include "app/ui/TodoItemForm.h"
 #include "tests/ui/FormTest.h"
 #include "ui/DateField.h"
-#include "ui/FormMode.h"
+#include "ui/ModeCaption.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -18,7 +18,7 @@ class TodoItemFormTest : public UiFixture {
         session().state().programDate = QDate(2012, 3, 10);
     }
 
-    void open(FormMode mode, qint64 record = 0) {
+    void open(EditMode mode, qint64 record = 0) {
         form_ = std::make_unique<TodoItemForm>(context(), mode, record);
         form_->show();
         QApplication::setActiveWindow(form_.get());
@@ -39,13 +39,13 @@ class TodoItemFormTest : public UiFixture {
     bool saveEnabled() const { return field<QPushButton>("save")->isEnabled(); }
     void save() { QTest::mouseClick(field<QPushButton>("save"), Qt::LeftButton); }
 
-    qint64 rows() { return db().scalar("select count(*) from todolist").toLongLong(); }
+    qint64 rows() { return db().scalar("SELECT count(*) FROM todolist").toLongLong(); }
 
     std::unique_ptr<TodoItemForm> form_;
 };
 
 TEST_F(TodoItemFormTest, NewItemStartsFromTheProgramDate) {
-    open(FormMode::Add);
+    open(EditMode::Add);
     EXPECT_EQ(form_->windowTitle(), QStringLiteral("Adding To-Do Items (Count: 1)"));
     EXPECT_EQ(text("entryDate"), QStringLiteral("10/03/2012"));
     EXPECT_EQ(text("dueDate"), QStringLiteral("17/03/2012"));
@@ -58,7 +58,7 @@ TEST_F(TodoItemFormTest, NewItemStartsFromTheProgramDate) {
 }
 
 TEST_F(TodoItemFormTest, LeavingEitherDateClearsBothMarksBeforeChecking) {
-    open(FormMode::Add);
+    open(EditMode::Add);
     retype("dueDate", QStringLiteral("05032012"));
     EXPECT_EQ(hint("dueDate"),
               QStringLiteral("Due date must be later than or equal to the entry date"));
@@ -81,7 +81,7 @@ TEST_F(TodoItemFormTest, LeavingEitherDateClearsBothMarksBeforeChecking) {
 }
 
 TEST_F(TodoItemFormTest, BlankTextFieldsAreMarked) {
-    open(FormMode::Add);
+    open(EditMode::Add);
     for (const char* name : {"description", "raisedBy", "toDoBy"}) {
         retype(name, QString());
         EXPECT_EQ(hint(name), QStringLiteral("Field cannot be blank")) << name;
@@ -93,7 +93,7 @@ TEST_F(TodoItemFormTest, BlankTextFieldsAreMarked) {
 }
 
 TEST_F(TodoItemFormTest, AddModeSavesAndStartsAFreshItem) {
-    open(FormMode::Add);
+    open(EditMode::Add);
     retype("description", QStringLiteral("Renew fire insurance"));
     retype("toDoBy", QStringLiteral("MARY"));
     save();
@@ -105,8 +105,8 @@ TEST_F(TodoItemFormTest, AddModeSavesAndStartsAFreshItem) {
     EXPECT_EQ(rows(), 2);
 
     Query q = db().query(
-        "select entrydate, duedate, \"desc\", gracedays, archived, raisedby, todoby "
-        "from todolist order by record");
+        "SELECT entrydate, duedate, \"desc\", gracedays, archived, raisedby, todoby "
+        "FROM todolist ORDER BY record");
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.date("entrydate"), QDate(2012, 3, 10));
     EXPECT_EQ(q.date("duedate"), QDate(2012, 3, 17));
@@ -120,26 +120,26 @@ TEST_F(TodoItemFormTest, AddModeSavesAndStartsAFreshItem) {
 }
 
 TEST_F(TodoItemFormTest, CancelDropsTheItemNotYetSaved) {
-    open(FormMode::Add);
+    open(EditMode::Add);
     save();
     retype("description", QStringLiteral("Never kept"));
     QTest::mouseClick(field<QPushButton>("cancel"), Qt::LeftButton);
     EXPECT_EQ(form_->result(), QDialog::Rejected);
     EXPECT_EQ(rows(), 1);
-    EXPECT_EQ(db().scalar("select \"desc\" from todolist").toString(),
+    EXPECT_EQ(db().scalar("SELECT \"desc\" FROM todolist").toString(),
               QStringLiteral("*Change Me*"));
 }
 
 TEST_F(TodoItemFormTest, BlankGraceDaysAreStoredAsZero) {
-    open(FormMode::Add);
+    open(EditMode::Add);
     retype("graceDays", QString());
     EXPECT_EQ(field<QSpinBox>("graceDays")->value(), 0);
     save();
-    EXPECT_EQ(db().scalar("select gracedays from todolist").toLongLong(), 0);
+    EXPECT_EQ(db().scalar("SELECT gracedays FROM todolist").toLongLong(), 0);
 }
 
 TEST_F(TodoItemFormTest, FailedSaveKeepsTheRowAndFocusesTheMarkedField) {
-    open(FormMode::Add);
+    open(EditMode::Add);
     field<QLineEdit>("description")->clear();
     save();
     EXPECT_EQ(rows(), 0);
@@ -152,13 +152,13 @@ TEST_F(TodoItemFormTest, ChangeModeEditsTheItemAndCloses) {
     TodoItem item = newTodoItem(QDate(2012, 2, 1));
     item.description = QStringLiteral("Inspect roof");
     const qint64 record = TodoStore(db()).insert(item);
-    open(FormMode::Change, record);
+    open(EditMode::Change, record);
     EXPECT_EQ(form_->windowTitle(), QStringLiteral("Changing To-Do Items"));
     EXPECT_EQ(text("description"), QStringLiteral("Inspect roof"));
     EXPECT_EQ(text("entryDate"), QStringLiteral("01/02/2012"));
 
     // Another workstation moves the due date while the form is open.
-    db().execute(QStringLiteral("update todolist set duedate = '2012-05-01' where record = :r"),
+    db().execute(QStringLiteral("UPDATE todolist SET duedate = '2012-05-01' WHERE record = :r"),
                  {{":r", record}});
     retype("description", QStringLiteral("Inspect roof and gutters"));
     field<QCheckBox>("archived")->setFocus();

@@ -34,7 +34,7 @@ class TodoPanelTest : public UiFixture {
         item.dueDate = kToday.addDays(dueInDays);
         item.archived = archived;
         const qint64 record = TodoStore(db()).insert(item);
-        db().execute("update todolist set gracedays = :g where record = :r",
+        db().execute("UPDATE todolist SET gracedays = :g WHERE record = :r",
                      {{":g", graceDays}, {":r", record}});
         return record;
     }
@@ -55,7 +55,7 @@ class TodoPanelTest : public UiFixture {
             panel_->model()->index(row, TodoModel::DaysDue).data(Qt::BackgroundRole);
         return brush.isValid() ? brush.value<QBrush>().color().name() : QStringLiteral("none");
     }
-    qint64 rows() { return db().scalar("select count(*) from todolist").toLongLong(); }
+    qint64 rows() { return db().scalar("SELECT count(*) FROM todolist").toLongLong(); }
 
     std::unique_ptr<TodoPanel> panel_;
     std::vector<qint64> asked_;

@@ -44,7 +44,7 @@ class UsersDialogTest : public UiFixture {
     void selectUser(qint64 record) {
         for (int row = 0; row < grid()->model()->rowCount(); ++row) {
             if (grid()->model()->index(row, 0).data() ==
-                db().scalar("select name from mnpsmain where record=:r", {{":r", record}})) {
+                db().scalar("SELECT name FROM mnpsmain WHERE record=:r", {{":r", record}})) {
                 grid()->selectRow(row);
             }
         }
@@ -52,7 +52,7 @@ class UsersDialogTest : public UiFixture {
 
     QString stored(const QString& column, qint64 record) {
         return db()
-            .scalar(QStringLiteral("select %1 from mnpsmain where record=:r").arg(column),
+            .scalar(QStringLiteral("SELECT %1 FROM mnpsmain WHERE record=:r").arg(column),
                     {{":r", record}})
             .toString();
     }
@@ -86,7 +86,7 @@ TEST_F(UsersDialogTest, InsertAddsAUserTypedIntoTheFields) {
     ASSERT_TRUE(button("save")->isEnabled());
     QTest::mouseClick(button("save"), Qt::LeftButton);
 
-    const qint64 clerk = db().scalar("select record from mnpsmain where name='clerk'").toLongLong();
+    const qint64 clerk = db().scalar("SELECT record FROM mnpsmain WHERE name='clerk'").toLongLong();
     ASSERT_GT(clerk, admin_);
     EXPECT_EQ(stored("access", clerk), QStringLiteral("9"));
     EXPECT_EQ(stored("override", clerk), QStringLiteral("1"));
@@ -129,7 +129,7 @@ TEST_F(UsersDialogTest, ADuplicateOrBlankNameIsMarkedAndKeepsSaveClosed) {
     EXPECT_FALSE(dialog_->isEditing());
     EXPECT_TRUE(dialog_->isVisible());
     EXPECT_EQ(grid()->model()->rowCount(), 2);
-    EXPECT_EQ(db().scalar("select count(*) from mnpsmain").toInt(), 2);
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM mnpsmain").toInt(), 2);
 }
 
 TEST_F(UsersDialogTest, ThreeWrongExistingPasswordsAbandonTheChange) {
@@ -183,11 +183,11 @@ TEST_F(UsersDialogTest, DeleteAsksFirstAndEscapeClosesWhileBrowsing) {
     QTest::keyClick(grid(), Qt::Key_Delete);
     EXPECT_EQ(messages().questions,
               QStringList{QStringLiteral("Are you sure you want to delete this user?")});
-    EXPECT_EQ(db().scalar("select count(*) from mnpsmain").toInt(), 2);
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM mnpsmain").toInt(), 2);
 
     messages().answer(Answer::Yes);
     QTest::keyClick(grid(), Qt::Key_Delete);
-    EXPECT_FALSE(db().scalar("select 1 from mnpsmain where record=:r", {{":r", admin_}}).isValid());
+    EXPECT_FALSE(db().scalar("SELECT 1 FROM mnpsmain WHERE record=:r", {{":r", admin_}}).isValid());
     EXPECT_EQ(grid()->model()->rowCount(), 1);
     EXPECT_EQ(field("existingName")->text(), QStringLiteral("q"));
 

@@ -1,20 +1,20 @@
-#include "ui/FormMode.h"
+#include "ui/ModeCaption.h"
 
-QString modeWord(FormMode mode) {
+QString modeWord(EditMode mode) {
     switch (mode) {
-        case FormMode::Add:
+        case EditMode::Add:
             return QStringLiteral("Adding");
-        case FormMode::Change:
+        case EditMode::Change:
             return QStringLiteral("Changing");
-        case FormMode::Display:
+        case EditMode::Display:
             return QStringLiteral("Displaying");
     }
     return {};
 }
 
-QString modeCaption(FormMode mode, const QString& noun, int count) {
+QString modeCaption(EditMode mode, const QString& noun, int count) {
     QString caption = modeWord(mode) + QLatin1Char(' ') + noun;
-    if (mode == FormMode::Add)
+    if (mode == EditMode::Add)
         caption += QStringLiteral(" (Count: ") + QString::number(count) + QLatin1Char(')');
     return caption;
 }
