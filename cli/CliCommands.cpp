@@ -15,7 +15,7 @@ const std::vector<CliCommand>& commands() {
     static const std::vector<CliCommand> table = [] {
         std::vector<CliCommand> all;
         for (auto group : {systemCommands, masterCommands, documentCommands, processCommands,
-                           backupCommands, demoCommands}) {
+                           backupCommands, demoCommands, reportCommands}) {
             for (CliCommand& c : group())
                 all.push_back(std::move(c));
         }

@@ -9,6 +9,7 @@
 #include "data/ProgramState.h"
 #include "data/SecuritySeal.h"
 #include "data/Session.h"
+#include "reports/ReportTemplates.h"
 #include "security/PasswordHash.h"
 
 #include <sqlite3.h>
@@ -56,6 +57,7 @@ StartupResult startCli(const CliOptions& o, const QStringList& switches) {
     StartupResult result = runStartup(options, terminalFeedback());
     if (result.mustEnd)
         throw DbError(QStringLiteral("Unable to open all data files: ") + result.openError);
+    report_templates::installMissing(result.session->state().dataDirectory);
     if (o.programDate.isValid())
         result.session->state().programDate = o.programDate;
     return result;
@@ -155,4 +157,15 @@ QString CommandArgs::error() const {
     if (!args_.isEmpty())
         return QStringLiteral("unknown argument %1").arg(args_.first());
     return {};
+}
+
+bool splitRange(const std::optional<QString>& text, QString& from, QString& to) {
+    if (!text)
+        return true;
+    const qsizetype dots = text->indexOf(QLatin1String(".."));
+    if (dots < 0)
+        return false;
+    from = text->left(dots).trimmed().toUpper();
+    to = text->mid(dots + 2).trimmed().toUpper();
+    return true;
 }

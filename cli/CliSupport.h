@@ -69,6 +69,10 @@ class CommandArgs {
     QString error_;
 };
 
+// "A..B": either side may be blank, which covers everything on that side.
+// False when the text is no range; nothing given leaves from and to as they are.
+bool splitRange(const std::optional<QString>& text, QString& from, QString& to);
+
 struct CliCommand {
     QString name;
     QString usage;  // one line for the usage text: "name ARGS   what it does"
@@ -82,3 +86,4 @@ std::vector<CliCommand> documentCommands();
 std::vector<CliCommand> processCommands();
 std::vector<CliCommand> backupCommands();
 std::vector<CliCommand> demoCommands();
+std::vector<CliCommand> reportCommands();

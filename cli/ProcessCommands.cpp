@@ -31,18 +31,6 @@ int argumentProblem(const CommandArgs& args, bool confirmed) {
     return 0;
 }
 
-// "A..B": either side may be blank, which covers everything on that side.
-bool splitRange(const std::optional<QString>& text, QString& from, QString& to) {
-    if (!text)
-        return true;
-    const qsizetype dots = text->indexOf(QLatin1String(".."));
-    if (dots < 0)
-        return false;
-    from = text->left(dots).trimmed().toUpper();
-    to = text->mid(dots + 2).trimmed().toUpper();
-    return true;
-}
-
 RunFeedback runFeedback(const QString& what) {
     return {terminalProgress(what), {}};
 }

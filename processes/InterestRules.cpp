@@ -68,11 +68,3 @@ QString interestWindowProblem(QDate start, QDate end, WindowField leaving) {
                ? QStringLiteral("Starting date must be earlier than or equal to the ending date")
                : QStringLiteral("Ending date must be later than or equal to the starting date");
 }
-
-QString rangeStart(const QString& code) {
-    return code.trimmed().isEmpty() ? QStringLiteral("!!") : code;
-}
-
-QString rangeEnd(const QString& code) {
-    return code.trimmed().isEmpty() ? QStringLiteral("zz") : code;
-}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/CodeRange.h"
 #include "data/Money.h"
 
 #include <QDate>
@@ -59,7 +60,3 @@ enum class WindowField { Start, End };
 
 // The mark for the field being left, or empty when the window is in order.
 QString interestWindowProblem(QDate start, QDate end, WindowField leaving);
-
-// "!!" for a blank start code and "zz" for a blank end code.
-QString rangeStart(const QString& code);
-QString rangeEnd(const QString& code);

@@ -3,6 +3,7 @@
 #include "app/ui/MainWindow.h"
 #include "app/ui/QuillApplication.h"
 #include "data/Startup.h"
+#include "reports/ReportTemplates.h"
 #include "security/PasswordHash.h"
 #include "ui/MessageService.h"
 
@@ -120,6 +121,7 @@ int main(int argc, char** argv) {
     QGuiApplication::restoreOverrideCursor();
     if (started.mustEnd)
         return 1;
+    report_templates::installMissing(started.session->state().dataDirectory);
 
     MainWindow window(*started.session, messages);
     window.setStartupWindow(&splash);

@@ -5,7 +5,8 @@
 
 bool openCommandForm(AppContext& ctx, const Command& command, QWidget* parent) {
     return openMasterCommand(ctx, command, parent) || openDocumentCommand(ctx, command, parent) ||
-           openProcessCommand(ctx, command, parent) || openPropertyCommand(ctx, command, parent);
+           openProcessCommand(ctx, command, parent) || openPropertyCommand(ctx, command, parent) ||
+           openReportCommand(ctx, command, parent);
 }
 
 bool openLinkedForm(AppContext& ctx, qint64 module, qint64 record, QWidget* parent) {
@@ -13,7 +14,8 @@ bool openLinkedForm(AppContext& ctx, qint64 module, qint64 record, QWidget* pare
            openDocumentLinked(ctx, module, record, parent) ||
            openProcessLinked(ctx, module, record, parent) ||
            openPropertyLinked(ctx, module, record, parent) ||
-           openShellLinked(ctx, module, record, parent);
+           openShellLinked(ctx, module, record, parent) ||
+           openReportLinked(ctx, module, record, parent);
 }
 
 // The runs offer a backup before they change the books.

@@ -49,6 +49,8 @@ DocumentBrowserDialog::DocumentBrowserDialog(AppContext& ctx, DocumentKind kind,
                [this] { removeRange(); });
     addCommand(QStringLiteral("Assig&n"), "assign", modules_.assign,
                [this] { openLinked(modules_.assign); });
+    addCommand(QStringLiteral("Prin&t"), "print", modules_.print,
+               [this] { openLinked(modules_.print); });
     addCloseButton();
     setChangeAction([this] { enter(modules_.change); });
     setDeleteAction([this] { removeCurrent(); });

@@ -1,6 +1,7 @@
 #include "cli/CliCommands.h"
 #include "data/AppConfig.h"
 #include "data/Refusal.h"
+#include "reports/ReportDefinitions.h"
 #include "shell/Backup.h"
 #include "shell/BackupFileName.h"
 #include "tests/QtPrinters.h"
@@ -265,7 +266,10 @@ TEST_F(BackupCliTest, BackupAndRestoreFromTheCommandLine) {
     // The archive is relative to where the command was typed, not to the data.
     ASSERT_TRUE(QDir::setCurrent(elsewhere_.path()));
     EXPECT_EQ(run({QStringLiteral("backup"), QStringLiteral("CLI.ZIP")}), 0) << err_.toStdString();
-    EXPECT_TRUE(out_.contains(QLatin1String("Backup of 5 data files completed")))
+    // quillctl's start gave the data directory the report templates it lacked;
+    // the fixture's own repClist.rtm is kept.
+    const qsizetype files = 5 + shippedTemplateNames().size() - 1;
+    EXPECT_TRUE(out_.contains(QStringLiteral("Backup of %1 data files completed").arg(files)))
         << out_.toStdString();
     EXPECT_TRUE(QFileInfo::exists(archive(QStringLiteral("CLI.ZIP"))));
     ASSERT_TRUE(QDir::setCurrent(elsewhere_.path()));
@@ -279,7 +283,7 @@ TEST_F(BackupCliTest, BackupAndRestoreFromTheCommandLine) {
     EXPECT_EQ(run({QStringLiteral("restore"), QStringLiteral("CLI.ZIP"), QStringLiteral("--yes")}),
               0)
         << err_.toStdString();
-    EXPECT_TRUE(out_.contains(QLatin1String("Restore of 5 data files completed")))
+    EXPECT_TRUE(out_.contains(QStringLiteral("Restore of %1 data files completed").arg(files)))
         << out_.toStdString();
     // This session stands for another workstation: it sees the restore once it opens the files
     // again.

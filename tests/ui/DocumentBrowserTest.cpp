@@ -84,7 +84,7 @@ TEST_F(DocumentBrowserTest, EachKindShowsItsOwnButtonsAndColumns) {
         for (const char* name : {"process", "deleteRange", "assign"}) {
             EXPECT_EQ(browser_->findChild<QPushButton*>(name) != nullptr, c.runs) << name;
         }
-        EXPECT_EQ(browser_->findChild<QPushButton*>("print"), nullptr);
+        EXPECT_NE(browser_->findChild<QPushButton*>("print"), nullptr);
     }
 }
 
@@ -146,7 +146,7 @@ TEST_F(DocumentBrowserTest, RangeDeleteRemovesOnlyTheUnassignedDocumentsOfTheKin
     EXPECT_TRUE(browser_->rows().empty());
 }
 
-TEST_F(DocumentBrowserTest, ProcessAndAssignOpenTheRunsAndTheListIsReadAgain) {
+TEST_F(DocumentBrowserTest, ProcessAssignAndPrintOpenTheirFormsAndTheListIsReadAgain) {
     const qint64 numbered = postBill(10000);
     QList<std::pair<qint64, qint64>> opened;
     context().openLinked = [&](qint64 module, qint64 record, QWidget*) {
@@ -158,12 +158,15 @@ TEST_F(DocumentBrowserTest, ProcessAndAssignOpenTheRunsAndTheListIsReadAgain) {
     select(numbered);
     press("process");
     press("assign");
+    select(numbered);
+    press("print");
     EXPECT_EQ(opened, (QList<std::pair<qint64, qint64>>{{module::kProcessBills, numbered},
-                                                        {module::kAssignBillNumbers, numbered}}));
-    EXPECT_EQ(browser_->rows().size(), 3u);
+                                                        {module::kAssignBillNumbers, numbered},
+                                                        {module::kPrintBills, numbered}}));
+    EXPECT_EQ(browser_->rows().size(), 4u);
     EXPECT_EQ(browser_->currentRecord(), numbered);
 
-    // Change, Delete and Assign need a current document; an empty list asks nothing.
+    // Change, Delete, Assign and Print need a current document; an empty list asks nothing.
     db().execute("DELETE FROM bill");
     open(DocumentKind::Bill);
     QList<qint64> checked;
@@ -171,7 +174,7 @@ TEST_F(DocumentBrowserTest, ProcessAndAssignOpenTheRunsAndTheListIsReadAgain) {
         checked << m;
         return true;
     };
-    for (const char* button : {"change", "display", "delete", "deleteRange", "assign"})
+    for (const char* button : {"change", "display", "delete", "deleteRange", "assign", "print"})
         press(button);
     EXPECT_TRUE(checked.isEmpty());
     EXPECT_TRUE(messages().questions.isEmpty());

@@ -6,6 +6,7 @@
 #include "data/DateUtil.h"
 #include "data/DbError.h"
 #include "data/Refusal.h"
+#include "data/ModuleCodes.h"
 #include "processes/ui/ProgramDateDialog.h"
 #include "shell/ui/CompanyNameDialog.h"
 
@@ -84,7 +85,7 @@ TEST_F(MainWindowTest, ACommandWithoutItsFormSaysSoInTheStatusBar) {
     MainWindow window(session(), messages());
     start(window);
     window.context().checkAccess = [](qint64) { return true; };
-    const Command* c = findCommand(CommandTarget::Report);
+    const Command* c = findCommand(CommandTarget::Report, module::kPrintClientsLedger);
     ASSERT_NE(c, nullptr);
     window.runCommand(*c);
     EXPECT_TRUE(window.statusText().endsWith(QStringLiteral("is not available yet")))

@@ -1,0 +1,85 @@
+#include "reports/ReportPreparation.h"
+
+#include "data/Database.h"
+#include "data/ModuleCodes.h"
+#include "data/Transaction.h"
+#include "reports/DocumentReport.h"
+#include "reports/MasterLists.h"
+#include "data/Refusal.h"
+
+namespace {
+
+// The report control row of the key, created on its first print. Written in
+// one transaction so that a failed print leaves the previous run's row whole.
+void writeControlRow(Database& db, const ReportDefinition& def, const ReportRequest& r,
+                     const QString& title) {
+    Transaction tx(db);
+    const QVariant record = db.scalar(
+        QStringLiteral("SELECT record FROM repctrl WHERE reportname=:key ORDER BY record LIMIT 1"),
+        {{":key", def.key}});
+    if (!record.isValid()) {
+        db.execute(QStringLiteral("INSERT INTO repctrl (reportname) VALUES (:key)"),
+                   {{":key", def.key}});
+    }
+    db.execute(QStringLiteral("UPDATE repctrl SET str1=:title, coname=:coname, prgdate=:prgdate, "
+                              "repdate=:repdate, bool1=:bool1 WHERE record=:record"),
+               {{":title", title},
+                {":coname", r.companyName.toUpper()},
+                {":prgdate", r.programDate},
+                {":repdate", r.criteria.to},
+                {":bool1", r.criteria.separatePages},
+                {":record", record.isValid() ? record.toLongLong() : db.lastInsertId()}});
+    tx.commit();
+}
+
+struct FamilyRows {
+    QString title;
+    ReportRows rows;
+};
+
+FamilyRows familyRows(Database& db, const ReportDefinition& def, const ReportCriteria& c) {
+    switch (def.code) {
+        case module::kPrintClientsList:
+            return {clientListTitle(c), clientListRows(db, c)};
+        case module::kPrintDebtorsList:
+            return {debtorListTitle(c), debtorListRows(db, c)};
+        default:
+            break;
+    }
+    if (def.family == ReportFamily::Documents) {
+        return {QString(),
+                documentRows(db, def.code, rangeStart(c.clientFrom), rangeEnd(c.clientTo))};
+    }
+    throw Refusal(
+        QStringLiteral("%1 cannot be printed by this version of the program").arg(def.caption));
+}
+
+}  // namespace
+
+bool reportPrepared(qint64 code) {
+    const ReportDefinition* def = findReport(code);
+    return def && (def->family == ReportFamily::Documents || code == module::kPrintClientsList ||
+                   code == module::kPrintDebtorsList);
+}
+
+PreparedReport prepareReport(Database& db, const ReportRequest& request) {
+    const ReportDefinition* def = findReport(request.code);
+    if (!def)
+        throw Refusal(QStringLiteral("%1 is no report code").arg(request.code));
+    FamilyRows family = familyRows(db, *def, request.criteria);
+    writeControlRow(db, *def, request, family.title);
+    if (family.rows.empty())
+        throw Refusal(kNoReportData);
+
+    PreparedReport prepared;
+    prepared.definition = def;
+    prepared.pipelines.emplace(def->pipeline, std::move(family.rows));
+    prepared.pipelines.emplace(
+        QStringLiteral("pDbprefer"),
+        readTableRow(db, QStringLiteral("prefer"), QStringLiteral("record"),
+                     db.scalar(QStringLiteral("SELECT min(record) FROM prefer"))));
+    prepared.pipelines.emplace(
+        QStringLiteral("pDbrepctrl"),
+        readTableRow(db, QStringLiteral("repctrl"), QStringLiteral("reportname"), def->key));
+    return prepared;
+}

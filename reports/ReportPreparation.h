@@ -1,0 +1,38 @@
+#pragma once
+
+#include "reports/ReportCriteria.h"
+#include "reports/ReportDefinitions.h"
+#include "reports/ReportRows.h"
+
+#include <QDate>
+#include <QString>
+#include <map>
+
+class Database;
+
+inline const QString kNoReportData = QStringLiteral("No data available within criteria selected");
+
+// One print of a report code with the operator's criteria.
+struct ReportRequest {
+    qint64 code = 0;
+    ReportCriteria criteria;
+    QDate programDate;
+    QString companyName;
+};
+
+// Everything a template reads: the final rows under the report's pipeline
+// name, the preferences (pDbprefer) and the report control row (pDbrepctrl).
+struct PreparedReport {
+    const ReportDefinition* definition = nullptr;
+    std::map<QString, ReportRows> pipelines;
+
+    const ReportRows& rows() const { return pipelines.at(definition->pipeline); }
+};
+
+// Whether the code's rows can be prepared by this program yet.
+bool reportPrepared(qint64 code);
+
+// Writes the report control row of the run and reads the final rows, in the
+// order the template prints them. Throws Refusal for a code it cannot
+// prepare and, with kNoReportData, when no row meets the criteria.
+PreparedReport prepareReport(Database& db, const ReportRequest& request);

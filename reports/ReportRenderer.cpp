@@ -1,0 +1,315 @@
+#include "reports/ReportRenderer.h"
+
+#include "data/DateUtil.h"
+#include "data/Money.h"
+#include "reports/ReportPageLayout.h"
+#include "data/Refusal.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QFile>
+#include <QFileInfo>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QRegularExpression>
+#include <QTextDocument>
+#include <kainjow/mustache.hpp>
+#include <set>
+
+namespace {
+
+using Data = kainjow::mustache::data;
+
+// The documents are laid out in CSS pixels, so that sizes written in a
+// template mean the same on screen, on paper and in a PDF file.
+constexpr int kLayoutDpi = 96;
+
+QString metaContent(const QString& text, const QString& name) {
+    const QRegularExpression meta(
+        QStringLiteral("<meta\\s+name\\s*=\\s*\"%1\"\\s+content\\s*=\\s*\"([^\"]*)\"")
+            .arg(QRegularExpression::escape(name)),
+        QRegularExpression::CaseInsensitiveOption);
+    return meta.match(text).captured(1).trimmed();
+}
+
+// The names a template's tags use; only these fields are handed to it, which
+// keeps a long list of wide rows small.
+std::set<QString> tagNames(const QString& text) {
+    static const QRegularExpression tag(
+        QStringLiteral("\\{\\{\\{?\\s*[#^/&]?\\s*([A-Za-z0-9_.]+)"));
+    std::set<QString> names;
+    for (const QRegularExpressionMatch& m : tag.globalMatch(text)) {
+        for (const QString& part : m.captured(1).split(QLatin1Char('.'), Qt::SkipEmptyParts))
+            names.insert(part);
+    }
+    return names;
+}
+
+std::string str(const QString& s) {
+    return s.toStdString();
+}
+
+// An empty value is false, so that {{#chqno}}...{{/chqno}} prints only when
+// there is one; as a value it prints nothing either way.
+Data textData(const QString& text) {
+    return text.isEmpty() ? Data(false) : Data(str(text));
+}
+
+Data valueData(const QVariant& v, FieldType type) {
+    switch (type) {
+        case FieldType::Money:
+            return v.isValid() ? Data(str(v.value<Money>().toDisplay())) : Data(false);
+        case FieldType::Date:
+            return textData(displayDate(v.toDate()));
+        case FieldType::Boolean:
+            return Data(v.toBool());
+        case FieldType::Integer:
+        case FieldType::Real:
+        case FieldType::Text:
+            break;
+    }
+    return textData(v.toString());
+}
+
+// Which report is printing, for a template shared by several: {{#report.rct}}.
+Data reportData(const ReportDefinition& def) {
+    Data report(Data::type::object);
+    report.set(str(def.key), Data(true));
+    report.set("code", std::to_string(def.code));
+    report.set("caption", str(def.caption));
+    return report;
+}
+
+class ContextBuilder {
+  public:
+    ContextBuilder(const QString& templateText, const PreparedReport& report)
+        : names_(tagNames(templateText)), report_(report), page_(templatePage(templateText)) {}
+
+    Data context(TemplatePass pass, int page, int pages) const {
+        Data ctx(Data::type::object);
+        for (const auto& [name, rows] : report_.pipelines) {
+            if (name == QLatin1String("pDbprefer") || name == QLatin1String("pDbrepctrl")) {
+                ctx.set(str(name), rows.empty() ? Data(Data::type::object) : rowData(rows, 0));
+            } else if (pass == TemplatePass::Body && names_.count(name)) {
+                ctx.set(str(name), listData(rows, 0, rows.rows.size()));
+            }
+        }
+        if (pass == TemplatePass::Body) {
+            const ReportRows& rows = report_.rows();
+            if (!page_.groupBy.isEmpty())
+                ctx.set("groups", groups(rows));
+            Data summary = sums(rows, 0, rows.rows.size());
+            ctx.set("summary", summary);
+        }
+        ctx.set("report", reportData(*report_.definition));
+        ctx.set("body", Data(pass == TemplatePass::Body));
+        ctx.set("pageHeader", Data(pass == TemplatePass::PageHeader));
+        ctx.set("pageFooter", Data(pass == TemplatePass::PageFooter));
+        ctx.set("page", std::to_string(page));
+        ctx.set("pages", std::to_string(pages));
+        return ctx;
+    }
+
+  private:
+    Data rowData(const ReportRows& rows, size_t index) const {
+        Data row(Data::type::object);
+        const std::vector<QVariant>& values = rows.rows[index];
+        for (size_t c = 0; c < rows.fields.size(); ++c) {
+            const ReportField& f = rows.fields[c];
+            if (names_.count(f.name))
+                row.set(str(f.name), valueData(values[c], f.type));
+        }
+        return row;
+    }
+
+    Data listData(const ReportRows& rows, size_t begin, size_t end) const {
+        Data list(Data::type::list);
+        for (size_t i = begin; i < end; ++i)
+            list.push_back(rowData(rows, i));
+        return list;
+    }
+
+    Data sums(const ReportRows& rows, size_t begin, size_t end) const {
+        Data sum(Data::type::object);
+        for (const QString& field : page_.sums) {
+            const int c = rows.fieldIndex(field);
+            if (c < 0 || rows.fields[size_t(c)].type != FieldType::Money)
+                continue;
+            Money total;
+            for (size_t i = begin; i < end; ++i)
+                total += rows.rows[i][size_t(c)].value<Money>();
+            sum.set(str(field), str(total.toDisplay()));
+        }
+        Data result(Data::type::object);
+        result.set("sum", sum);
+        result.set("count", std::to_string(end - begin));
+        return result;
+    }
+
+    bool pagePerGroup() const {
+        const ReportRows& control = report_.pipelines.at(QStringLiteral("pDbrepctrl"));
+        const int c = control.fieldIndex(QStringLiteral("bool1"));
+        return !control.empty() && c >= 0 && control.rows[0][size_t(c)].toBool();
+    }
+
+    Data groups(const ReportRows& rows) const {
+        Data list(Data::type::list);
+        const int key = rows.fieldIndex(page_.groupBy);
+        const bool newPages = pagePerGroup();
+        size_t begin = 0;
+        while (begin < rows.rows.size()) {
+            size_t end = begin + 1;
+            // Without a group field the rows are one group.
+            while (end < rows.rows.size() &&
+                   (key < 0 || rows.rows[end][size_t(key)] == rows.rows[begin][size_t(key)]))
+                ++end;
+            Data group = rowData(rows, begin);
+            group.set("rows", listData(rows, begin, end));
+            group.set("first", Data(begin == 0));
+            group.set("newPage", Data(newPages && begin > 0));
+            const Data totals = sums(rows, begin, end);
+            group.set("sum", *totals.get("sum"));
+            group.set("count", *totals.get("count"));
+            list.push_back(group);
+            begin = end;
+        }
+        return list;
+    }
+
+    std::set<QString> names_;
+    const PreparedReport& report_;
+    TemplatePage page_;
+};
+
+std::unique_ptr<QTextDocument> layoutDocument(const QString& html, QPagedPaintDevice& device,
+                                              qreal width) {
+    auto doc = std::make_unique<QTextDocument>();
+    doc->documentLayout()->setPaintDevice(&device);
+    doc->setDocumentMargin(0);
+    doc->setDefaultFont(QFont(QStringLiteral("DejaVu Sans"), 9));
+    doc->setHtml(html);
+    doc->setTextWidth(width);
+    return doc;
+}
+
+qreal heightOf(const QString& html, QPagedPaintDevice& device, qreal width) {
+    if (html.trimmed().isEmpty())
+        return 0;
+    return layoutDocument(html, device, width)->size().height();
+}
+
+void drawDocument(QPainter& painter, QTextDocument& doc, const QRectF& clip) {
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.clip = clip;
+    context.palette.setColor(QPalette::Text, Qt::black);
+    painter.save();
+    painter.setClipRect(clip);
+    doc.documentLayout()->draw(&painter, context);
+    painter.restore();
+}
+
+void drawBand(QPainter& painter, const QString& html, QPagedPaintDevice& device, qreal width,
+              qreal top) {
+    if (html.trimmed().isEmpty())
+        return;
+    auto doc = layoutDocument(html, device, width);
+    painter.save();
+    painter.translate(0, top);
+    drawDocument(painter, *doc, QRectF(QPointF(0, 0), doc->size()));
+    painter.restore();
+}
+
+}  // namespace
+
+TemplatePage templatePage(const QString& templateText) {
+    TemplatePage page;
+    page.a4 = metaContent(templateText, QStringLiteral("page-size"))
+                  .compare(QLatin1String("A4"), Qt::CaseInsensitive) == 0;
+    bool ok = false;
+    const double margin = metaContent(templateText, QStringLiteral("page-margins")).toDouble(&ok);
+    if (ok && margin >= 0 && margin <= 50)
+        page.marginMm = margin;
+    page.landscape = metaContent(templateText, QStringLiteral("page-orientation"))
+                         .compare(QLatin1String("landscape"), Qt::CaseInsensitive) == 0;
+    page.groupBy = metaContent(templateText, QStringLiteral("group-by"));
+    page.sums = metaContent(templateText, QStringLiteral("sum"))
+                    .split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    return page;
+}
+
+QPageLayout pageLayout(const TemplatePage& page) {
+    const double m = page.marginMm;
+    return QPageLayout(QPageSize(page.a4 ? QPageSize::A4 : QPageSize::Letter),
+                       page.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                       QMarginsF(m, m, m, m), QPageLayout::Millimeter);
+}
+
+QString renderPass(const QString& templateText, const PreparedReport& report, TemplatePass pass,
+                   int page, int pages) {
+    kainjow::mustache::mustache tmpl(templateText.toStdString());
+    if (!tmpl.is_valid()) {
+        throw Refusal(QStringLiteral("The report template is not valid: ") +
+                            QString::fromStdString(tmpl.error_message()));
+    }
+    const std::string html =
+        tmpl.render(ContextBuilder(templateText, report).context(pass, page, pages));
+    if (!tmpl.is_valid()) {
+        throw Refusal(QStringLiteral("The report template cannot be filled: ") +
+                            QString::fromStdString(tmpl.error_message()));
+    }
+    return QString::fromStdString(html);
+}
+
+int paintReport(const QString& templateText, const PreparedReport& report,
+                QPagedPaintDevice& device) {
+    const qreal width = device.width();
+    const qreal height = device.height();
+    auto body = layoutDocument(renderPass(templateText, report, TemplatePass::Body), device, width);
+    // The bands are measured once; "Page 1 of 1" is as tall as "Page 12 of 40".
+    const qreal headerHeight =
+        heightOf(renderPass(templateText, report, TemplatePass::PageHeader), device, width);
+    const qreal footerHeight =
+        heightOf(renderPass(templateText, report, TemplatePass::PageFooter), device, width);
+    const qreal bodyHeight = height - headerHeight - footerHeight;
+    if (bodyHeight < height / 4)
+        throw Refusal(QStringLiteral(
+            "The page header and footer of the template leave no room for the report"));
+    body->setPageSize(QSizeF(width, bodyHeight));
+    const int pages = body->pageCount();
+
+    QPainter painter;
+    if (!painter.begin(&device))
+        throw Refusal(
+            QStringLiteral("The report cannot be printed: the output did not open"));
+    for (int page = 0; page < pages; ++page) {
+        if (page > 0)
+            device.newPage();
+        drawBand(painter,
+                 renderPass(templateText, report, TemplatePass::PageHeader, page + 1, pages),
+                 device, width, 0);
+        painter.save();
+        painter.translate(0, headerHeight - page * bodyHeight);
+        drawDocument(painter, *body, QRectF(0, page * bodyHeight, width, bodyHeight));
+        painter.restore();
+        drawBand(painter,
+                 renderPass(templateText, report, TemplatePass::PageFooter, page + 1, pages),
+                 device, width, height - footerHeight);
+    }
+    painter.end();
+    return pages;
+}
+
+int writeReportPdf(const QString& templateText, const PreparedReport& report,
+                   const QString& fileName) {
+    {
+        QFile probe(fileName);
+        if (!probe.open(QIODevice::WriteOnly))
+            throw Refusal(
+                QStringLiteral("Cannot write %1: %2").arg(fileName, probe.errorString()));
+    }
+    QPdfWriter writer(fileName);
+    writer.setResolution(kLayoutDpi);
+    writer.setPageLayout(pageLayout(templatePage(templateText)));
+    writer.setCreator(QStringLiteral("Quill"));
+    writer.setTitle(report.definition->caption);
+    return paintReport(templateText, report, writer);
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QVariant>
+#include <vector>
+
+class Query;
+class Database;
+
+// How a field is shown: money "#,0.00;-#,0.00", dates dd/mm/yyyy.
+enum class FieldType { Text, Money, Date, Boolean, Integer, Real };
+
+struct ReportField {
+    QString name;
+    FieldType type;
+};
+
+// A set of rows read through one pipeline, typed as stored: money as Money,
+// dates as QDate, flags as bool. Templates and the CSV writer format them.
+struct ReportRows {
+    std::vector<ReportField> fields;
+    std::vector<std::vector<QVariant>> rows;
+
+    bool empty() const { return rows.empty(); }
+    // -1 when the rows have no such field.
+    int fieldIndex(const QString& name) const;
+};
+
+using FieldTypes = QHash<QString, FieldType>;
+
+// The types of a stored table's columns, by column name.
+FieldTypes tableFieldTypes(const QString& table);
+
+// Every row the query still has, each column typed by `types` (text when not listed).
+ReportRows readRows(Query& query, const FieldTypes& types);
+
+// One row of a table found by a key column, or no rows.
+ReportRows readTableRow(Database& db, const QString& table, const QString& keyColumn,
+                        const QVariant& key);

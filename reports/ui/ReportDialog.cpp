@@ -1,0 +1,243 @@
+#include "reports/ui/ReportDialog.h"
+
+#include "data/DateUtil.h"
+#include "data/PreferencesStore.h"
+#include "data/Session.h"
+#include "reports/ReportDefinitions.h"
+#include "reports/ReportPageLayout.h"
+#include "reports/ReportPreparation.h"
+#include "data/Refusal.h"
+#include "reports/ReportRenderer.h"
+#include "reports/ReportTemplates.h"
+#include "reports/ui/ReportPreview.h"
+#include "ui/AppContext.h"
+#include "ui/FieldMarker.h"
+#include "ui/Hourglass.h"
+#include "ui/MessageService.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+
+namespace {
+
+constexpr int kDebtorLookup = 9800010;
+
+std::vector<FieldDef> fieldsOf(const ReportDefinition& report) {
+    return {
+        {"codeFrom", "&Starting:", FieldKind::Text, 15, true, Editable::Always, 0, 0, 0,
+         report.lookupKind},
+        {"codeTo", "&Ending:", FieldKind::Text, 15, true, Editable::Always, 0, 0, 0,
+         report.lookupKind},
+        {"debtorFrom", "S&tarting:", FieldKind::Text, 10, true, Editable::Always, 0, 0, 0,
+         kDebtorLookup},
+        {"debtorTo", "Endin&g:", FieldKind::Text, 10, true, Editable::Always, 0, 0, 0,
+         kDebtorLookup},
+        {"dateFrom", "St&arting:", FieldKind::Date},
+        {"dateTo", "En&ding:", FieldKind::Date},
+        {"output", "Output:", FieldKind::Choice},
+        {"fileName", "&File:", FieldKind::Text, 100},
+        {"separatePage", "Separate Pa&ge", FieldKind::Check},
+    };
+}
+
+QString dateGroupCaption(const ReportDefinition& report) {
+    return report.dateCaption.isEmpty() ? QStringLiteral("Dates") : report.dateCaption;
+}
+
+}  // namespace
+
+ReportDialog::ReportDialog(AppContext& ctx, const ReportDefinition& report,
+                           const QString& reference, QWidget* parent)
+    : FieldForm(ctx, fieldsOf(report), {}, parent), report_(report) {
+    setWindowTitle(report.caption);
+    printButton()->setText(QStringLiteral("&Print"));
+    printButton()->setIcon(QIcon::fromTheme(QStringLiteral("document-print")));
+    cancelButton()->setText(QStringLiteral("Close"));
+
+    const QDate programDate = ctx.session.state().programDate;
+    const ReportCriteria defaults = defaultCriteria(programDate);
+    setDate("dateFrom", defaults.from);
+    setDate("dateTo", defaults.to);
+    setText("codeFrom", reference);
+    setText("codeTo", reference);
+    setChoices("output",
+               {QStringLiteral("Screen"), QStringLiteral("Printer"), QStringLiteral("File")});
+    setText("fileName", QDir::current().filePath(report.pdfName));
+    widget("fileName")->setEnabled(false);
+    connect(widgetAs<QComboBox>("output"), &QComboBox::currentIndexChanged, this,
+            [this](int index) {
+                widget("fileName")->setEnabled(index == File);
+                checkField("fileName");
+            });
+
+    addHeading("codeFrom", report.rangeCaption);
+    QLabel* debtors = addHeading("debtorFrom", QStringLiteral("Debtor Codes (Press F2 To Select)"));
+    QLabel* dates = addHeading("dateFrom", dateGroupCaption(report));
+    addHeading("output", QStringLiteral("Output Options"));
+    if (!report.debtorRange) {
+        pageLayout(0)->setRowVisible(debtors, false);
+        hideRow("debtorFrom");
+        hideRow("debtorTo");
+    }
+    switch (report.dates) {
+        case DateMode::None:
+            pageLayout(0)->setRowVisible(dates, false);
+            hideRow("dateFrom");
+            hideRow("dateTo");
+            break;
+        case DateMode::SingleDate:
+            setDate("dateFrom", earliestDate());
+            hideRow("dateFrom");
+            break;
+        case DateMode::Period:
+        case DateMode::TwelveMonths:
+            break;
+    }
+    if (!report.separatePage)
+        hideRow("separatePage");
+
+    if (report.dates != DateMode::None) {
+        setCheck("dateFrom", [this] { return dateProblem(true); });
+        setCheck("dateTo", [this] { return dateProblem(false); });
+    }
+    setCheck("fileName", [this] { return fileProblem(); });
+    focusFirstField();
+}
+
+void ReportDialog::open(AppContext& ctx, qint64 code, const QString& reference, QWidget* parent) {
+    const ReportDefinition* report = findReport(code);
+    if (!report)
+        return;
+    try {
+        report_templates::load(ctx.session.state().dataDirectory, report->templateFile);
+    } catch (const Refusal& refused) {
+        ctx.messages.error(refused.message());
+        return;
+    }
+    ReportDialog dialog(ctx, *report, reference, parent);
+    dialog.exec();
+}
+
+void ReportDialog::hideRow(const char* name) {
+    pageLayout(0)->setRowVisible(widget(name), false);
+}
+
+QLabel* ReportDialog::addHeading(const char* before, const QString& caption) {
+    QFormLayout* form = pageLayout(0);
+    int row = -1;
+    QFormLayout::ItemRole role;
+    form->getWidgetPosition(widget(before), &row, &role);
+    auto* heading = new QLabel(QStringLiteral("<b>%1</b>").arg(caption.toHtmlEscaped()), this);
+    form->insertRow(row, heading);
+    return heading;
+}
+
+ReportCriteria ReportDialog::criteria() const {
+    ReportCriteria c;
+    c.clientFrom = text("codeFrom");
+    c.clientTo = text("codeTo");
+    c.debtorFrom = text("debtorFrom");
+    c.debtorTo = text("debtorTo");
+    c.from = date("dateFrom");
+    c.to = date("dateTo");
+    c.separatePages = checked("separatePage");
+    return c;
+}
+
+QString ReportDialog::dateProblem(bool startingLeft) {
+    const Preferences prefer = PreferencesStore(context().session.db()).load();
+    const ReportDateProblems p = reportDateProblems(date("dateFrom"), date("dateTo"), startingLeft,
+                                                    prefer.date1, prefer.date2);
+    // The other date's mark follows the pair: it is cleared, or set by the same comparison.
+    marker().set(widget(startingLeft ? "dateTo" : "dateFrom"), startingLeft ? p.to : p.from);
+    return startingLeft ? p.from : p.to;
+}
+
+QString ReportDialog::fileProblem() {
+    if (choice("output") != File)
+        return {};
+    const QString name = reportFileName(text("fileName"), report_.pdfName);
+    setText("fileName", name);
+    if (name.isEmpty())
+        return QStringLiteral("Blank file name not allowed");
+    if (QFileInfo::exists(name) && name != confirmedFile_) {
+        const QString question =
+            QStringLiteral("File name %1 exists. Do you wish to overwrite?").arg(name);
+        if (!context().messages.confirm(question))
+            return QStringLiteral("File name already exists");
+        confirmedFile_ = name;
+    }
+    return {};
+}
+
+void ReportDialog::save() {
+    try {
+        QString templateText;
+        std::optional<PreparedReport> report;
+        {
+            Hourglass busy;
+            if (context().setStatusText)
+                context().setStatusText(QStringLiteral("Extracting ..."));
+            const ProgramState& state = context().session.state();
+            report = prepareReport(context().session.db(), {report_.code, criteria(),
+                                                            state.programDate, state.companyName});
+            if (context().setStatusText)
+                context().setStatusText(QStringLiteral("Printing ..."));
+            // Read again now, so that a template changed since the dialog
+            // opened is the one printed.
+            templateText = report_templates::load(state.dataDirectory, report_.templateFile);
+        }
+        switch (choice("output")) {
+            case Printer:
+                printOnPrinter(templateText, *report);
+                break;
+            case File: {
+                Hourglass busy;
+                writeReportPdf(templateText, *report, text("fileName"));
+                confirmedFile_.clear();
+                break;
+            }
+            default:
+                preview(templateText, *report);
+                break;
+        }
+    } catch (const Refusal& refused) {
+        if (refused.message() == kNoReportData)
+            context().messages.information(refused.message());
+        else
+            context().messages.error(refused.message());
+    }
+    if (context().setStatusText)
+        context().setStatusText(QStringLiteral("Ready"));
+}
+
+void ReportDialog::preview(const QString& templateText, const PreparedReport& report) {
+    previewFile_ = QDir(context().session.state().privateDirectory)
+                       .filePath(QStringLiteral("preview-%1.pdf").arg(report_.key));
+    {
+        Hourglass busy;
+        writeReportPdf(templateText, report, previewFile_);
+    }
+    ReportPreview preview(previewFile_, report_.caption, this);
+    preview.exec();
+}
+
+void ReportDialog::printOnPrinter(const QString& templateText, const PreparedReport& report) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(::pageLayout(templatePage(templateText)));
+    printer.setDocName(report_.caption);
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    // The layout is made at the size the template was written for.
+    printer.setResolution(96);
+    Hourglass busy;
+    paintReport(templateText, report, printer);
+}

@@ -1,0 +1,116 @@
+#include "reports/ui/ReportPreview.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPdfDocument>
+#include <QPdfPageNavigator>
+#include <QPdfSelection>
+#include <QPdfView>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QPushButton* button(const char* icon, const QString& tip, const char* name, QWidget* parent) {
+    auto* b = new QPushButton(QIcon::fromTheme(QString::fromLatin1(icon)), QString(), parent);
+    b->setToolTip(tip);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+}  // namespace
+
+ReportPreview::ReportPreview(const QString& pdfFile, const QString& caption, QWidget* parent)
+    : QDialog(parent), document_(new QPdfDocument(this)), view_(new QPdfView(this)) {
+    setWindowTitle(caption);
+    document_->load(pdfFile);
+    view_->setDocument(document_);
+    view_->setPageMode(QPdfView::PageMode::MultiPage);
+    view_->setZoomMode(QPdfView::ZoomMode::FitToWidth);
+
+    auto* bar = new QHBoxLayout;
+    auto* first = button("go-first", QStringLiteral("First page"), "first", this);
+    auto* prior = button("go-previous", QStringLiteral("Prior page"), "prior", this);
+    auto* next = button("go-next", QStringLiteral("Next page"), "next", this);
+    auto* last = button("go-last", QStringLiteral("Last page"), "last", this);
+    position_ = new QLabel(this);
+    auto* zoomOut = button("zoom-out", QStringLiteral("Zoom out"), "zoomOut", this);
+    auto* zoomIn = button("zoom-in", QStringLiteral("Zoom in"), "zoomIn", this);
+    auto* pageWidth = button("zoom-fit-width", QStringLiteral("Page width"), "pageWidth", this);
+    auto* wholePage = button("zoom-fit-best", QStringLiteral("Whole page"), "wholePage", this);
+    searchText_ = new QLineEdit(this);
+    searchText_->setObjectName(QStringLiteral("searchText"));
+    searchText_->setPlaceholderText(QStringLiteral("Find text"));
+    auto* find = button("edit-find", QStringLiteral("Find next"), "find", this);
+    auto* close = new QPushButton(QStringLiteral("Close"), this);
+    close->setAutoDefault(false);
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{first, prior, next, last, position_, zoomOut, zoomIn,
+                                         pageWidth, wholePage, searchText_, find})
+        bar->addWidget(w);
+    bar->addStretch();
+    bar->addWidget(close);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(bar);
+    layout->addWidget(view_, 1);
+
+    QPdfPageNavigator* nav = view_->pageNavigator();
+    connect(first, &QPushButton::clicked, this, [this] { goToPage(0); });
+    connect(prior, &QPushButton::clicked, this, [this] { goToPage(currentPage() - 1); });
+    connect(next, &QPushButton::clicked, this, [this] { goToPage(currentPage() + 1); });
+    connect(last, &QPushButton::clicked, this, [this] { goToPage(pageCount() - 1); });
+    connect(nav, &QPdfPageNavigator::currentPageChanged, this, [this] { showPosition(); });
+    const auto zoomBy = [this](qreal factor) {
+        const qreal now = view_->zoomFactor();
+        view_->setZoomMode(QPdfView::ZoomMode::Custom);
+        view_->setZoomFactor(qBound(0.1, now * factor, 8.0));
+    };
+    connect(zoomIn, &QPushButton::clicked, this, [zoomBy] { zoomBy(1.25); });
+    connect(zoomOut, &QPushButton::clicked, this, [zoomBy] { zoomBy(0.8); });
+    connect(pageWidth, &QPushButton::clicked, this,
+            [this] { view_->setZoomMode(QPdfView::ZoomMode::FitToWidth); });
+    connect(wholePage, &QPushButton::clicked, this,
+            [this] { view_->setZoomMode(QPdfView::ZoomMode::FitInView); });
+    const auto findText = [this] { findNext(searchText_->text()); };
+    connect(find, &QPushButton::clicked, this, findText);
+    connect(searchText_, &QLineEdit::returnPressed, this, findText);
+    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+    showPosition();
+    setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+int ReportPreview::pageCount() const {
+    return document_->pageCount();
+}
+
+int ReportPreview::currentPage() const {
+    return view_->pageNavigator()->currentPage();
+}
+
+void ReportPreview::goToPage(int page) {
+    if (page < 0 || page >= pageCount())
+        return;
+    view_->pageNavigator()->jump(page, QPointF(), view_->pageNavigator()->currentZoom());
+    showPosition();
+}
+
+void ReportPreview::showPosition() {
+    position_->setText(QStringLiteral("Page %1 of %2").arg(currentPage() + 1).arg(pageCount()));
+}
+
+bool ReportPreview::findNext(const QString& text) {
+    const int pages = pageCount();
+    if (text.isEmpty() || pages == 0)
+        return false;
+    for (int step = 1; step <= pages; ++step) {
+        const int page = (currentPage() + step) % pages;
+        if (document_->getAllText(page).text().contains(text, Qt::CaseInsensitive)) {
+            goToPage(page);
+            return true;
+        }
+    }
+    return false;
+}
