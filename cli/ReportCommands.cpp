@@ -1,9 +1,9 @@
 #include "cli/CliSupport.h"
+#include "data/Refusal.h"
 #include "data/Session.h"
 #include "reports/ReportCsv.h"
 #include "reports/ReportDefinitions.h"
 #include "reports/ReportPreparation.h"
-#include "data/Refusal.h"
 #include "reports/ReportRenderer.h"
 #include "reports/ReportTemplates.h"
 

@@ -2,8 +2,8 @@
 
 #include "data/Database.h"
 #include "data/DateUtil.h"
-#include "debtors/DocumentStore.h"
 #include "data/Refusal.h"
+#include "debtors/DocumentStore.h"
 #include "processes/RunTransaction.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include "data/Database.h"
 #include "data/DateUtil.h"
 #include "data/PreferencesStore.h"
-#include "debtors/DocumentStore.h"
 #include "data/Refusal.h"
+#include "debtors/DocumentStore.h"
 #include "processes/RunTransaction.h"
 
 #include <optional>

@@ -2,8 +2,8 @@
 
 #include "data/Database.h"
 #include "data/LedgerLayout.h"
-#include "processes/LedgerVerify.h"
 #include "data/Refusal.h"
+#include "processes/LedgerVerify.h"
 #include "processes/RunTransaction.h"
 
 #include <utility>

@@ -65,6 +65,5 @@ QByteArray reportCsv(const ReportRows& rows) {
 void writeReportCsv(const ReportRows& rows, const QString& fileName) {
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly) || file.write(reportCsv(rows)) < 0 || !file.commit())
-        throw Refusal(
-            QStringLiteral("Cannot write %1: %2").arg(fileName, file.errorString()));
+        throw Refusal(QStringLiteral("Cannot write %1: %2").arg(fileName, file.errorString()));
 }

@@ -2,10 +2,10 @@
 
 #include "data/Database.h"
 #include "data/ModuleCodes.h"
+#include "data/Refusal.h"
 #include "data/Transaction.h"
 #include "reports/DocumentReport.h"
 #include "reports/MasterLists.h"
-#include "data/Refusal.h"
 
 namespace {
 

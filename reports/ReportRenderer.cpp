@@ -2,8 +2,8 @@
 
 #include "data/DateUtil.h"
 #include "data/Money.h"
-#include "reports/ReportPageLayout.h"
 #include "data/Refusal.h"
+#include "reports/ReportPageLayout.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFile>
@@ -248,13 +248,13 @@ QString renderPass(const QString& templateText, const PreparedReport& report, Te
     kainjow::mustache::mustache tmpl(templateText.toStdString());
     if (!tmpl.is_valid()) {
         throw Refusal(QStringLiteral("The report template is not valid: ") +
-                            QString::fromStdString(tmpl.error_message()));
+                      QString::fromStdString(tmpl.error_message()));
     }
     const std::string html =
         tmpl.render(ContextBuilder(templateText, report).context(pass, page, pages));
     if (!tmpl.is_valid()) {
         throw Refusal(QStringLiteral("The report template cannot be filled: ") +
-                            QString::fromStdString(tmpl.error_message()));
+                      QString::fromStdString(tmpl.error_message()));
     }
     return QString::fromStdString(html);
 }
@@ -278,8 +278,7 @@ int paintReport(const QString& templateText, const PreparedReport& report,
 
     QPainter painter;
     if (!painter.begin(&device))
-        throw Refusal(
-            QStringLiteral("The report cannot be printed: the output did not open"));
+        throw Refusal(QStringLiteral("The report cannot be printed: the output did not open"));
     for (int page = 0; page < pages; ++page) {
         if (page > 0)
             device.newPage();
@@ -303,8 +302,7 @@ int writeReportPdf(const QString& templateText, const PreparedReport& report,
     {
         QFile probe(fileName);
         if (!probe.open(QIODevice::WriteOnly))
-            throw Refusal(
-                QStringLiteral("Cannot write %1: %2").arg(fileName, probe.errorString()));
+            throw Refusal(QStringLiteral("Cannot write %1: %2").arg(fileName, probe.errorString()));
     }
     QPdfWriter writer(fileName);
     writer.setResolution(kLayoutDpi);

@@ -1,7 +1,7 @@
 #include "reports/ReportTemplates.h"
 
-#include "reports/ReportDefinitions.h"
 #include "data/Refusal.h"
+#include "reports/ReportDefinitions.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "ui/GridListDialog.h"
 
-#include "ui/GridKeys.h"
 #include "ui/FormButton.h"
+#include "ui/GridKeys.h"
 #include "ui/Guarded.h"
 #include "ui/ReadOnlyGrid.h"
 
@@ -83,6 +83,10 @@ QPushButton* GridListDialog::addButton(const QString& caption, const char* name,
 
 void GridListDialog::addButtonSpace() {
     buttons_->addStretch();
+}
+
+void GridListDialog::addCloseButton() {
+    addButtonSpace();
     QPushButton* b = makeButton(this, QStringLiteral("Close"), "close");
     buttons_->addWidget(b);
     connect(b, &QPushButton::clicked, this, &QDialog::reject);

@@ -2,11 +2,11 @@
 
 #include "data/DateUtil.h"
 #include "data/PreferencesStore.h"
+#include "data/Refusal.h"
 #include "data/Session.h"
 #include "reports/ReportDefinitions.h"
 #include "reports/ReportPageLayout.h"
 #include "reports/ReportPreparation.h"
-#include "data/Refusal.h"
 #include "reports/ReportRenderer.h"
 #include "reports/ReportTemplates.h"
 #include "reports/ui/ReportPreview.h"

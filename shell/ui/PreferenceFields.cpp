@@ -1,7 +1,7 @@
 #include "shell/ui/PreferenceFields.h"
 
-#include "ui/LookupList.h"
 #include "shell/PreferenceRules.h"
+#include "ui/LookupList.h"
 
 #include <vector>
 

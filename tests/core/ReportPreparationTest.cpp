@@ -1,9 +1,9 @@
 #include "tests/core/DocumentFixture.h"
 
 #include "data/ModuleCodes.h"
+#include "data/Refusal.h"
 #include "reports/ReportDefinitions.h"
 #include "reports/ReportPreparation.h"
-#include "data/Refusal.h"
 #include "reports/ReportTemplates.h"
 
 #include <QDir>

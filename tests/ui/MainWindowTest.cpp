@@ -5,8 +5,8 @@
 #include "app/ui/TodoPanel.h"
 #include "data/DateUtil.h"
 #include "data/DbError.h"
-#include "data/Refusal.h"
 #include "data/ModuleCodes.h"
+#include "data/Refusal.h"
 #include "processes/ui/ProgramDateDialog.h"
 #include "shell/ui/CompanyNameDialog.h"
 

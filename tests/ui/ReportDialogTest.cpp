@@ -2,8 +2,8 @@
 #include "tests/ui/UiFixture.h"
 
 #include "data/ModuleCodes.h"
-#include "reports/ReportDefinitions.h"
 #include "data/Refusal.h"
+#include "reports/ReportDefinitions.h"
 #include "reports/ReportPreparation.h"
 #include "reports/ReportTemplates.h"
 #include "reports/ui/ReportDialog.h"
