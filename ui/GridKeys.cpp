@@ -8,11 +8,14 @@ namespace {
 class GridKeyFilter : public QObject {
   public:
     GridKeyFilter(QAbstractItemView* grid, GridKeys keys) : QObject(grid), keys_(std::move(keys)) {
+        setObjectName(QStringLiteral("gridKeys"));
         connect(grid, &QAbstractItemView::doubleClicked, this, [this] {
             if (keys_.enter)
                 keys_.enter();
         });
     }
+
+    void setKeys(GridKeys keys) { keys_ = std::move(keys); }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -34,6 +37,8 @@ class GridKeyFilter : public QObject {
             case Qt::Key_Return:
             case Qt::Key_Enter:
                 return &keys_.enter;
+            case Qt::Key_Insert:
+                return &keys_.insert;
             case Qt::Key_Delete:
                 return &keys_.remove;
             case Qt::Key_Escape:
@@ -49,5 +54,11 @@ class GridKeyFilter : public QObject {
 }  // namespace
 
 void setGridKeys(QAbstractItemView* grid, GridKeys keys) {
+    auto* set = dynamic_cast<GridKeyFilter*>(
+        grid->findChild<QObject*>(QStringLiteral("gridKeys"), Qt::FindDirectChildrenOnly));
+    if (set) {
+        set->setKeys(std::move(keys));
+        return;
+    }
     grid->installEventFilter(new GridKeyFilter(grid, std::move(keys)));
 }

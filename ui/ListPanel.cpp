@@ -1,11 +1,11 @@
 #include "ui/ListPanel.h"
 
 #include "ui/FormButton.h"
+#include "ui/GridKeys.h"
 #include "ui/Guarded.h"
 #include "ui/ReadOnlyGrid.h"
 
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
@@ -14,8 +14,6 @@
 ListPanel::ListPanel(AppContext& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) {
     grid_ = new QTableView(this);
     setUpReadOnlyGrid(grid_);
-    grid_->installEventFilter(this);
-    connect(grid_, &QTableView::doubleClicked, this, [this] { runAction(change_); });
     setFocusProxy(grid_);
 
     hint_ = new QLabel(this);
@@ -64,34 +62,18 @@ void ListPanel::setHint(const QString& text) {
     hint_->setVisible(!text.isEmpty());
 }
 
+// A key whose action is not set stays with the grid and its window.
+void ListPanel::updateKeys() {
+    auto guarded = [this](const std::function<void()>& action) -> std::function<void()> {
+        if (!action)
+            return {};
+        return [this, action] { runAction(action); };
+    };
+    setGridKeys(grid_,
+                {.enter = guarded(change_), .insert = guarded(add_), .remove = guarded(remove_)});
+}
+
 void ListPanel::runAction(const std::function<void()>& action) {
     if (action)
         runGuarded(ctx_, action);
-}
-
-bool ListPanel::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != grid_ || event->type() != QEvent::KeyPress)
-        return QWidget::eventFilter(watched, event);
-    const auto* key = static_cast<QKeyEvent*>(event);
-    if (key->modifiers() & ~Qt::KeypadModifier)
-        return false;
-    const std::function<void()>* action = nullptr;
-    switch (key->key()) {
-        case Qt::Key_Insert:
-            action = &add_;
-            break;
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            action = &change_;
-            break;
-        case Qt::Key_Delete:
-            action = &remove_;
-            break;
-        default:
-            return false;
-    }
-    if (!*action)
-        return false;
-    runAction(*action);
-    return true;
 }

@@ -26,16 +26,23 @@ class ListPanel : public QWidget {
     void setCurrentRow(int row);
 
     QPushButton* addButton(const QString& caption, const char* name, std::function<void()> action);
-    void setAddAction(std::function<void()> action) { add_ = std::move(action); }
-    void setChangeAction(std::function<void()> action) { change_ = std::move(action); }
-    void setDeleteAction(std::function<void()> action) { remove_ = std::move(action); }
+    void setAddAction(std::function<void()> action) {
+        add_ = std::move(action);
+        updateKeys();
+    }
+    void setChangeAction(std::function<void()> action) {
+        change_ = std::move(action);
+        updateKeys();
+    }
+    void setDeleteAction(std::function<void()> action) {
+        remove_ = std::move(action);
+        updateKeys();
+    }
     // A line under the grid naming the keys.
     void setHint(const QString& text);
 
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
   private:
+    void updateKeys();
     void runAction(const std::function<void()>& action);
 
     AppContext& ctx_;

@@ -56,6 +56,17 @@ TEST_F(GridKeysTest, PlainKeysRunTheirActionsAndTheRestAreLeftToTheGrid) {
     EXPECT_EQ(ran_, QStringList{"enter"});
 }
 
+// A panel sets its actions one by one: each call replaces the grid's keys, so
+// a key never runs an earlier action as well, nor runs twice.
+TEST_F(GridKeysTest, SettingTheKeysAgainReplacesThem) {
+    setGridKeys(&grid_, {.enter = [this] { ran_ << QStringLiteral("new enter"); },
+                         .insert = [this] { ran_ << QStringLiteral("insert"); }});
+    QTest::keyClick(&grid_, Qt::Key_Return);
+    QTest::keyClick(&grid_, Qt::Key_Insert);
+    QTest::keyClick(&grid_, Qt::Key_Delete);
+    EXPECT_EQ(ran_, (QStringList{"new enter", "insert"}));
+}
+
 TEST_F(GridKeysTest, SortingKeepsTheCurrentRowAndTypingSearchesTheSortedColumn) {
     EXPECT_EQ(currentModelRow(&grid_), 1);  // sorted by name, Amber is on top
     setCurrentModelRow(&grid_, 0);
