@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <map>
 
 class Database;
@@ -20,11 +21,21 @@ struct ReportRequest {
     QString companyName;
 };
 
+// Rows read beside the report's own: each row of the report (and each group)
+// carries the companion row whose key fields hold the same values, under the
+// companion's pipeline name, as {{#pDbsumos}}{{os}}{{/pDbsumos}}.
+struct CompanionRows {
+    QStringList keys;
+    ReportRows rows;
+};
+
 // Everything a template reads: the final rows under the report's pipeline
-// name, the preferences (pDbprefer) and the report control row (pDbrepctrl).
+// name, the preferences (pDbprefer), the report control row (pDbrepctrl) and
+// the companions positioned on each row.
 struct PreparedReport {
     const ReportDefinition* definition = nullptr;
     std::map<QString, ReportRows> pipelines;
+    std::map<QString, CompanionRows> companions;
 
     const ReportRows& rows() const { return pipelines.at(definition->pipeline); }
 };

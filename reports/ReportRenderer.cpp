@@ -8,6 +8,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRegularExpression>
@@ -79,10 +80,47 @@ Data reportData(const ReportDefinition& def) {
     return report;
 }
 
+// The values of a row's key fields as one lookup key.
+QString rowKey(const std::vector<QVariant>& row, const std::vector<int>& columns) {
+    QString key;
+    for (int c : columns) {
+        if (c >= 0)
+            key += row[size_t(c)].toString();
+        key += QChar(0x1f);
+    }
+    return key;
+}
+
+std::vector<int> fieldColumns(const ReportRows& rows, const QStringList& names) {
+    std::vector<int> columns;
+    for (const QString& name : names)
+        columns.push_back(rows.fieldIndex(name));
+    return columns;
+}
+
+// A companion's rows by key, and where the key lies in the report's rows.
+struct CompanionIndex {
+    QString name;
+    const ReportRows* rows = nullptr;
+    std::vector<int> mainColumns;
+    QHash<QString, size_t> byKey;
+};
+
 class ContextBuilder {
   public:
     ContextBuilder(const QString& templateText, const PreparedReport& report)
-        : names_(tagNames(templateText)), report_(report), page_(templatePage(templateText)) {}
+        : names_(tagNames(templateText)), report_(report), page_(templatePage(templateText)) {
+        for (const auto& [name, companion] : report_.companions) {
+            if (!names_.count(name))
+                continue;
+            CompanionIndex index{
+                name, &companion.rows, fieldColumns(report_.rows(), companion.keys), {}};
+            const std::vector<int> own = fieldColumns(companion.rows, companion.keys);
+            for (size_t i = 0; i < companion.rows.rows.size(); ++i)
+                index.byKey.insert(rowKey(companion.rows.rows[i], own), i);
+            companions_.push_back(std::move(index));
+        }
+    }
 
     Data context(TemplatePass pass, int page, int pages) const {
         Data ctx(Data::type::object);
@@ -90,13 +128,15 @@ class ContextBuilder {
             if (name == QLatin1String("pDbprefer") || name == QLatin1String("pDbrepctrl")) {
                 ctx.set(str(name), rows.empty() ? Data(Data::type::object) : rowData(rows, 0));
             } else if (pass == TemplatePass::Body && names_.count(name)) {
-                ctx.set(str(name), listData(rows, 0, rows.rows.size()));
+                ctx.set(str(name), name == report_.definition->pipeline
+                                       ? listData(0, rows.rows.size())
+                                       : plainList(rows));
             }
         }
         if (pass == TemplatePass::Body) {
             const ReportRows& rows = report_.rows();
             if (!page_.groupBy.isEmpty())
-                ctx.set("groups", groups(rows));
+                ctx.set("groups", groups(0, rows.rows.size(), 0));
             Data summary = sums(rows, 0, rows.rows.size());
             ctx.set("summary", summary);
         }
@@ -121,10 +161,30 @@ class ContextBuilder {
         return row;
     }
 
-    Data listData(const ReportRows& rows, size_t begin, size_t end) const {
+    // A row of the report with its companions beside it.
+    Data mainRowData(size_t index) const {
+        Data row = rowData(report_.rows(), index);
+        const std::vector<QVariant>& values = report_.rows().rows[index];
+        for (const CompanionIndex& companion : companions_) {
+            const auto found = companion.byKey.constFind(rowKey(values, companion.mainColumns));
+            row.set(str(companion.name), found == companion.byKey.cend()
+                                             ? Data(false)
+                                             : rowData(*companion.rows, *found));
+        }
+        return row;
+    }
+
+    Data plainList(const ReportRows& rows) const {
+        Data list(Data::type::list);
+        for (size_t i = 0; i < rows.rows.size(); ++i)
+            list.push_back(rowData(rows, i));
+        return list;
+    }
+
+    Data listData(size_t begin, size_t end) const {
         Data list(Data::type::list);
         for (size_t i = begin; i < end; ++i)
-            list.push_back(rowData(rows, i));
+            list.push_back(mainRowData(i));
         return list;
     }
 
@@ -151,24 +211,29 @@ class ContextBuilder {
         return !control.empty() && c >= 0 && control.rows[0][size_t(c)].toBool();
     }
 
-    Data groups(const ReportRows& rows) const {
+    // The runs of rows with the same value of the level's group field; a
+    // group of an outer level holds the groups of the next one.
+    Data groups(size_t from, size_t to, int level) const {
+        const ReportRows& rows = report_.rows();
         Data list(Data::type::list);
-        const int key = rows.fieldIndex(page_.groupBy);
-        const bool newPages = pagePerGroup();
-        size_t begin = 0;
-        while (begin < rows.rows.size()) {
+        const int key = rows.fieldIndex(page_.groupBy.value(level));
+        const bool newPages = level == 0 && pagePerGroup();
+        size_t begin = from;
+        while (begin < to) {
             size_t end = begin + 1;
             // Without a group field the rows are one group.
-            while (end < rows.rows.size() &&
+            while (end < to &&
                    (key < 0 || rows.rows[end][size_t(key)] == rows.rows[begin][size_t(key)]))
                 ++end;
-            Data group = rowData(rows, begin);
-            group.set("rows", listData(rows, begin, end));
-            group.set("first", Data(begin == 0));
-            group.set("newPage", Data(newPages && begin > 0));
+            Data group = mainRowData(begin);
+            group.set("rows", listData(begin, end));
+            if (level + 1 < page_.groupBy.size())
+                group.set("groups", groups(begin, end, level + 1));
+            group.set("first", Data(begin == from));
+            group.set("newPage", Data(newPages && begin > from));
             const Data totals = sums(rows, begin, end);
             group.set("sum", *totals.get("sum"));
-            group.set("count", *totals.get("count"));
+            group.set("count", std::to_string(end - begin));
             list.push_back(group);
             begin = end;
         }
@@ -178,6 +243,7 @@ class ContextBuilder {
     std::set<QString> names_;
     const PreparedReport& report_;
     TemplatePage page_;
+    std::vector<CompanionIndex> companions_;
 };
 
 std::unique_ptr<QTextDocument> layoutDocument(const QString& html, QPagedPaintDevice& device,
@@ -230,7 +296,8 @@ TemplatePage templatePage(const QString& templateText) {
         page.marginMm = margin;
     page.landscape = metaContent(templateText, QStringLiteral("page-orientation"))
                          .compare(QLatin1String("landscape"), Qt::CaseInsensitive) == 0;
-    page.groupBy = metaContent(templateText, QStringLiteral("group-by"));
+    page.groupBy = metaContent(templateText, QStringLiteral("group-by"))
+                       .split(QLatin1Char(' '), Qt::SkipEmptyParts);
     page.sums = metaContent(templateText, QStringLiteral("sum"))
                     .split(QLatin1Char(' '), Qt::SkipEmptyParts);
     return page;

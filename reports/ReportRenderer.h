@@ -22,14 +22,15 @@ class QPagedPaintDevice;
 //   <meta name="page-orientation" content="landscape">
 //   <meta name="group-by" content="clcode">        {{#groups}} holds one entry per
 //       run of rows with the same value: the first row's fields, {{#rows}}, {{first}},
-//       {{newPage}} (not first, and the report asks for a page per group) and {{#sum}}
+//       {{newPage}} (not first, and the report asks for a page per group) and {{#sum}};
+//       "clcode drcode" nests: each client's group holds {{#groups}} of its debtors
 //   <meta name="sum" content="amt detamt">         the amounts summed in groups and summary
 // A block styled "page-break-before: always" starts a new page.
 struct TemplatePage {
     bool a4 = false;  // else US Letter
     double marginMm = 12.7;
     bool landscape = false;
-    QString groupBy;
+    QStringList groupBy;  // outermost first
     QStringList sums;
 };
 TemplatePage templatePage(const QString& templateText);
