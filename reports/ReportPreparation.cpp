@@ -9,10 +9,23 @@
 
 namespace {
 
-// The report control row of the key, created on its first print. Written in
-// one transaction so that a failed print leaves the previous run's row whole.
-void writeControlRow(Database& db, const ReportDefinition& def, const ReportRequest& r,
-                     const QString& title) {
+// A family's own report-control columns; the names come from the program,
+// and only the table's columns are taken.
+void writeControlColumns(Database& db, const FamilyRows& family, const QVariant& record) {
+    const FieldTypes columns = tableFieldTypes(QStringLiteral("repctrl"));
+    for (const auto& [column, value] : family.control) {
+        if (!columns.contains(column))
+            throw Refusal(QStringLiteral("The report control has no column %1").arg(column));
+        db.execute(QStringLiteral("UPDATE repctrl SET %1=:value WHERE record=:record").arg(column),
+                   {{":value", value}, {":record", record}});
+    }
+}
+
+// The report control row of the key, created on its first print, written and
+// read back in one transaction: a failed print leaves the previous run's row
+// whole, and another workstation's print cannot slip in between.
+ReportRows writeControlRow(Database& db, const ReportDefinition& def, const ReportRequest& r,
+                           const FamilyRows& family) {
     Transaction tx(db);
     const QVariant record = db.scalar(
         QStringLiteral("SELECT record FROM repctrl WHERE reportname=:key ORDER BY record LIMIT 1"),
@@ -21,34 +34,35 @@ void writeControlRow(Database& db, const ReportDefinition& def, const ReportRequ
         db.execute(QStringLiteral("INSERT INTO repctrl (reportname) VALUES (:key)"),
                    {{":key", def.key}});
     }
+    const QVariant row = record.isValid() ? record : QVariant(db.lastInsertId());
     db.execute(QStringLiteral("UPDATE repctrl SET str1=:title, coname=:coname, prgdate=:prgdate, "
                               "repdate=:repdate, bool1=:bool1 WHERE record=:record"),
-               {{":title", title},
+               {{":title", family.title},
                 {":coname", r.companyName.toUpper()},
                 {":prgdate", r.programDate},
                 {":repdate", r.criteria.to},
                 {":bool1", r.criteria.separatePages},
-                {":record", record.isValid() ? record.toLongLong() : db.lastInsertId()}});
+                {":record", row}});
+    writeControlColumns(db, family, row);
+    ReportRows control = readTableRow(db, QStringLiteral("repctrl"), QStringLiteral("record"), row);
     tx.commit();
+    return control;
 }
-
-struct FamilyRows {
-    QString title;
-    ReportRows rows;
-};
 
 FamilyRows familyRows(Database& db, const ReportDefinition& def, const ReportCriteria& c) {
     switch (def.code) {
         case module::kPrintClientsList:
-            return {clientListTitle(c), clientListRows(db, c)};
+            return {clientListTitle(c), clientListRows(db, c), {}, {}};
         case module::kPrintDebtorsList:
-            return {debtorListTitle(c), debtorListRows(db, c)};
+            return {debtorListTitle(c), debtorListRows(db, c), {}, {}};
         default:
             break;
     }
     if (def.family == ReportFamily::Documents) {
         return {QString(),
-                documentRows(db, def.code, rangeStart(c.clientFrom), rangeEnd(c.clientTo))};
+                documentRows(db, def.code, rangeStart(c.clientFrom), rangeEnd(c.clientTo)),
+                {},
+                {}};
     }
     throw Refusal(
         QStringLiteral("%1 cannot be printed by this version of the program").arg(def.caption));
@@ -67,19 +81,18 @@ PreparedReport prepareReport(Database& db, const ReportRequest& request) {
     if (!def)
         throw Refusal(QStringLiteral("%1 is no report code").arg(request.code));
     FamilyRows family = familyRows(db, *def, request.criteria);
-    writeControlRow(db, *def, request, family.title);
+    ReportRows control = writeControlRow(db, *def, request, family);
     if (family.rows.empty())
         throw Refusal(kNoReportData);
 
     PreparedReport prepared;
     prepared.definition = def;
     prepared.pipelines.emplace(def->pipeline, std::move(family.rows));
+    prepared.companions = std::move(family.companions);
     prepared.pipelines.emplace(
         QStringLiteral("pDbprefer"),
         readTableRow(db, QStringLiteral("prefer"), QStringLiteral("record"),
                      db.scalar(QStringLiteral("SELECT min(record) FROM prefer"))));
-    prepared.pipelines.emplace(
-        QStringLiteral("pDbrepctrl"),
-        readTableRow(db, QStringLiteral("repctrl"), QStringLiteral("reportname"), def->key));
+    prepared.pipelines.emplace(QStringLiteral("pDbrepctrl"), std::move(control));
     return prepared;
 }

@@ -6,7 +6,6 @@
 
 #include <QDate>
 #include <QString>
-#include <QStringList>
 #include <map>
 
 class Database;
@@ -19,14 +18,6 @@ struct ReportRequest {
     ReportCriteria criteria;
     QDate programDate;
     QString companyName;
-};
-
-// Rows read beside the report's own: each row of the report (and each group)
-// carries the companion row whose key fields hold the same values, under the
-// companion's pipeline name, as {{#pDbsumos}}{{os}}{{/pDbsumos}}.
-struct CompanionRows {
-    QStringList keys;
-    ReportRows rows;
 };
 
 // Everything a template reads: the final rows under the report's pipeline

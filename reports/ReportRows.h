@@ -2,7 +2,10 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
+#include <map>
+#include <utility>
 #include <vector>
 
 class Query;
@@ -25,6 +28,26 @@ struct ReportRows {
     bool empty() const { return rows.empty(); }
     // -1 when the rows have no such field.
     int fieldIndex(const QString& name) const;
+};
+
+// Rows read beside the report's own: each row of the report (and each group)
+// carries the companion row whose key fields hold the same values, under the
+// companion's pipeline name, as {{#pDbsumos}}{{os}}{{/pDbsumos}}.
+struct CompanionRows {
+    QStringList keys;
+    ReportRows rows;
+};
+
+// What one family's preparation hands the engine: the rows in print order,
+// the title and any further report-control columns it fills (column, value),
+// and the companions. The companions a template reads are these rows, not
+// the shared tables they are also written to, so that a print never shows
+// another workstation's figures.
+struct FamilyRows {
+    QString title;
+    ReportRows rows;
+    std::vector<std::pair<QString, QVariant>> control;
+    std::map<QString, CompanionRows> companions;
 };
 
 using FieldTypes = QHash<QString, FieldType>;
