@@ -25,6 +25,8 @@ struct ProgramState {
     bool realEstateMode = false;
     bool started = false;
     bool extendedBorders = true;
+    // Granted by the report format password, for the rest of the run.
+    bool formatAccess = false;
 
     // "Real Estate" or "Property Accounting", as the captions show the mode.
     QString modeName() const {

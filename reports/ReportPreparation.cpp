@@ -77,13 +77,18 @@ bool reportPrepared(qint64 code) {
 }
 
 PreparedReport prepareReport(Database& db, const ReportRequest& request) {
+    PreparedReport prepared = prepareReportRows(db, request);
+    if (prepared.rows().empty())
+        throw Refusal(kNoReportData);
+    return prepared;
+}
+
+PreparedReport prepareReportRows(Database& db, const ReportRequest& request) {
     const ReportDefinition* def = findReport(request.code);
     if (!def)
         throw Refusal(QStringLiteral("%1 is no report code").arg(request.code));
     FamilyRows family = familyRows(db, *def, request.criteria);
     ReportRows control = writeControlRow(db, *def, request, family);
-    if (family.rows.empty())
-        throw Refusal(kNoReportData);
 
     PreparedReport prepared;
     prepared.definition = def;

@@ -38,3 +38,6 @@ bool reportPrepared(qint64 code);
 // order the template prints them. Throws Refusal for a code it cannot
 // prepare and, with kNoReportData, when no row meets the criteria.
 PreparedReport prepareReport(Database& db, const ReportRequest& request);
+// The same without the refusal of an empty result, for the designer, whose
+// fields are there with or without rows.
+PreparedReport prepareReportRows(Database& db, const ReportRequest& request);

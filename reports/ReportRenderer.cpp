@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRegularExpression>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <kainjow/mustache.hpp>
 #include <set>
@@ -284,6 +285,20 @@ void drawBand(QPainter& painter, const QString& html, QPagedPaintDevice& device,
     painter.restore();
 }
 
+std::vector<OutlineEntry> outlineOf(const QTextDocument& body, qreal pageHeight) {
+    std::vector<OutlineEntry> outline;
+    QAbstractTextDocumentLayout* layout = body.documentLayout();
+    for (QTextBlock block = body.begin(); block.isValid(); block = block.next()) {
+        const int level = block.blockFormat().headingLevel();
+        const QString title = block.text().simplified();
+        if (level < 1 || level > 3 || title.isEmpty())
+            continue;
+        const qreal top = layout->blockBoundingRect(block).top();
+        outline.push_back({level, title, int(top / pageHeight)});
+    }
+    return outline;
+}
+
 }  // namespace
 
 TemplatePage templatePage(const QString& templateText) {
@@ -326,8 +341,8 @@ QString renderPass(const QString& templateText, const PreparedReport& report, Te
     return QString::fromStdString(html);
 }
 
-int paintReport(const QString& templateText, const PreparedReport& report,
-                QPagedPaintDevice& device) {
+PaintedReport paintReport(const QString& templateText, const PreparedReport& report,
+                          QPagedPaintDevice& device) {
     const qreal width = device.width();
     const qreal height = device.height();
     auto body = layoutDocument(renderPass(templateText, report, TemplatePass::Body), device, width);
@@ -361,11 +376,16 @@ int paintReport(const QString& templateText, const PreparedReport& report,
                  device, width, height - footerHeight);
     }
     painter.end();
-    return pages;
+    return {pages, outlineOf(*body, bodyHeight)};
 }
 
 int writeReportPdf(const QString& templateText, const PreparedReport& report,
                    const QString& fileName) {
+    return renderReportPdf(templateText, report, fileName).pages;
+}
+
+PaintedReport renderReportPdf(const QString& templateText, const PreparedReport& report,
+                              const QString& fileName) {
     {
         QFile probe(fileName);
         if (!probe.open(QIODevice::WriteOnly))

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 class QPagedPaintDevice;
 
@@ -41,11 +42,27 @@ enum class TemplatePass { Body, PageHeader, PageFooter };
 QString renderPass(const QString& templateText, const PreparedReport& report, TemplatePass pass,
                    int page = 1, int pages = 1);
 
+// A heading of the report body (<h1> to <h3>) and the page it starts on,
+// counted from 0: the preview's outline.
+struct OutlineEntry {
+    int level;
+    QString title;
+    int page;
+};
+
+struct PaintedReport {
+    int pages = 0;
+    std::vector<OutlineEntry> outline;
+};
+
 // Lays the report out and paints it page by page on a device set to the
 // template's page layout (a PDF writer or a printer at 96 dots per inch).
-// Returns the number of pages.
-int paintReport(const QString& templateText, const PreparedReport& report,
-                QPagedPaintDevice& device);
+PaintedReport paintReport(const QString& templateText, const PreparedReport& report,
+                          QPagedPaintDevice& device);
+
+// Writes the report as a PDF file, as writeReportPdf, with its outline.
+PaintedReport renderReportPdf(const QString& templateText, const PreparedReport& report,
+                              const QString& fileName);
 
 // Writes the report as a PDF file with real, searchable text and embedded fonts.
 // Throws Refusal when the file cannot be written.

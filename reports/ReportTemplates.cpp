@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <kainjow/mustache.hpp>
 
 namespace report_templates {
@@ -55,6 +56,17 @@ QStringList installMissing(const QString& dataDirectory) {
         written << name;
     }
     return written;
+}
+
+void save(const QString& dataDirectory, const QString& name, const QString& text) {
+    if (const QString problem = syntaxProblem(text); !problem.isEmpty())
+        throw Refusal(QStringLiteral("The template is not saved: %1").arg(problem));
+    const QString full = path(dataDirectory, name);
+    QSaveFile file(full);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit()) {
+        throw Refusal(QStringLiteral("The template %1 cannot be saved: %2")
+                          .arg(QDir::toNativeSeparators(full), file.errorString()));
+    }
 }
 
 QString syntaxProblem(const QString& text) {

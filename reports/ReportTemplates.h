@@ -17,6 +17,9 @@ QString load(const QString& dataDirectory, const QString& name);
 QString shipped(const QString& name);
 // Writes every shipped template the directory lacks; returns the names written.
 QStringList installMissing(const QString& dataDirectory);
+// Writes a redesigned template whole or not at all; a text with a syntax
+// error is refused with its line and reason and the file stays as it was.
+void save(const QString& dataDirectory, const QString& name, const QString& text);
 // Why the text is no valid template ("line 4: Unclosed section ..."), empty when it is.
 QString syntaxProblem(const QString& text);
 

@@ -1,6 +1,8 @@
 #include "reports/ui/ReportDialog.h"
 
+#include "data/AppConfig.h"
 #include "data/DateUtil.h"
+#include "data/ModuleCodes.h"
 #include "data/PreferencesStore.h"
 #include "data/Refusal.h"
 #include "data/Session.h"
@@ -9,9 +11,13 @@
 #include "reports/ReportPreparation.h"
 #include "reports/ReportRenderer.h"
 #include "reports/ReportTemplates.h"
+#include "reports/TemplateDesign.h"
+#include "reports/ui/FormatAccessDialog.h"
+#include "reports/ui/ReportDesigner.h"
 #include "reports/ui/ReportPreview.h"
 #include "ui/AppContext.h"
 #include "ui/FieldMarker.h"
+#include "ui/Guarded.h"
 #include "ui/Hourglass.h"
 #include "ui/MessageService.h"
 
@@ -24,6 +30,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QKeyEvent>
 
 namespace {
 
@@ -44,6 +51,7 @@ std::vector<FieldDef> fieldsOf(const ReportDefinition& report) {
         {"output", "Output:", FieldKind::Choice},
         {"fileName", "&File:", FieldKind::Text, 100},
         {"separatePage", "Separate Pa&ge", FieldKind::Check},
+        {"letterToFormat", "&Letter To Format:", FieldKind::Choice},
     };
 }
 
@@ -108,6 +116,71 @@ ReportDialog::ReportDialog(AppContext& ctx, const ReportDefinition& report,
         setCheck("dateTo", [this] { return dateProblem(false); });
     }
     setCheck("fileName", [this] { return fileProblem(); });
+    setUpFormatAccess();
+    focusFirstField();
+}
+
+void ReportDialog::setUpFormatAccess() {
+    setChoices("letterToFormat", {QStringLiteral("Reminder"), QStringLiteral("Circular")});
+    formatButton_ = addButton(QStringLiteral("For&mat"), "format", "document-edit",
+                              [this] { formatTemplate(); });
+    showFormatAccess();
+}
+
+void ReportDialog::keyPressEvent(QKeyEvent* event) {
+    // The key stroke is the dialog's whether or not it asks for the password.
+    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
+        event->accept();
+        runGuarded(context(), [this] { askFormatAccess(); });
+        return;
+    }
+    FieldForm::keyPressEvent(event);
+}
+
+void ReportDialog::showFormatAccess() {
+    const bool granted = context().session.state().formatAccess;
+    formatButton_->setVisible(granted);
+    pageLayout(0)->setRowVisible(widget("letterToFormat"),
+                                 granted && report_.code == module::kPrintReminderLettersCirculars);
+}
+
+void ReportDialog::askFormatAccess() {
+    if (context().session.state().formatAccess)
+        return;
+    FormatAccessDialog access(context(), AppConfig::load().formatPassword, this);
+    access.exec();
+    showFormatAccess();
+}
+
+void ReportDialog::formatTemplate() {
+    const QString& dataDirectory = context().session.state().dataDirectory;
+    const QString name =
+        designTemplateName(report_, choice("letterToFormat") == 1 ? LetterToFormat::Circular
+                                                                  : LetterToFormat::Reminder);
+    QString text;
+    std::optional<PreparedReport> data;
+    try {
+        Hourglass busy;
+        text = report_templates::load(dataDirectory, name);
+        const ProgramState& state = context().session.state();
+        data = prepareReportRows(context().session.db(),
+                                 {report_.code, criteria(), state.programDate, state.companyName});
+    } catch (const Refusal& refused) {
+        context().messages.error(refused.message());
+        reject();
+        return;
+    }
+    ReportDesigner designer(context(), name, text, std::move(*data), this);
+    designer.exec();
+    // The report prints from its own template again; when that is gone the
+    // dialog cannot print and closes.
+    try {
+        report_templates::load(dataDirectory, report_.templateFile);
+    } catch (const Refusal& refused) {
+        context().messages.error(refused.message());
+        reject();
+        return;
+    }
     focusFirstField();
 }
 
@@ -221,11 +294,12 @@ void ReportDialog::save() {
 void ReportDialog::preview(const QString& templateText, const PreparedReport& report) {
     previewFile_ = QDir(context().session.state().privateDirectory)
                        .filePath(QStringLiteral("preview-%1.pdf").arg(report_.key));
+    PaintedReport painted;
     {
         Hourglass busy;
-        writeReportPdf(templateText, report, previewFile_);
+        painted = renderReportPdf(templateText, report, previewFile_);
     }
-    ReportPreview preview(previewFile_, report_.caption, this);
+    ReportPreview preview(previewFile_, report_.caption, painted.outline, this);
     preview.exec();
 }
 

@@ -29,13 +29,21 @@ class ReportDialog : public FieldForm {
     static void open(AppContext& ctx, qint64 code, const QString& reference, QWidget* parent);
 
     QPushButton* printButton() const { return saveButton(); }
+    QPushButton* formatButton() const { return formatButton_; }
+    // Shift+F10: the format password, asked once in a run.
+    void askFormatAccess();
+    // For&mat: the designer on the report's template (or the chosen letter).
+    void formatTemplate();
     // The PDF file the last preview showed, for tests.
     QString previewFile() const { return previewFile_; }
 
   protected:
     void save() override;
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
+    void setUpFormatAccess();
+    void showFormatAccess();
     void hideRow(const char* name);
     QLabel* addHeading(const char* before, const QString& caption);
     ReportCriteria criteria() const;
@@ -47,4 +55,5 @@ class ReportDialog : public FieldForm {
     const ReportDefinition& report_;
     QString confirmedFile_;  // the existing file the operator agreed to overwrite
     QString previewFile_;
+    QPushButton* formatButton_ = nullptr;
 };

@@ -1,13 +1,19 @@
 #include "reports/ui/ReportPreview.h"
 
+#include "reports/TextSearch.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPdfDocument>
 #include <QPdfPageNavigator>
 #include <QPdfSelection>
 #include <QPdfView>
 #include <QPushButton>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -22,7 +28,8 @@ QPushButton* button(const char* icon, const QString& tip, const char* name, QWid
 
 }  // namespace
 
-ReportPreview::ReportPreview(const QString& pdfFile, const QString& caption, QWidget* parent)
+ReportPreview::ReportPreview(const QString& pdfFile, const QString& caption,
+                             const std::vector<OutlineEntry>& outline, QWidget* parent)
     : QDialog(parent), document_(new QPdfDocument(this)), view_(new QPdfView(this)) {
     setWindowTitle(caption);
     document_->load(pdfFile);
@@ -53,9 +60,13 @@ ReportPreview::ReportPreview(const QString& pdfFile, const QString& caption, QWi
     bar->addStretch();
     bar->addWidget(close);
 
+    auto* splitter = new QSplitter(this);
+    splitter->addWidget(makeSidePanel(outline));
+    splitter->addWidget(view_);
+    splitter->setStretchFactor(1, 4);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(bar);
-    layout->addWidget(view_, 1);
+    layout->addWidget(splitter, 1);
 
     QPdfPageNavigator* nav = view_->pageNavigator();
     connect(first, &QPushButton::clicked, this, [this] { goToPage(0); });
@@ -74,7 +85,7 @@ ReportPreview::ReportPreview(const QString& pdfFile, const QString& caption, QWi
             [this] { view_->setZoomMode(QPdfView::ZoomMode::FitToWidth); });
     connect(wholePage, &QPushButton::clicked, this,
             [this] { view_->setZoomMode(QPdfView::ZoomMode::FitInView); });
-    const auto findText = [this] { findNext(searchText_->text()); };
+    const auto findText = [this] { findAll(searchText_->text()); };
     connect(find, &QPushButton::clicked, this, findText);
     connect(searchText_, &QLineEdit::returnPressed, this, findText);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
@@ -99,6 +110,55 @@ void ReportPreview::goToPage(int page) {
 
 void ReportPreview::showPosition() {
     position_->setText(QStringLiteral("Page %1 of %2").arg(currentPage() + 1).arg(pageCount()));
+}
+
+QWidget* ReportPreview::makeSidePanel(const std::vector<OutlineEntry>& outline) {
+    side_ = new QTabWidget(this);
+    outline_ = new QTreeWidget(this);
+    outline_->setObjectName(QStringLiteral("outline"));
+    outline_->setHeaderLabels({QStringLiteral("Contents"), QStringLiteral("Page")});
+    // The highest heading level the report uses is the outline's first.
+    int top = 3;
+    for (const OutlineEntry& entry : outline)
+        top = std::min(top, entry.level);
+    std::vector<QTreeWidgetItem*> parents;
+    for (const OutlineEntry& entry : outline) {
+        parents.resize(std::min(parents.size(), std::size_t(std::max(entry.level - top, 0))));
+        QTreeWidgetItem* item =
+            parents.empty() ? new QTreeWidgetItem(outline_) : new QTreeWidgetItem(parents.back());
+        item->setText(0, entry.title);
+        item->setText(1, QString::number(entry.page + 1));
+        item->setData(0, Qt::UserRole, entry.page);
+        parents.push_back(item);
+    }
+    outline_->expandAll();
+    outline_->resizeColumnToContents(1);
+    results_ = new QListWidget(this);
+    results_->setObjectName(QStringLiteral("results"));
+    side_->addTab(outline_, QStringLiteral("Outline"));
+    side_->addTab(results_, QStringLiteral("Found"));
+    connect(outline_, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem* item) { goToPage(item->data(0, Qt::UserRole).toInt()); });
+    connect(results_, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { goToPage(item->data(Qt::UserRole).toInt()); });
+    if (outline.empty())
+        side_->setCurrentWidget(results_);
+    return side_;
+}
+
+int ReportPreview::findAll(const QString& text) {
+    results_->clear();
+    const std::vector<TextHit> hits = findInPages(
+        [this](int page) { return document_->getAllText(page).text(); }, pageCount(), text);
+    for (const TextHit& hit : hits) {
+        auto* item = new QListWidgetItem(
+            QStringLiteral("Page %1: %2").arg(hit.page + 1).arg(hit.context), results_);
+        item->setData(Qt::UserRole, hit.page);
+    }
+    side_->setCurrentWidget(results_);
+    if (!hits.empty())
+        findNext(text);
+    return int(hits.size());
 }
 
 bool ReportPreview::findNext(const QString& text) {

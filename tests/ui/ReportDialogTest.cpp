@@ -5,13 +5,24 @@
 #include "data/Refusal.h"
 #include "reports/ReportDefinitions.h"
 #include "reports/ReportPreparation.h"
+#include "reports/ReportRenderer.h"
 #include "reports/ReportTemplates.h"
+#include "reports/ui/FormatAccessDialog.h"
+#include "reports/ui/ReportDesigner.h"
 #include "reports/ui/ReportDialog.h"
+#include "reports/ui/ReportPreview.h"
 #include "ui/FieldMarker.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QTimer>
+#include <QTreeWidget>
 
 using form_test::field;
 using form_test::retype;
@@ -142,6 +153,122 @@ TEST_F(ReportDialogTest, NothingInTheRangeIsSaidAndNothingIsPrinted) {
     EXPECT_EQ(messages().texts(), QStringList{kNoReportData});
     EXPECT_FALSE(QFile::exists(file));
     EXPECT_TRUE(d->isVisible());
+}
+
+// The format password dialog, answered as the operator would type it.
+void answerFormatAccess(const QString& typed) {
+    QTimer::singleShot(0, [typed] {
+        auto* access = qobject_cast<FormatAccessDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(access, nullptr);
+        EXPECT_EQ(access->windowTitle(), "Report Format Access Control");
+        retype(access, "password", typed);
+        QTest::mouseClick(access->saveButton(), Qt::LeftButton);
+    });
+}
+
+TEST_F(ReportDialogTest, FormatIsShownOnlyAfterTheExactPasswordAndStaysForTheRun) {
+    const auto reminders = dialog(module::kPrintReminderLettersCirculars);
+    EXPECT_FALSE(reminders->formatButton()->isVisibleTo(reminders.get()));
+    EXPECT_FALSE(shown(*reminders, "letterToFormat"));
+
+    ASSERT_TRUE(QTest::qWaitForWindowActive(reminders.get()));
+    answerFormatAccess("PLOVER");
+    QTest::keyClick(reminders->widget("codeFrom"), Qt::Key_F10, Qt::ShiftModifier);
+    EXPECT_FALSE(session().state().formatAccess);
+    EXPECT_FALSE(reminders->formatButton()->isVisibleTo(reminders.get()));
+
+    answerFormatAccess("plover");
+    QTest::keyClick(reminders->widget("codeFrom"), Qt::Key_F10, Qt::ShiftModifier);
+    EXPECT_TRUE(session().state().formatAccess);
+    EXPECT_TRUE(reminders->formatButton()->isVisibleTo(reminders.get()));
+    EXPECT_TRUE(shown(*reminders, "letterToFormat"));
+    // Granted once: a second Shift+F10 asks nothing.
+    QTest::keyClick(reminders->widget("codeFrom"), Qt::Key_F10, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+    const auto list = dialog(module::kPrintClientsList);
+    EXPECT_TRUE(list->formatButton()->isVisibleTo(list.get()));
+    EXPECT_FALSE(shown(*list, "letterToFormat"));
+}
+
+TEST_F(ReportDialogTest, TheDesignerSavesOnlyAValidTemplateAndTheNextPrintUsesIt) {
+    addClient("OWNER");
+    session().state().formatAccess = true;
+    const auto d = dialog(module::kPrintClientsList);
+    const QString original = report_templates::load(dataDir(), "repClist.rtm");
+    QString title;
+    QTimer::singleShot(0, [&] {
+        auto* designer = qobject_cast<ReportDesigner*>(QApplication::activeModalWidget());
+        ASSERT_NE(designer, nullptr);
+        title = designer->windowTitle();
+        designer->refreshPreview();
+        EXPECT_GE(designer->previewPages(), 1);
+        EXPECT_GT(designer->fieldTree()->topLevelItemCount(), 2);
+
+        designer->editor()->setPlainText("<p>{{#body}}\nunclosed</p>");
+        designer->refreshPreview();
+        EXPECT_TRUE(designer->problemLabel()->text().startsWith("line "));
+        EXPECT_FALSE(designer->saveTemplate());
+
+        designer->editor()->setPlainText("<p>{{#body}}Owners{{/body}}</p>");
+        QTreeWidgetItem* code = designer->fieldTree()->topLevelItem(0)->child(0);
+        designer->fieldTree()->setCurrentItem(code);
+        QTest::mouseClick(designer->fieldTree()->viewport(), Qt::LeftButton, {},
+                          designer->fieldTree()->visualItemRect(code).center());
+        EXPECT_TRUE(designer->editor()->toPlainText().contains("{{"));
+        designer->editor()->setPlainText("<p>{{#body}}Redesigned for owners{{/body}}</p>");
+        EXPECT_TRUE(designer->saveTemplate());
+        designer->reject();
+    });
+    d->formatTemplate();
+    EXPECT_EQ(title, "QUILL Property Report Writer - repClist.rtm");
+    EXPECT_EQ(messages().texts().size(), 1);
+    EXPECT_TRUE(messages().texts().value(0).startsWith("The template is not saved: line "));
+    EXPECT_NE(report_templates::load(dataDir(), "repClist.rtm"), original);
+    EXPECT_TRUE(d->isVisible());
+
+    field<QComboBox>(d.get(), "output")->setCurrentIndex(ReportDialog::File);
+    const QString file = QDir(dataDir()).filePath("designed.PDF");
+    d->setText("fileName", file);
+    QTest::mouseClick(d->printButton(), Qt::LeftButton);
+    ASSERT_TRUE(QFile::exists(file));
+    QProcess text;
+    text.start("pdftotext", {file, "-"});
+    ASSERT_TRUE(text.waitForFinished(60000));
+    EXPECT_TRUE(QString::fromUtf8(text.readAllStandardOutput()).contains("Redesigned for owners"));
+}
+
+TEST_F(ReportDialogTest, ThePreviewListsTheReportsHeadingsWithTheirPages) {
+    for (int i = 0; i < 3; ++i) {
+        addClient(QStringLiteral("OWNER%1").arg(i));
+        db().execute(
+            "INSERT INTO ardata (clrecno, code, name) "
+            "SELECT record, :code, 'Tenant' FROM client WHERE code=:client",
+            {{":code", QStringLiteral("T%1").arg(i)},
+             {":client", QStringLiteral("OWNER%1").arg(i)}});
+    }
+    const ReportDefinition& def = *findReport(module::kPrintDebtorsList);
+    ReportCriteria criteria;
+    criteria.separatePages = true;
+    const PreparedReport report =
+        prepareReport(db(), {def.code, criteria, QDate(2024, 6, 30), "HARBOUR"});
+    const QString file = QDir(dataDir()).filePath("outline.pdf");
+    const PaintedReport painted =
+        renderReportPdf(report_templates::load(dataDir(), def.templateFile), report, file);
+    ASSERT_EQ(painted.outline.size(), 3U);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(painted.outline[size_t(i)].page, i);
+        EXPECT_TRUE(painted.outline[size_t(i)].title.contains(QStringLiteral("OWNER%1").arg(i)));
+    }
+    ReportPreview preview(file, def.caption, painted.outline);
+    form_test::showForm(&preview);
+    EXPECT_EQ(preview.outline()->topLevelItemCount(), 3);
+    EXPECT_EQ(preview.findAll("tenant"), 3);
+    EXPECT_EQ(preview.results()->count(), 3);
+    QTest::mouseClick(
+        preview.outline()->viewport(), Qt::LeftButton, {},
+        preview.outline()->visualItemRect(preview.outline()->topLevelItem(2)).center());
+    EXPECT_EQ(preview.currentPage(), 2);
 }
 
 }  // namespace
