@@ -16,7 +16,13 @@ std::vector<TextHit> findInPages(const std::function<QString(int page)>& pageTex
         for (qsizetype at = all.indexOf(text, 0, Qt::CaseInsensitive);
              at >= 0 && hits.size() < limit;
              at = all.indexOf(text, at + text.size(), Qt::CaseInsensitive)) {
-            const qsizetype from = std::max<qsizetype>(0, at - kContextChars);
+            qsizetype from = std::max<qsizetype>(0, at - kContextChars);
+            // The context starts with a whole word.
+            if (from > 0) {
+                const qsizetype space = all.indexOf(QLatin1Char(' '), from);
+                if (space >= 0 && space < at)
+                    from = space + 1;
+            }
             hits.push_back(
                 {page, all.mid(from, at - from + text.size() + kContextChars).simplified()});
         }

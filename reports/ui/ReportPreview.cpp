@@ -1,6 +1,7 @@
 #include "reports/ui/ReportPreview.h"
 
 #include "reports/TextSearch.h"
+#include "ui/FormButton.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -18,11 +19,11 @@
 
 namespace {
 
+// Without an icon theme the button shows its tip as its caption.
 QPushButton* button(const char* icon, const QString& tip, const char* name, QWidget* parent) {
-    auto* b = new QPushButton(QIcon::fromTheme(QString::fromLatin1(icon)), QString(), parent);
+    const bool themed = QIcon::hasThemeIcon(QString::fromLatin1(icon));
+    QPushButton* b = makeButton(parent, themed ? QString() : tip, name, themed ? icon : nullptr);
     b->setToolTip(tip);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
     return b;
 }
 
@@ -51,8 +52,7 @@ ReportPreview::ReportPreview(const QString& pdfFile, const QString& caption,
     searchText_->setObjectName(QStringLiteral("searchText"));
     searchText_->setPlaceholderText(QStringLiteral("Find text"));
     auto* find = button("edit-find", QStringLiteral("Find next"), "find", this);
-    auto* close = new QPushButton(QStringLiteral("Close"), this);
-    close->setAutoDefault(false);
+    QPushButton* close = makeButton(this, QStringLiteral("Close"), "close");
     for (QWidget* w :
          std::initializer_list<QWidget*>{first, prior, next, last, position_, zoomOut, zoomIn,
                                          pageWidth, wholePage, searchText_, find})
