@@ -1,6 +1,7 @@
 #include "masters/LookupKinds.h"
 
 #include "data/Database.h"
+#include "data/LookupLists.h"
 
 #include <array>
 #include <stdexcept>
@@ -34,23 +35,26 @@ const std::array<LookupKind, 10>& kinds() {
     static const QString code = QStringLiteral("Code");
     static const QString name = QStringLiteral("Name");
     static const std::array<LookupKind, 10> all = {{
-        {9800000, QStringLiteral("Selection for Clients"), codeList("client"), code, name, false},
-        {9800005, QStringLiteral("Selection for Accounts"), codeList("account"), code, name, false},
-        {9800010, QStringLiteral("Selection for Debtors"),
+        {lookupNumber(LookupList::Clients), QStringLiteral("Selection for Clients"),
+         codeList("client"), code, name, false},
+        {lookupNumber(LookupList::Accounts), QStringLiteral("Selection for Accounts"),
+         codeList("account"), code, name, false},
+        {lookupNumber(LookupList::Debtors), QStringLiteral("Selection for Debtors"),
          QStringLiteral("SELECT a.code, a.name, b.name AS clname FROM ardata a LEFT JOIN client b "
                         "ON (a.clrecno=b.record) ORDER BY a.code"),
          code, name, true},
-        {9800020, QStringLiteral("Selection for Billing Items"), codeList("billitem"), code, name,
-         false},
-        {9800025, QStringLiteral("Selection for Adjustment Types"), codeList("adjtype"), code, name,
-         false},
-        documentKind(9800030, QStringLiteral("Bill"), "bill"),
-        documentKind(9800035, QStringLiteral("Receipt"), "rct"),
-        documentKind(9800040, QStringLiteral("Credit Note"), "cn"),
-        documentKind(9800045, QStringLiteral("Debit Note"), "dn"),
+        {lookupNumber(LookupList::BillItems), QStringLiteral("Selection for Billing Items"),
+         codeList("billitem"), code, name, false},
+        {lookupNumber(LookupList::AdjustmentTypes),
+         QStringLiteral("Selection for Adjustment Types"), codeList("adjtype"), code, name, false},
+        documentKind(lookupNumber(LookupList::Bills), QStringLiteral("Bill"), "bill"),
+        documentKind(lookupNumber(LookupList::Receipts), QStringLiteral("Receipt"), "rct"),
+        documentKind(lookupNumber(LookupList::CreditNotes), QStringLiteral("Credit Note"), "cn"),
+        documentKind(lookupNumber(LookupList::DebitNotes), QStringLiteral("Debit Note"), "dn"),
         // Interest debit notes are reviewed before they are numbered, so the
         // unnumbered ones are listed too.
-        {9800050, QStringLiteral("Selection for Interest Debit Notes"),
+        {lookupNumber(LookupList::InterestDebitNotes),
+         QStringLiteral("Selection for Interest Debit Notes"),
          QStringLiteral("SELECT a.ref, b.name, '' AS clname FROM dn a LEFT JOIN ardata b "
                         "ON (a.arprecno=b.record) WHERE a.\"int\" ORDER BY a.ref"),
          QStringLiteral("Interest Debit Note Number"), QStringLiteral("Debtor's Name"), false},

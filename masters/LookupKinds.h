@@ -7,8 +7,7 @@ class Database;
 
 // One pick list of code fields: its caption, its rows and the captions of its
 // columns. The query returns the key, the name and, for debtors only, the
-// client's name. Lists go by the numbers the program has always given them,
-// which the forms' kit names.
+// client's name. Lists go by their numbers (data/LookupLists.h).
 struct LookupKind {
     int number;
     QString caption;

@@ -34,7 +34,7 @@
 
 namespace {
 
-constexpr int kDebtorLookup = 9800010;
+constexpr int kDebtorLookup = lookupNumber(LookupList::Debtors);
 
 std::vector<FieldDef> fieldsOf(const ReportDefinition& report) {
     return {

@@ -2,149 +2,78 @@
 
 #include "data/Session.h"
 #include "ui/AppContext.h"
-#include "ui/EnterNavigation.h"
-#include "ui/FieldEvents.h"
 #include "ui/FieldMarker.h"
-#include "ui/Guarded.h"
 #include "ui/MessageService.h"
 #include "ui/OverwriteLineEdit.h"
 
-#include <QFormLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QProxyStyle>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace {
 
-constexpr int kFieldWidth = 10;
 const QString kBlankReason = QStringLiteral("Field cannot be blank");
 
-// Masks the password with "*", as the office's operators know it.
-class StarPasswordStyle : public QProxyStyle {
-  public:
-    using QProxyStyle::QProxyStyle;
-    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
-                  QStyleHintReturn* returnData) const override {
-        if (hint == SH_LineEdit_PasswordCharacter)
-            return '*';
-        return QProxyStyle::styleHint(hint, option, widget, returnData);
-    }
-};
-
-class CheckScope {
-  public:
-    explicit CheckScope(bool& flag) : flag_(flag) { flag_ = true; }
-    ~CheckScope() { flag_ = false; }
-    CheckScope(const CheckScope&) = delete;
-    CheckScope& operator=(const CheckScope&) = delete;
-
-  private:
-    bool& flag_;
+const FieldDef kFields[] = {
+    {"name", "User &Name:", FieldKind::Text, 10},
+    {"password", "User &Password:", FieldKind::Secret, 10},
+    {.name = "module", .label = "", .kind = FieldKind::Label, .group = "Module Name"},
 };
 
 }  // namespace
 
 LoginDialog::LoginDialog(AppContext& ctx, qint64 moduleCode, const QString& caption,
                          QWidget* parent)
-    : QDialog(parent), ctx_(ctx), attempt_(ctx.session.db(), moduleCode, caption) {
+    : FieldForm(ctx, kFields, {}, parent), attempt_(ctx.session.db(), moduleCode, caption) {
     setWindowTitle(QStringLiteral("Module Access Verification"));
-    buildForm();
-    wireFields();
-    installEnterNavigation(this);
-    name_->setFocus();
+    setText("module", attempt_.moduleLine());
+    widgetAs<QLabel>("module")->setAlignment(Qt::AlignCenter);
+    saveButton()->setText(QStringLiteral("&OK"));
+    saveButton()->setIcon(QIcon::fromTheme(QStringLiteral("dialog-ok")));
+    hint_ = addButton(QStringLiteral("&Hint"), "hint", "help-hint", [this] { showHint(); });
+    widget("password")->setEnabled(false);
+
+    // Blank fields are marked as the operator types, so OK stays shut until both are filled.
+    for (const char* field : {"name", "password"}) {
+        setCheck(field, [this, field] {
+            return text(field).trimmed().isEmpty() ? kBlankReason : QString();
+        });
+        connect(widgetAs<QLineEdit>(field), &QLineEdit::textChanged, this,
+                [this, field] { markBlank(field); });
+        markBlank(field);
+    }
+    setLeave("name", [this] { nameLeft(); });
+    setLeave("password", [this] { passwordLeft(); });
+    focusFirstField();
 }
 
-void LoginDialog::buildForm() {
-    name_ = new OverwriteLineEdit(this);
-    name_->setMaxLength(kFieldWidth);
-    password_ = new QLineEdit(this);
-    password_->setMaxLength(kFieldWidth);
-    password_->setEchoMode(QLineEdit::Password);
-    auto* star = new StarPasswordStyle(QStringLiteral("Fusion"));
-    star->setParent(this);
-    password_->setStyle(star);
-    password_->setEnabled(false);
-
-    auto* fields = new QFormLayout;
-    fields->addRow(QStringLiteral("User &Name:"), name_);
-    fields->addRow(QStringLiteral("User &Password:"), password_);
-
-    auto* box = new QGroupBox(QStringLiteral("Module Name"), this);
-    module_ = new QLabel(attempt_.moduleLine(), box);
-    module_->setAlignment(Qt::AlignCenter);
-    auto* boxLayout = new QVBoxLayout(box);
-    boxLayout->addWidget(module_);
-
-    hint_ = new QPushButton(QIcon::fromTheme(QStringLiteral("help-hint")), QStringLiteral("&Hint"),
-                            this);
-    hint_->setAutoDefault(false);
-    ok_ =
-        new QPushButton(QIcon::fromTheme(QStringLiteral("dialog-ok")), QStringLiteral("&OK"), this);
-    ok_->setDefault(true);
-    cancel_ = new QPushButton(QIcon::fromTheme(QStringLiteral("dialog-cancel")),
-                              QStringLiteral("Cancel"), this);
-    cancel_->setAutoDefault(false);
-    // Cancelling must not count as leaving a field: no attempt is spent on it.
-    cancel_->setFocusPolicy(Qt::NoFocus);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(hint_);
-    buttons->addStretch();
-    buttons->addWidget(ok_);
-    buttons->addWidget(cancel_);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(fields);
-    layout->addWidget(box);
-    layout->addLayout(buttons);
-    setTabOrder(name_, password_);
-    setTabOrder(password_, hint_);
-    setTabOrder(hint_, ok_);
+OverwriteLineEdit* LoginDialog::nameField() const {
+    return widgetAs<OverwriteLineEdit>("name");
 }
 
-void LoginDialog::wireFields() {
-    marker_ = new FieldMarker(this);
-    marker_->addButton(ok_);
-    marker_->mark(name_, kBlankReason);
-    marker_->mark(password_, kBlankReason);
-    connect(name_, &QLineEdit::textChanged, this,
-            [this](const QString& text) { markBlank(name_, text); });
-    connect(password_, &QLineEdit::textChanged, this,
-            [this](const QString& text) { markBlank(password_, text); });
-    onLeave(name_, [this] { nameLeft(); });
-    onLeave(password_, [this] { passwordLeft(); });
-    connect(hint_, &QPushButton::clicked, this, &LoginDialog::showHint);
-    connect(ok_, &QPushButton::clicked, this, [this] { runGuarded(ctx_, [this] { confirm(); }); });
-    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+QLineEdit* LoginDialog::passwordField() const {
+    return widgetAs<QLineEdit>("password");
 }
 
-QString LoginDialog::moduleLine() const {
-    return module_->text();
-}
-
-void LoginDialog::markBlank(QWidget* field, const QString& text) {
-    marker_->set(field, text.trimmed().isEmpty() ? kBlankReason : QString());
+void LoginDialog::markBlank(const char* field) {
+    marker().set(widget(field), text(field).trimmed().isEmpty() ? kBlankReason : QString());
 }
 
 void LoginDialog::tell(const LoginCheck& check) {
     if (check.message.isEmpty())
         return;
     if (check.step == LoginStep::Refused) {
-        ctx_.messages.information(check.message);
+        context().messages.information(check.message);
     } else {
-        ctx_.messages.warning(check.message);
+        context().messages.warning(check.message);
     }
 }
 
 void LoginDialog::nameLeft() {
-    if (checking_ || !isVisible())
+    if (!isVisible())
         return;
-    CheckScope scope(checking_);
-    const LoginCheck check = attempt_.checkName(name_->text());
-    password_->clear();
-    password_->setEnabled(check.step == LoginStep::Passed);
+    const LoginCheck check = attempt_.checkName(text("name"));
+    passwordField()->clear();
+    passwordField()->setEnabled(check.step == LoginStep::Passed);
     tell(check);
     switch (check.step) {
         case LoginStep::Blank:
@@ -153,20 +82,19 @@ void LoginDialog::nameLeft() {
             reject();
             return;
         case LoginStep::Passed:
-            password_->setFocus();
+            moveFocus(passwordField());
             return;
         case LoginStep::Refused:
         case LoginStep::TryAgain:
-            name_->setFocus();
+            moveFocus(nameField());
             return;
     }
 }
 
 void LoginDialog::passwordLeft() {
-    if (checking_ || !isVisible())
+    if (!isVisible())
         return;
-    CheckScope scope(checking_);
-    const LoginCheck check = attempt_.checkPassword(password_->text());
+    const LoginCheck check = attempt_.checkPassword(text("password"));
     tell(check);
     switch (check.step) {
         case LoginStep::Blank:
@@ -175,24 +103,25 @@ void LoginDialog::passwordLeft() {
             reject();
             return;
         case LoginStep::Passed:
-            ok_->setFocus();
+            moveFocus(okButton());
             return;
         case LoginStep::Refused:
-            name_->setFocus();
+            moveFocus(nameField());
             return;
         case LoginStep::TryAgain:
-            password_->clear();
-            password_->setFocus();
+            passwordField()->clear();
+            moveFocus(passwordField());
             return;
     }
 }
 
 void LoginDialog::showHint() {
-    ctx_.messages.information(LoginAttempt::hintText(ctx_.session.config().defaultUserLetter));
-    name_->setFocus();
+    context().messages.information(
+        LoginAttempt::hintText(context().session.config().defaultUserLetter));
+    moveFocus(nameField());
 }
 
-void LoginDialog::confirm() {
+void LoginDialog::save() {
     const std::optional<LoginUser> passed = attempt_.user();
     if (!passed)
         return;

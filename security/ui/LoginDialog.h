@@ -1,19 +1,14 @@
 #pragma once
 
 #include "security/LoginAttempt.h"
+#include "ui/FieldForm.h"
 
-#include <QDialog>
-
-class QLabel;
 class QLineEdit;
-class QPushButton;
-class FieldMarker;
 class OverwriteLineEdit;
-struct AppContext;
 
 // "Module Access Verification": a user name and password for one module, at
 // start-up, for "Login New User" or to approve a single guarded action.
-class LoginDialog : public QDialog {
+class LoginDialog : public FieldForm {
     Q_OBJECT
   public:
     LoginDialog(AppContext& ctx, qint64 moduleCode, const QString& caption,
@@ -22,33 +17,23 @@ class LoginDialog : public QDialog {
     // The user who passed; only meaningful after the dialog was accepted.
     LoginUser user() const { return user_; }
 
-    OverwriteLineEdit* nameField() const { return name_; }
-    QLineEdit* passwordField() const { return password_; }
-    QPushButton* okButton() const { return ok_; }
+    OverwriteLineEdit* nameField() const;
+    QLineEdit* passwordField() const;
+    QPushButton* okButton() const { return saveButton(); }
     QPushButton* hintButton() const { return hint_; }
-    QString moduleLine() const;
+    QString moduleLine() const { return text("module"); }
+
+  protected:
+    void save() override;
 
   private:
-    void buildForm();
-    void wireFields();
+    void markBlank(const char* field);
     void nameLeft();
     void passwordLeft();
     void showHint();
-    void confirm();
     void tell(const LoginCheck& check);
-    void markBlank(QWidget* field, const QString& text);
 
-    AppContext& ctx_;
     LoginAttempt attempt_;
     LoginUser user_;
-    FieldMarker* marker_ = nullptr;
-    OverwriteLineEdit* name_ = nullptr;
-    QLineEdit* password_ = nullptr;
-    QLabel* module_ = nullptr;
     QPushButton* hint_ = nullptr;
-    QPushButton* ok_ = nullptr;
-    QPushButton* cancel_ = nullptr;
-    // Set while a field's check moves the focus, so the field that loses it
-    // on the way is not checked as if the operator had left it.
-    bool checking_ = false;
 };
