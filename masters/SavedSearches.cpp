@@ -1,6 +1,7 @@
 #include "masters/SavedSearches.h"
 
 #include "data/Database.h"
+#include "data/Refusal.h"
 
 namespace saved_searches {
 
@@ -34,28 +35,32 @@ QString nameProblem(Database& db, const QString& name, std::optional<qint64> sel
     return {};
 }
 
-std::optional<qint64> add(Database& db, const QString& name, const QString& script,
-                          QString& problem) {
-    problem = nameProblem(db, name);
+namespace {
+
+void refuseName(const QString& problem) {
     if (!problem.isEmpty())
-        return std::nullopt;
+        throw Refusal(problem, QStringLiteral("name"));
+}
+
+}  // namespace
+
+qint64 add(Database& db, const QString& name, const QString& script) {
+    refuseName(nameProblem(db, name));
     db.execute(QStringLiteral("INSERT INTO srchcmd (name, script) VALUES (:name, :script)"),
                {{":name", name}, {":script", script.isEmpty() ? QVariant() : QVariant(script)}});
     return db.lastInsertId();
 }
 
-std::optional<qint64> update(Database& db, std::optional<qint64> current, const QString& name,
-                             const QString& script, QString& problem) {
+qint64 update(Database& db, std::optional<qint64> current, const QString& name,
+              const QString& script) {
     if (!current)
-        return add(db, name, script, problem);
-    problem = nameProblem(db, name, current);
-    if (!problem.isEmpty())
-        return std::nullopt;
+        return add(db, name, script);
+    refuseName(nameProblem(db, name, current));
     db.execute(QStringLiteral("UPDATE srchcmd SET name=:name, script=:script WHERE record=:record"),
                {{":name", name},
                 {":script", script.isEmpty() ? QVariant() : QVariant(script)},
                 {":record", *current}});
-    return current;
+    return *current;
 }
 
 void remove(Database& db, qint64 record) {

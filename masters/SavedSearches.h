@@ -55,13 +55,12 @@ std::vector<Field> fields(Database& db);
 // saved search being renamed, which may keep its own name.
 QString nameProblem(Database& db, const QString& name, std::optional<qint64> self = std::nullopt);
 
-// Each returns the record stored, or throws DbError; a name problem is
-// returned through `problem` and nothing is written.
-std::optional<qint64> add(Database& db, const QString& name, const QString& script,
-                          QString& problem);
+// Each returns the record stored; a name problem is refused (Refusal on the
+// field "name") and nothing is written.
+qint64 add(Database& db, const QString& name, const QString& script);
 // With no current saved search, Update adds one.
-std::optional<qint64> update(Database& db, std::optional<qint64> current, const QString& name,
-                             const QString& script, QString& problem);
+qint64 update(Database& db, std::optional<qint64> current, const QString& name,
+              const QString& script);
 void remove(Database& db, qint64 record);
 
 }  // namespace saved_searches

@@ -1,9 +1,11 @@
 #include "masters/ui/PropertySearchForm.h"
 
+#include "data/Refusal.h"
 #include "data/Session.h"
 #include "masters/PropertySearch.h"
 #include "masters/ui/PropertySearchHelp.h"
 #include "ui/AppContext.h"
+#include "ui/FormButton.h"
 #include "ui/GridKeys.h"
 #include "ui/Guarded.h"
 #include "ui/Hourglass.h"
@@ -81,15 +83,11 @@ void PropertySearchForm::build() {
         addButton(QStringLiteral("De&lete"), "delete", &PropertySearchForm::deleteSearch));
     buttons->addWidget(addButton(QStringLiteral("&Help"), "help", &PropertySearchForm::showHelp));
     buttons->addStretch();
-    auto* close = new QPushButton(QStringLiteral("Close"), this);
-    close->setObjectName(QStringLiteral("close"));
-    close->setAutoDefault(false);
+    QPushButton* close = makeButton(this, QStringLiteral("Close"), "close");
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     buttons->addWidget(close);
     buttons_.push_back(close);
-    cancel_ = new QPushButton(QStringLiteral("Ca&ncel"), this);
-    cancel_->setObjectName(QStringLiteral("cancel"));
-    cancel_->setAutoDefault(false);
+    cancel_ = makeButton(this, QStringLiteral("Ca&ncel"), "cancel");
     cancel_->setEnabled(false);
     connect(cancel_, &QPushButton::clicked, this, [this] { cancelRequested_ = true; });
     buttons->addWidget(cancel_);
@@ -113,9 +111,7 @@ void PropertySearchForm::build() {
 
 QPushButton* PropertySearchForm::addButton(const QString& text, const char* name,
                                            void (PropertySearchForm::*act)()) {
-    auto* button = new QPushButton(text, this);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setAutoDefault(false);
+    QPushButton* button = makeButton(this, text, name);
     connect(button, &QPushButton::clicked, this,
             [this, act] { runGuarded(ctx_, [&] { (this->*act)(); }); });
     buttons_.push_back(button);
@@ -220,26 +216,26 @@ void PropertySearchForm::search() {
     command_->setFocus();
 }
 
-void PropertySearchForm::addSearch() {
-    QString problem;
-    const std::optional<qint64> added =
-        saved_searches::add(ctx_.session.db(), name_->text(), command_->toPlainText(), problem);
-    if (!added) {
-        ctx_.messages.warning(problem);
-        return;
+// A refused name is a warning here, as it always was on this form.
+void PropertySearchForm::saveSearch(const std::function<qint64()>& store) {
+    try {
+        reload(store());
+    } catch (const Refusal& refused) {
+        ctx_.messages.warning(refused.message());
     }
-    reload(added);
+}
+
+void PropertySearchForm::addSearch() {
+    saveSearch([this] {
+        return saved_searches::add(ctx_.session.db(), name_->text(), command_->toPlainText());
+    });
 }
 
 void PropertySearchForm::updateSearch() {
-    QString problem;
-    const std::optional<qint64> saved = saved_searches::update(
-        ctx_.session.db(), currentSearch(), name_->text(), command_->toPlainText(), problem);
-    if (!saved) {
-        ctx_.messages.warning(problem);
-        return;
-    }
-    reload(saved);
+    saveSearch([this] {
+        return saved_searches::update(ctx_.session.db(), currentSearch(), name_->text(),
+                                      command_->toPlainText());
+    });
 }
 
 void PropertySearchForm::deleteSearch() {

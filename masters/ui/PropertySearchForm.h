@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QElapsedTimer>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -38,6 +39,7 @@ class PropertySearchForm : public QDialog {
     QPushButton* addButton(const QString& text, const char* name,
                            void (PropertySearchForm::*act)());
     void reload(std::optional<qint64> select);
+    void saveSearch(const std::function<qint64()>& store);
     void showSearch(int row);
     std::optional<qint64> currentSearch() const;
     void setBusy(bool busy);

@@ -1,5 +1,6 @@
 #include "data/DbError.h"
 #include "data/Money.h"
+#include "data/Refusal.h"
 #include "masters/PropertySearch.h"
 #include "masters/SavedSearches.h"
 #include "tests/QtPrinters.h"
@@ -166,21 +167,25 @@ TEST_F(PropertySearchTest, SeededSearchesAndFieldExamplesRun) {
 
 TEST_F(PropertySearchTest, SavedSearchesKeepTheirNamesUnique) {
     const std::size_t seeded = saved_searches::list(db()).size();
-    QString problem;
-    const std::optional<qint64> added =
-        saved_searches::update(db(), std::nullopt, "Big", "rooms>5", problem);
-    ASSERT_TRUE(added.has_value()) << problem.toStdString();
-    EXPECT_FALSE(saved_searches::add(db(), "Big", "rooms>6", problem).has_value());
-    EXPECT_EQ(problem, QStringLiteral("Duplicate name found"));
-    EXPECT_FALSE(saved_searches::add(db(), "  ", "rooms>6", problem).has_value());
-    EXPECT_EQ(problem, QStringLiteral("Name cannot be blank"));
-    EXPECT_TRUE(saved_searches::update(db(), added, "Big", "rooms>6", problem).has_value())
-        << problem.toStdString();
-    EXPECT_FALSE(
-        saved_searches::update(db(), added, "Where there are 5 rooms", "x", problem).has_value());
-    EXPECT_EQ(problem, QStringLiteral("Duplicate name found"));
+    const qint64 added = saved_searches::update(db(), std::nullopt, "Big", "rooms>5");
+    const auto refusal = [](const std::function<void()>& work) {
+        try {
+            work();
+        } catch (const Refusal& refused) {
+            EXPECT_EQ(refused.field(), QStringLiteral("name"));
+            return refused.message();
+        }
+        return QStringLiteral("not refused");
+    };
+    EXPECT_EQ(refusal([&] { saved_searches::add(db(), "Big", "rooms>6"); }),
+              QStringLiteral("Duplicate name found"));
+    EXPECT_EQ(refusal([&] { saved_searches::add(db(), "  ", "rooms>6"); }),
+              QStringLiteral("Name cannot be blank"));
+    EXPECT_EQ(saved_searches::update(db(), added, "Big", "rooms>6"), added);
+    EXPECT_EQ(refusal([&] { saved_searches::update(db(), added, "Where there are 5 rooms", "x"); }),
+              QStringLiteral("Duplicate name found"));
     EXPECT_EQ(saved_searches::list(db()).size(), seeded + 1);
-    saved_searches::remove(db(), *added);
+    saved_searches::remove(db(), added);
     EXPECT_EQ(saved_searches::list(db()).size(), seeded);
 }
 
