@@ -8,7 +8,8 @@ namespace {
 // The client's details come from the client row, so a ledger row whose client
 // is gone has no code and falls outside every range, as it does in the list.
 const QString kLedgerSql = QStringLiteral(
-    "SELECT a.record, a.clrecno, a.date, a.ref, a.ref2, a.chqno, a.\"desc\", a.debit, a.credit, "
+    "SELECT a.record AS record, a.clrecno AS clrecno, a.date AS date, a.ref, a.ref2, a.chqno, "
+    "a.\"desc\", a.debit, a.credit, "
     "a.trantype, a.tranrecno, a.debit-a.credit AS bal, b.code, b.name, b.add1, b.add2, b.add3, "
     "b.propname, 'B' AS sortorder "
     "FROM cledger a JOIN client b ON (a.clrecno=b.record) "

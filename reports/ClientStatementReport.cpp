@@ -20,7 +20,7 @@ const QString kBankRowsSql = QStringLiteral(
     "GROUP BY b.code "
     "ORDER BY clcode, sortorder, trantype");
 
-const QStringList kDetails = {"clcode", "clname", "add1",   "add2",
+const QStringList kDetails = {"clcode", "clname",   "add1",   "add2",
                               "add3",   "propname", "accode", "acname"};
 
 ReportRows summaryShape() {

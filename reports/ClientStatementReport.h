@@ -1,9 +1,12 @@
 #pragma once
 
+#include "data/Money.h"
 #include "reports/ReportCriteria.h"
 #include "reports/ReportRows.h"
 
 #include <array>
+#include <utility>
+#include <vector>
 
 class Database;
 

@@ -56,8 +56,8 @@ std::array<QDate, 12> fiscalMonths(int firstMonth, int year) {
 }
 
 QDate fiscalYearStart(Database& db) {
-    Query q = db.query(
-        QStringLiteral("SELECT fiscal1, curryear FROM prefer ORDER BY record LIMIT 1"));
+    Query q =
+        db.query(QStringLiteral("SELECT fiscal1, curryear FROM prefer ORDER BY record LIMIT 1"));
     if (!q.next())
         return {};
     return QDate(int(q.integer(1)), int(q.integer(0)), 1);
@@ -77,9 +77,10 @@ FamilyRows incomeExpensesRows(Database& db, const ReportCriteria& criteria) {
     QHash<QString, size_t> column;
     for (size_t k = 0; k < months.size(); ++k) {
         const QDate m = months[k];
-        family.control.emplace_back(
-            QStringLiteral("sstr%1").arg(k + 1),
-            QStringLiteral("%1 %2").arg(QLatin1String(kShortMonths[size_t(m.month() - 1)])).arg(m.year()));
+        family.control.emplace_back(QStringLiteral("sstr%1").arg(k + 1),
+                                    QStringLiteral("%1 %2")
+                                        .arg(QLatin1String(kShortMonths[size_t(m.month() - 1)]))
+                                        .arg(m.year()));
         column.insert(m.toString(QStringLiteral("yyyy-MM")), kTextFields.size() + k);
     }
     family.control.emplace_back(QStringLiteral("repdate"), criteria.to);

@@ -9,7 +9,8 @@
 namespace {
 
 const QString kLedgerSql = QStringLiteral(
-    "SELECT a.record, a.arprecno, a.ref, a.ref2, a.chqno, a.date, a.amt, a.trantype, "
+    "SELECT a.record AS record, a.arprecno, a.ref, a.ref2, a.chqno, a.date AS date, a.amt, "
+    "a.trantype, "
     "a.tranrecno, a.isint, c.code AS clcode, c.name AS clname, c.add1, c.add2, c.add3, "
     "c.propname, b.code AS drcode, b.floor, b.name AS drname, 'B' AS sortorder "
     "FROM arledger a JOIN ardata b ON (a.arprecno=b.record) JOIN client c ON (b.clrecno=c.record) "

@@ -41,8 +41,7 @@ std::vector<FieldDef> fieldsOf(const ReportDefinition& report) {
         {"debtorTo", "Endin&g:", FieldKind::Text, 10, true, Editable::Always, 0, 0, 0,
          kDebtorLookup},
         {"dateFrom", "St&arting:", FieldKind::Date},
-        {"dateTo", report.dates == DateMode::TwelveMonths ? "Fro&m:" : "En&ding:",
-         FieldKind::Date},
+        {"dateTo", report.dates == DateMode::TwelveMonths ? "Fro&m:" : "En&ding:", FieldKind::Date},
         {"output", "Output:", FieldKind::Choice},
         {"fileName", "&File:", FieldKind::Text, 100},
         {"separatePage", "Separate Pa&ge", FieldKind::Check},
@@ -166,8 +165,7 @@ QString ReportDialog::dateProblem(bool startingLeft) {
     // A hidden starting date holds 01/01/1980 and is not used, so it is
     // neither checked nor marked: only the one date shown is.
     if (report_.dates == DateMode::SingleDate || report_.dates == DateMode::TwelveMonths) {
-        return reportDateProblems(date("dateTo"), date("dateTo"), false, prefer.date1,
-                                  prefer.date2)
+        return reportDateProblems(date("dateTo"), date("dateTo"), false, prefer.date1, prefer.date2)
             .to;
     }
     const ReportDateProblems p = reportDateProblems(date("dateFrom"), date("dateTo"), startingLeft,

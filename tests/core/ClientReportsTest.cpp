@@ -24,37 +24,39 @@ class ClientReportsTest : public DocumentFixture {
         return c;
     }
 
-    void clientEntry(qint64 client, QDate date, const QString& desc, qint64 debit,
-                     qint64 credit) {
-        db().execute("INSERT INTO cledger (clrecno, date, \"desc\", debit, credit, trantype) "
-                     "VALUES (:c, :d, :desc, :dr, :cr, 'CL')",
-                     {{":c", client},
-                      {":d", date},
-                      {":desc", desc},
-                      {":dr", QVariant::fromValue(cents(debit))},
-                      {":cr", QVariant::fromValue(cents(credit))}});
+    void clientEntry(qint64 client, QDate date, const QString& desc, qint64 debit, qint64 credit) {
+        db().execute(
+            "INSERT INTO cledger (clrecno, date, \"desc\", debit, credit, trantype) "
+            "VALUES (:c, :d, :desc, :dr, :cr, 'CL')",
+            {{":c", client},
+             {":d", date},
+             {":desc", desc},
+             {":dr", QVariant::fromValue(cents(debit))},
+             {":cr", QVariant::fromValue(cents(credit))}});
     }
 
     void debtorEntry(qint64 debtor, QDate date, const QString& type, qint64 amt) {
-        db().execute("INSERT INTO arledger (arprecno, ref, date, amt, trantype, tranrecno) "
-                     "VALUES (:a, :ref, :d, :amt, :t, 0)",
-                     {{":a", debtor},
-                      {":ref", type + date.toString("MMdd")},
-                      {":d", date},
-                      {":amt", QVariant::fromValue(cents(amt))},
-                      {":t", type}});
+        db().execute(
+            "INSERT INTO arledger (arprecno, ref, date, amt, trantype, tranrecno) "
+            "VALUES (:a, :ref, :d, :amt, :t, 0)",
+            {{":a", debtor},
+             {":ref", type + date.toString("MMdd")},
+             {":d", date},
+             {":amt", QVariant::fromValue(cents(amt))},
+             {":t", type}});
     }
 
     void accountEntry(const QString& account, qint64 client, QDate date, const QString& type,
                       qint64 debit, qint64 credit) {
-        db().execute("INSERT INTO acledger (acrecno, clrecno, date, debit, credit, trantype) "
-                     "VALUES (:ac, :c, :d, :dr, :cr, :t)",
-                     {{":ac", this->account(account)},
-                      {":c", client},
-                      {":d", date},
-                      {":dr", QVariant::fromValue(cents(debit))},
-                      {":cr", QVariant::fromValue(cents(credit))},
-                      {":t", type}});
+        db().execute(
+            "INSERT INTO acledger (acrecno, clrecno, date, debit, credit, trantype) "
+            "VALUES (:ac, :c, :d, :dr, :cr, :t)",
+            {{":ac", this->account(account)},
+             {":c", client},
+             {":d", date},
+             {":dr", QVariant::fromValue(cents(debit))},
+             {":cr", QVariant::fromValue(cents(credit))},
+             {":t", type}});
     }
 
     static QString shown(const QVariant& v, FieldType type) {
@@ -252,22 +254,27 @@ TEST_F(ClientReportsTest, StatementBucketsFollowSortOrderTypeAndSign) {
         B bucket;
     };
     const std::vector<Case> cases = {
-        {"A", "", 500, B::BroughtForward},       {"B", "RT", 500, B::ReceiptsFromDebtors},
-        {"B", "XX", 500, B::OtherReceipts},      {"C", "CL", 1, B::ReceiptsFromClient},
-        {"C", "CL", -1, B::PaymentsToClient},    {"C", "CL", 0, B::PaymentsToClient},
-        {"C", "CON", -500, B::PaymentsToContractors}, {"C", "DN", 500, B::OtherPayments},
+        {"A", "", 500, B::BroughtForward},
+        {"B", "RT", 500, B::ReceiptsFromDebtors},
+        {"B", "XX", 500, B::OtherReceipts},
+        {"C", "CL", 1, B::ReceiptsFromClient},
+        {"C", "CL", -1, B::PaymentsToClient},
+        {"C", "CL", 0, B::PaymentsToClient},
+        {"C", "CON", -500, B::PaymentsToContractors},
+        {"C", "DN", 500, B::OtherPayments},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(statementBucket(QLatin1String(c.sortorder), QLatin1String(c.type),
-                                  cents(c.cents)),
-                  c.bucket)
+        EXPECT_EQ(
+            statementBucket(QLatin1String(c.sortorder), QLatin1String(c.type), cents(c.cents)),
+            c.bucket)
             << c.sortorder << c.type << c.cents;
     }
 }
 
 TEST_F(ClientReportsTest, IncomeAndExpensesSpreadTheFiscalYearOverTwelveColumns) {
-    db().execute("INSERT INTO account (code, name, incexp, actype) VALUES "
-                 "('REPA', 'Repairs', 1, 'EX'), ('NOSUM', 'Not summarised', 0, 'IN')");
+    db().execute(
+        "INSERT INTO account (code, name, incexp, actype) VALUES "
+        "('REPA', 'Repairs', 1, 'EX'), ('NOSUM', 'Not summarised', 0, 'IN')");
     accountEntry("RENT", client, {2024, 7, 15}, "BL", 0, 100000);
     accountEntry("RENT", client, {2025, 6, 10}, "BL", 0, 50000);
     accountEntry("RENT", client, {2024, 6, 30}, "BL", 0, 777);
@@ -330,19 +337,19 @@ TEST_F(ClientReportsTest, PrintingLeavesTheBooksAsTheyWere) {
 
     const auto books = [this] {
         std::vector<std::string> all;
-        for (const char* table : {"arledger", "acledger", "cledger", "bill", "billdet", "rct",
-                                  "rctdet", "cn", "cndet", "dn", "dndet", "cltran", "client",
-                                  "ardata", "account", "prefer"}) {
-            const std::vector<std::string> rows =
-                tableLines(QStringLiteral("SELECT '%1', * FROM %1 ORDER BY record").arg(table));
+        for (const char* table :
+             {"arledger", "acledger", "cledger", "bill", "billdet", "rct", "rctdet", "cn", "cndet",
+              "dn", "dndet", "cltran", "client", "ardata", "account", "prefer"}) {
+            const std::vector<std::string> rows = tableLines(
+                QStringLiteral("SELECT '%1', * FROM %1 ORDER BY record").arg(QLatin1String(table)));
             all.insert(all.end(), rows.begin(), rows.end());
         }
         return all;
     };
     const std::vector<std::string> before = books();
-    for (qint64 code : {module::kPrintClientsLedger, module::kPrintOutstandingAccounts,
-                        module::kPrintClientsStatementOfAccounts,
-                        module::kPrintIncomeAndExpensesReport}) {
+    for (qint64 code :
+         {module::kPrintClientsLedger, module::kPrintOutstandingAccounts,
+          module::kPrintClientsStatementOfAccounts, module::kPrintIncomeAndExpensesReport}) {
         EXPECT_FALSE(prepare(code, period(kJune, {2024, 6, 30})).rows().empty()) << code;
     }
     EXPECT_EQ(books(), before);

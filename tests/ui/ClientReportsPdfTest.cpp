@@ -24,18 +24,21 @@ class ClientReportsPdfTest : public DataDirFixture {
         const qint64 client = addClient("OWNER");
         const qint64 debtor = addDebtor(client, "T1", "Tenant One");
         db().execute("UPDATE prefer SET fiscal1=7, curryear=2024");
-        db().execute("INSERT INTO cledger (clrecno, date, \"desc\", debit, credit, trantype) "
-                     "VALUES (:c, '2024-06-05', 'Collected', 123456, 0, 'CL')",
-                     {{":c", client}});
-        db().execute("INSERT INTO arledger (arprecno, ref, date, amt, trantype, tranrecno) "
-                     "VALUES (:d, 'B1', '2024-05-02', 30000, 'BL', 0), "
-                     "(:d, 'B2', '2024-06-02', 50000, 'BL', 0)",
-                     {{":d", debtor}});
-        db().execute("INSERT INTO acledger (acrecno, clrecno, date, debit, credit, trantype) "
-                     "VALUES ((SELECT record FROM account WHERE code='BANK'), :c, '2024-06-09', "
-                     "77700, 0, 'RT'), ((SELECT record FROM account WHERE code='RENT'), :c, "
-                     "'2024-07-15', 0, 250000, 'BL')",
-                     {{":c", client}});
+        db().execute(
+            "INSERT INTO cledger (clrecno, date, \"desc\", debit, credit, trantype) "
+            "VALUES (:c, '2024-06-05', 'Collected', 123456, 0, 'CL')",
+            {{":c", client}});
+        db().execute(
+            "INSERT INTO arledger (arprecno, ref, date, amt, trantype, tranrecno) "
+            "VALUES (:d, 'B1', '2024-05-02', 30000, 'BL', 0), "
+            "(:d, 'B2', '2024-06-02', 50000, 'BL', 0)",
+            {{":d", debtor}});
+        db().execute(
+            "INSERT INTO acledger (acrecno, clrecno, date, debit, credit, trantype) "
+            "VALUES ((SELECT record FROM account WHERE code='BANK'), :c, '2024-06-09', "
+            "77700, 0, 'RT'), ((SELECT record FROM account WHERE code='RENT'), :c, "
+            "'2024-07-15', 0, 250000, 'BL')",
+            {{":c", client}});
     }
 
     CliRun report(const QStringList& arguments) {
@@ -87,12 +90,14 @@ TEST_F(ClientReportsPdfTest, EachOwnersReportPrintsItsTitleAndFiguresAndItsCsvHo
         const QString text = pdfText(pdf);
         EXPECT_TRUE(text.contains(QLatin1String(c.title))) << text.toStdString();
         for (const QString& figure : c.pdfFigures)
-            EXPECT_TRUE(text.contains(figure)) << figure.toStdString() << "\n" << text.toStdString();
+            EXPECT_TRUE(text.contains(figure)) << figure.toStdString() << "\n"
+                                               << text.toStdString();
         QFile file(csv);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         const QString rows = QString::fromUtf8(file.readAll());
         for (const QString& figure : c.csvFigures)
-            EXPECT_TRUE(rows.contains(figure)) << figure.toStdString() << "\n" << rows.toStdString();
+            EXPECT_TRUE(rows.contains(figure)) << figure.toStdString() << "\n"
+                                               << rows.toStdString();
     }
 }
 

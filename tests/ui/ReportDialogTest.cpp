@@ -148,11 +148,13 @@ TEST_F(ReportDialogTest, OwnersReportsCheckOnlyTheDateTheyShowAndPrint) {
     db().execute("UPDATE prefer SET date1=:d1, date2=:d2, fiscal1=7, curryear=2024",
                  {{":d1", QDate(2024, 1, 1)}, {":d2", QDate(2024, 12, 31)}});
     addClient("OWNER");
-    db().execute("INSERT INTO ardata (clrecno, code, name) "
-                 "VALUES ((SELECT record FROM client WHERE code='OWNER'), 'T1', 'Tenant One')");
-    db().execute("INSERT INTO arledger (arprecno, ref, date, amt, trantype, tranrecno) "
-                 "VALUES ((SELECT record FROM ardata WHERE code='T1'), 'B1', '2024-06-02', "
-                 "50000, 'BL', 0)");
+    db().execute(
+        "INSERT INTO ardata (clrecno, code, name) "
+        "VALUES ((SELECT record FROM client WHERE code='OWNER'), 'T1', 'Tenant One')");
+    db().execute(
+        "INSERT INTO arledger (arprecno, ref, date, amt, trantype, tranrecno) "
+        "VALUES ((SELECT record FROM ardata WHERE code='T1'), 'B1', '2024-06-02', "
+        "50000, 'BL', 0)");
 
     const auto outstanding = dialog(module::kPrintOutstandingAccounts);
     EXPECT_FALSE(shown(*outstanding, "dateFrom"));
