@@ -1,4 +1,5 @@
 #include "cli/CliSupport.h"
+#include "data/DateUtil.h"
 #include "data/Refusal.h"
 #include "data/Session.h"
 #include "reports/IncomeExpensesReport.h"
@@ -121,6 +122,9 @@ int cmdReport(const CliOptions& o) {
     // fiscal year's first day, is the date the report shows.
     if (def->dates == DateMode::TwelveMonths)
         criteria->from = criteria->to = r.from.value_or(fiscalYearStart(s->session().db()));
+    // A single date has no starting date to come before it, as in the dialog.
+    if (def->dates == DateMode::SingleDate)
+        criteria->from = earliestDate();
     if (criteria->to < criteria->from) {
         cliErr() << "quillctl: Ending date must be later than or equal to the starting date"
                  << Qt::endl;

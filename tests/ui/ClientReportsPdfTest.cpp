@@ -41,9 +41,11 @@ class ClientReportsPdfTest : public DataDirFixture {
             {{":c", client}});
     }
 
+    // The program date lies in the month after the one reported, as when an
+    // office prints the month just closed.
     CliRun report(const QStringList& arguments) {
         return runCapturedIn(dataDir().path(),
-                             QStringList{"--program-date", "30/06/2024", "report"} + arguments);
+                             QStringList{"--program-date", "15/07/2024", "report"} + arguments);
     }
 };
 
