@@ -1,7 +1,9 @@
 #include "bench/BenchSupport.h"
 #include "data/Database.h"
+#include "data/DateUtil.h"
 #include "data/ModuleCodes.h"
 #include "data/Session.h"
+#include "reports/IncomeExpensesReport.h"
 #include "reports/ReportPreparation.h"
 #include "reports/ReportRenderer.h"
 #include "reports/ReportTemplates.h"
@@ -11,10 +13,15 @@
 #include <QPdfWriter>
 #include <QTemporaryDir>
 
-// The debtors' list of a demo office against its floors:
-//   quill_report_bench OFFICE_DIR prepare-debtors-list|render-debtors-list
-// Preparing it against one SQL pass over the same rows; rendering it to PDF
-// against drawing the same lines straight onto PDF pages.
+#include <algorithm>
+
+// The reports of a demo office against their floors:
+//   quill_report_bench OFFICE_DIR OPERATION
+// prepare-debtors-list, prepare-outstanding, prepare-client-statement and
+// prepare-income-expenses against one SQL pass over the same rows (and, for
+// the outstanding accounts, the same writes of sumos); render-debtors-list
+// and render-outstanding to PDF against drawing the same lines straight onto
+// PDF pages.
 namespace {
 
 using bench::Bare;
@@ -26,6 +33,118 @@ ReportRequest debtorsList(Session& session) {
     r.criteria = defaultCriteria(r.programDate);
     r.companyName = session.state().companyName;
     return r;
+}
+
+// The last month the office worked, for every client.
+ReportRequest ownersReport(Session& session, qint64 code) {
+    ReportRequest r;
+    r.code = code;
+    r.programDate = session.state().programDate;
+    r.criteria.to = r.programDate.addDays(-1);
+    r.criteria.from = QDate(r.criteria.to.year(), r.criteria.to.month(), 1);
+    r.companyName = session.state().companyName;
+    return r;
+}
+
+// Steps through every row reading every column; returns the number of rows.
+size_t readAll(sqlite3_stmt* q) {
+    size_t rows = 0;
+    while (sqlite3_step(q) == SQLITE_ROW) {
+        for (int c = 0; c < sqlite3_column_count(q); ++c)
+            sqlite3_column_text(q, c);
+        ++rows;
+    }
+    sqlite3_reset(q);
+    return rows;
+}
+
+void bindDates(sqlite3_stmt* q, const QDate& from, const QDate& to) {
+    const QByteArray first = from.toString(Qt::ISODate).toUtf8();
+    const QByteArray last = to.toString(Qt::ISODate).toUtf8();
+    sqlite3_bind_text(q, 1, first.constData(), int(first.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(q, 2, last.constData(), int(last.size()), SQLITE_TRANSIENT);
+}
+
+// The month's debtors' ledger rows with the arrears of each debtor, summed
+// per debtor into sumos in one transaction.
+size_t floorOutstanding(Bare& b, const ReportCriteria& c) {
+    sqlite3_stmt* q = b.st(
+        "SELECT c.code, b.code, a.trantype, a.amt, a.*, c.name, c.add1, c.add2, c.add3, "
+        "c.propname, b.floor, b.name FROM arledger a JOIN ardata b ON a.arprecno=b.record "
+        "JOIN client c ON b.clrecno=c.record WHERE a.date BETWEEN ?1 AND ?2 "
+        "UNION ALL SELECT c.code, b.code, NULL, sum(a.amt), NULL, NULL, NULL, NULL, NULL, NULL, "
+        "NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL FROM arledger a "
+        "JOIN ardata b ON a.arprecno=b.record JOIN client c ON b.clrecno=c.record "
+        "WHERE a.date<?1 GROUP BY c.code, b.code ORDER BY 1, 2");
+    bindDates(q, firstOfMonth(c.to), c.to);
+    b.exec("BEGIN");
+    b.exec("DELETE FROM sumos");
+    sqlite3_stmt* insert = b.st(
+        "INSERT INTO sumos (clcode, drcode, bf, bill, rct, cn, dn, os) "
+        "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
+    QByteArray client, debtor;
+    qint64 totals[5] = {};
+    const auto flush = [&] {
+        sqlite3_bind_text(insert, 1, client.constData(), int(client.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert, 2, debtor.constData(), int(debtor.size()), SQLITE_TRANSIENT);
+        qint64 os = 0;
+        for (int i = 0; i < 5; ++i) {
+            sqlite3_bind_int64(insert, i + 3, totals[i]);
+            os += totals[i];
+        }
+        sqlite3_bind_int64(insert, 8, os);
+        b.run(insert);
+    };
+    size_t rows = 0;
+    while (sqlite3_step(q) == SQLITE_ROW) {
+        for (int col = 0; col < sqlite3_column_count(q); ++col)
+            sqlite3_column_text(q, col);
+        const QByteArray cl(reinterpret_cast<const char*>(sqlite3_column_text(q, 0)));
+        const QByteArray dr(reinterpret_cast<const char*>(sqlite3_column_text(q, 1)));
+        if (rows > 0 && (cl != client || dr != debtor)) {
+            flush();
+            std::fill(std::begin(totals), std::end(totals), 0);
+        }
+        client = cl;
+        debtor = dr;
+        const QByteArray type(reinterpret_cast<const char*>(sqlite3_column_text(q, 2)));
+        const int bucket = QByteArray("BF_DROB").contains(type) ? 0
+                           : type == "BL"                       ? 1
+                           : type == "RT"                       ? 2
+                           : type == "CN"                       ? 3
+                                                                : 4;
+        totals[bucket] += sqlite3_column_int64(q, 3);
+        ++rows;
+    }
+    if (rows > 0)
+        flush();
+    sqlite3_reset(q);
+    b.exec("COMMIT");
+    return rows;
+}
+
+// The bank accounts' rows of the month and each client's balance before it.
+size_t floorStatement(Bare& b, const ReportCriteria& c) {
+    sqlite3_stmt* q = b.st(
+        "SELECT b.code, b.name, b.add1, b.add2, b.add3, b.propname, a.trantype, "
+        "a.debit-a.credit, c.code, c.name FROM acledger a JOIN client b ON a.clrecno=b.record "
+        "JOIN account c ON a.acrecno=c.record WHERE a.date BETWEEN ?1 AND ?2 AND c.actype='BK' "
+        "UNION ALL SELECT b.code, NULL, NULL, NULL, NULL, NULL, NULL, sum(a.debit-a.credit), "
+        "NULL, NULL FROM acledger a JOIN client b ON a.clrecno=b.record JOIN account c ON "
+        "a.acrecno=c.record WHERE a.date<?1 AND c.actype='BK' GROUP BY b.code ORDER BY 1, 7");
+    bindDates(q, firstOfMonth(c.to), c.to);
+    return readAll(q);
+}
+
+// The income and expense accounts' rows of the fiscal year.
+size_t floorIncomeExpenses(Bare& b, const QDate& start) {
+    sqlite3_stmt* q = b.st(
+        "SELECT b.code, b.name, b.propname, c.code, c.name, c.actype, a.date, a.debit, a.credit "
+        "FROM acledger a JOIN client b ON a.clrecno=b.record JOIN account c ON "
+        "a.acrecno=c.record WHERE c.actype IN ('IN', 'EX') AND c.incexp<>0 AND a.date "
+        "BETWEEN ?1 AND ?2 ORDER BY 1, 6, 4");
+    bindDates(q, start, endOfMonth(start.addMonths(11)));
+    return readAll(q);
 }
 
 // Reads every column of every row; returns the number of rows.
@@ -44,15 +163,13 @@ size_t floorPrepare(Bare& b) {
     return rows;
 }
 
-// The lines the shipped template prints for each debtor, drawn one under another.
-void floorRender(const ReportRows& rows, const QString& file) {
+// The lines the shipped template prints for each row, drawn one under another.
+void floorRender(const ReportRows& rows, const QString& file, const QStringList& shown) {
     QPdfWriter writer(file);
     writer.setResolution(96);
     QPainter painter(&writer);
     painter.setFont(QFont(QStringLiteral("DejaVu Sans"), 8));
     const int lineHeight = painter.fontMetrics().height();
-    const QStringList shown = {"code", "name",    "location", "floor", "add1",
-                               "tel1", "contact", "area",     "terms"};
     std::vector<int> columns;
     for (const QString& f : shown)
         columns.push_back(rows.fieldIndex(f));
@@ -64,6 +181,8 @@ void floorRender(const ReportRows& rows, const QString& file) {
             y = lineHeight;
         }
         for (size_t c = 0; c < columns.size(); ++c) {
+            if (columns[c] < 0)
+                continue;
             const QVariant& v = row[size_t(columns[c])];
             const QString text =
                 v.userType() == qMetaTypeId<Money>() ? v.value<Money>().toDisplay() : v.toString();
@@ -72,6 +191,12 @@ void floorRender(const ReportRows& rows, const QString& file) {
         y += lineHeight;
     }
 }
+
+const QStringList kDebtorLines = {"code", "name",    "location", "floor", "add1",
+                                  "tel1", "contact", "area",     "terms"};
+const QStringList kOutstandingLines = {"drcode", "drname",   "floor", "date",
+                                       "ref",    "trantype", "ref2",  "amt"};
+const QStringList kSumosLines = {"clcode", "drcode", "bf", "bill", "rct", "cn", "dn", "os"};
 
 }  // namespace
 
@@ -109,8 +234,43 @@ int main(int argc, char** argv) {
         ours = bench::seconds(
             [&] { writeReportPdf(templateText, report, work.filePath(QStringLiteral("a.pdf"))); });
         peak = bench::peakMegabytes();
-        floor = bench::seconds(
-            [&] { floorRender(report.rows(), work.filePath(QStringLiteral("b.pdf"))); });
+        floor = bench::seconds([&] {
+            floorRender(report.rows(), work.filePath(QStringLiteral("b.pdf")), kDebtorLines);
+        });
+    } else if (op.startsWith(QLatin1String("prepare-"))) {
+        const qint64 code = op == QLatin1String("prepare-outstanding")
+                                ? module::kPrintOutstandingAccounts
+                            : op == QLatin1String("prepare-client-statement")
+                                ? module::kPrintClientsStatementOfAccounts
+                                : module::kPrintIncomeAndExpensesReport;
+        const ReportRequest request = ownersReport(session, code);
+        const QDate fiscalStart = fiscalYearStart(db);
+        QTemporaryDir work;
+        Bare bare(db, work.path());
+        ours = bench::seconds([&] { prepareReport(db, request); });
+        peak = bench::peakMegabytes();
+        floor = bench::seconds([&] {
+            if (code == module::kPrintOutstandingAccounts)
+                floorOutstanding(bare, request.criteria);
+            else if (code == module::kPrintClientsStatementOfAccounts)
+                floorStatement(bare, request.criteria);
+            else
+                floorIncomeExpenses(bare, fiscalStart);
+        });
+    } else if (op == QLatin1String("render-outstanding")) {
+        const PreparedReport report =
+            prepareReport(db, ownersReport(session, module::kPrintOutstandingAccounts));
+        const QString templateText = report_templates::shipped(QStringLiteral("repOs.rtm"));
+        QTemporaryDir work;
+        ours = bench::seconds(
+            [&] { writeReportPdf(templateText, report, work.filePath(QStringLiteral("a.pdf"))); });
+        peak = bench::peakMegabytes();
+        // Each row's line, and each debtor's line of totals where it starts.
+        floor = bench::seconds([&] {
+            floorRender(report.rows(), work.filePath(QStringLiteral("b.pdf")), kOutstandingLines);
+            floorRender(report.companions.at(QStringLiteral("pDbsumos")).rows,
+                        work.filePath(QStringLiteral("c.pdf")), kSumosLines);
+        });
     } else {
         QTextStream(stderr) << "unknown operation " << op << '\n';
         return 2;

@@ -1,6 +1,8 @@
 #include "cli/CliSupport.h"
+#include "data/DateUtil.h"
 #include "data/Refusal.h"
 #include "data/Session.h"
+#include "reports/IncomeExpensesReport.h"
 #include "reports/ReportCsv.h"
 #include "reports/ReportDefinitions.h"
 #include "reports/ReportPreparation.h"
@@ -111,11 +113,18 @@ int cmdReport(const CliOptions& o) {
     if (!s)
         return code;
     const ProgramState& state = s->session().state();
-    const std::optional<ReportCriteria> criteria = criteriaOf(r, state.programDate);
+    std::optional<ReportCriteria> criteria = criteriaOf(r, state.programDate);
     if (!criteria) {
         cliErr() << "quillctl: a code range is written FROM..TO" << Qt::endl;
         return kUsage;
     }
+    // The twelve months come from the preferences; the one date given, or the
+    // fiscal year's first day, is the date the report shows.
+    if (def->dates == DateMode::TwelveMonths)
+        criteria->from = criteria->to = r.from.value_or(fiscalYearStart(s->session().db()));
+    // A single date has no starting date to come before it, as in the dialog.
+    if (def->dates == DateMode::SingleDate)
+        criteria->from = earliestDate();
     if (criteria->to < criteria->from) {
         cliErr() << "quillctl: Ending date must be later than or equal to the starting date"
                  << Qt::endl;

@@ -174,7 +174,7 @@ void accountsIfEmpty(Database& db) {
         {"WATE", "Water/Sewerage Charge", true, "IN", false},
         {"DEPO", "Deposits", true, "OT", false},
         {"OTHE", "Other Charges", true, "IN", false},
-        {"BANK", "Bank Account", false, "OT", true},
+        {"BANK", "Bank Account", false, "BK", true},
         {"INTE", "Interest Charged", true, "IN", false},
         {"CNADJ", "Credit Note Adjustments", true, "IN", false},
         {"DNADJ", "Debit Note Adjustments", true, "IN", false},

@@ -1,8 +1,11 @@
 #include "demo/DemoOffice.h"
 
 #include "data/Database.h"
+#include "data/DateUtil.h"
 #include "data/PreferencesStore.h"
 #include "demo/DemoSteps.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -13,11 +16,26 @@ void prepareOffice(Database& db, const DemoOptions& options) {
     Preferences after = before;
     after.date1 = QDate(options.firstMonth.addDays(-1).year(), 1, 1);
     after.date2 = QDate(options.firstMonth.addMonths(options.months).year(), 12, 31);
+    const DemoFiscalYear year =
+        demoFiscalYear(before.fiscal1, options.firstMonth, std::max(options.months, 1));
+    after.fiscal1 = year.fiscal1;
+    after.curryear = year.curryear;
     store.save(before, after);
     store.fixCompanyName(QStringLiteral("Demo Property Management"));
 }
 
 }  // namespace
+
+DemoFiscalYear demoFiscalYear(int fiscal1, QDate firstMonth, int months) {
+    const QDate last = firstOfMonth(firstMonth).addMonths(months - 1);
+    const QDate wanted = std::max(firstOfMonth(firstMonth), last.addMonths(-11));
+    QDate start(last.year(), fiscal1, 1);
+    if (start > last)
+        start = start.addYears(-1);
+    if (start.isValid() && start <= wanted)
+        return {fiscal1, start.year()};
+    return {wanted.month(), wanted.year()};
+}
 
 const std::vector<QString>& demoTables() {
     static const std::vector<QString> tables = {

@@ -30,6 +30,17 @@ struct DemoSummary {
 // The tables the demo fills, in the order the summary lists them.
 const std::vector<QString>& demoTables();
 
+// The fiscal year the demo sets in the preferences, so that the income and
+// expenses report covers its work: the office's own first month when the
+// fiscal year holding the last month worked covers the whole work (or the
+// last twelve months of it), otherwise the twelve months ending with it.
+struct DemoFiscalYear {
+    int fiscal1 = 1;
+    int curryear = 0;
+    bool operator==(const DemoFiscalYear&) const = default;
+};
+DemoFiscalYear demoFiscalYear(int fiscal1, QDate firstMonth, int months);
+
 // Whether the data directory holds no client, debtor or document yet.
 bool isEmptyOffice(Database& db);
 

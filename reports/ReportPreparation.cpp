@@ -4,8 +4,12 @@
 #include "data/ModuleCodes.h"
 #include "data/Refusal.h"
 #include "data/Transaction.h"
+#include "reports/ClientLedgerReport.h"
+#include "reports/ClientStatementReport.h"
 #include "reports/DocumentReport.h"
+#include "reports/IncomeExpensesReport.h"
 #include "reports/MasterLists.h"
+#include "reports/OutstandingReport.h"
 
 namespace {
 
@@ -55,6 +59,14 @@ FamilyRows familyRows(Database& db, const ReportDefinition& def, const ReportCri
             return {clientListTitle(c), clientListRows(db, c), {}, {}};
         case module::kPrintDebtorsList:
             return {debtorListTitle(c), debtorListRows(db, c), {}, {}};
+        case module::kPrintClientsLedger:
+            return clientLedgerRows(db, c);
+        case module::kPrintOutstandingAccounts:
+            return outstandingRows(db, c);
+        case module::kPrintClientsStatementOfAccounts:
+            return clientStatementRows(db, c);
+        case module::kPrintIncomeAndExpensesReport:
+            return incomeExpensesRows(db, c);
         default:
             break;
     }
@@ -72,8 +84,8 @@ FamilyRows familyRows(Database& db, const ReportDefinition& def, const ReportCri
 
 bool reportPrepared(qint64 code) {
     const ReportDefinition* def = findReport(code);
-    return def && (def->family == ReportFamily::Documents || code == module::kPrintClientsList ||
-                   code == module::kPrintDebtorsList);
+    return def && (def->family == ReportFamily::ClientReports ||
+                   def->family == ReportFamily::Documents || code == module::kPrintDebtorsList);
 }
 
 PreparedReport prepareReport(Database& db, const ReportRequest& request) {

@@ -6,6 +6,7 @@
 #include "data/PreferencesStore.h"
 #include "data/Refusal.h"
 #include "data/Session.h"
+#include "reports/IncomeExpensesReport.h"
 #include "reports/ReportDefinitions.h"
 #include "reports/ReportPageLayout.h"
 #include "reports/ReportPreparation.h"
@@ -47,7 +48,7 @@ std::vector<FieldDef> fieldsOf(const ReportDefinition& report) {
         {"debtorTo", "Endin&g:", FieldKind::Text, 10, true, Editable::Always, 0, 0, 0,
          kDebtorLookup},
         {"dateFrom", "St&arting:", FieldKind::Date},
-        {"dateTo", "En&ding:", FieldKind::Date},
+        {"dateTo", report.dates == DateMode::TwelveMonths ? "Fro&m:" : "En&ding:", FieldKind::Date},
         {"output", "Output:", FieldKind::Choice},
         {"fileName", "&File:", FieldKind::Text, 100},
         {"separatePage", "Separate Pa&ge", FieldKind::Check},
@@ -104,8 +105,12 @@ ReportDialog::ReportDialog(AppContext& ctx, const ReportDefinition& report,
             setDate("dateFrom", earliestDate());
             hideRow("dateFrom");
             break;
-        case DateMode::Period:
         case DateMode::TwelveMonths:
+            setDate("dateFrom", earliestDate());
+            hideRow("dateFrom");
+            setDate("dateTo", fiscalYearStart(ctx.session.db()));
+            break;
+        case DateMode::Period:
             break;
     }
     if (!report.separatePage)
@@ -225,7 +230,17 @@ ReportCriteria ReportDialog::criteria() const {
 }
 
 QString ReportDialog::dateProblem(bool startingLeft) {
+    // The twelve months take their months from the preferences; a blank
+    // date only says where they start.
+    if (report_.dates == DateMode::TwelveMonths && enteredDate(text("dateTo")).blank)
+        setDate("dateTo", fiscalYearStart(context().session.db()));
     const Preferences prefer = PreferencesStore(context().session.db()).load();
+    // A hidden starting date holds 01/01/1980 and is not used, so it is
+    // neither checked nor marked: only the one date shown is.
+    if (report_.dates == DateMode::SingleDate || report_.dates == DateMode::TwelveMonths) {
+        return reportDateProblems(date("dateTo"), date("dateTo"), false, prefer.date1, prefer.date2)
+            .to;
+    }
     const ReportDateProblems p = reportDateProblems(date("dateFrom"), date("dateTo"), startingLeft,
                                                     prefer.date1, prefer.date2);
     // The other date's mark follows the pair: it is cleared, or set by the same comparison.

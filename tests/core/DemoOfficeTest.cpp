@@ -71,6 +71,27 @@ TEST_F(DemoOfficeTest, SameSeedGivesSameOfficeWithSoundLedgers) {
 
     const LedgerCheckResult check = LedgerCheck(db()).run({false, true});
     EXPECT_FALSE(check.errorsFound) << check.lines.join(QLatin1Char('\n')).toStdString();
+    // The reports of a year find the year worked, not the seeded 2012.
+    EXPECT_EQ(count(QStringLiteral("SELECT curryear FROM prefer")), 2024);
+}
+
+TEST(DemoFiscalYear, CoversTheWorkKeepingTheOfficesFirstMonthWhereItCan) {
+    struct Case {
+        int fiscal1;
+        QDate firstMonth;
+        int months;
+        DemoFiscalYear expected;
+    };
+    const std::vector<Case> cases = {
+        {1, {2024, 5, 1}, 2, {1, 2024}},  {4, {2024, 4, 1}, 3, {4, 2024}},
+        {7, {2023, 10, 1}, 6, {7, 2023}}, {1, {2023, 10, 1}, 6, {10, 2023}},
+        {1, {2023, 7, 1}, 12, {7, 2023}}, {1, {2022, 1, 1}, 30, {7, 2023}},
+    };
+    for (const Case& c : cases) {
+        const DemoFiscalYear year = demoFiscalYear(c.fiscal1, c.firstMonth, c.months);
+        EXPECT_EQ(year.fiscal1, c.expected.fiscal1) << c.firstMonth.toString().toStdString();
+        EXPECT_EQ(year.curryear, c.expected.curryear) << c.firstMonth.toString().toStdString();
+    }
 }
 
 }  // namespace

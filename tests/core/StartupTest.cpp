@@ -254,6 +254,18 @@ TEST_F(StartupTest, EmptiedTablesAreSeededAgainAtOpening) {
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT defbankrecno FROM prefer")).toInt(), 99);
 }
 
+// A new office's bank account is a bank account, so that its statements show
+// its money; an office that set the type itself keeps it.
+TEST_F(StartupTest, SeededBankAccountIsOfTypeBankAndAChangedTypeIsKept) {
+    const QString bankType = QStringLiteral("SELECT actype FROM account WHERE code='BANK'");
+    {
+        Started fresh = start();
+        EXPECT_EQ(fresh.db().scalar(bankType).toString(), "BK");
+        fresh.db().execute(QStringLiteral("UPDATE account SET actype='OT' WHERE code='BANK'"));
+    }
+    EXPECT_EQ(start().db().scalar(bankType).toString(), "OT");
+}
+
 // Opening the tables seeds the empty ones; a failure there ends the start-up
 // with its reason, for quillctl to print after "Unable to open all data files".
 TEST_F(StartupTest, AFailureWhileOpeningTheTablesEndsTheStartUpWithItsReason) {

@@ -8,6 +8,7 @@
 #include "data/ModuleCodes.h"
 #include "data/Refusal.h"
 #include "processes/ui/ProgramDateDialog.h"
+#include "reports/ReportPreparation.h"
 #include "shell/ui/CompanyNameDialog.h"
 
 #include <QLabel>
@@ -85,8 +86,13 @@ TEST_F(MainWindowTest, ACommandWithoutItsFormSaysSoInTheStatusBar) {
     MainWindow window(session(), messages());
     start(window);
     window.context().checkAccess = [](qint64) { return true; };
-    const Command* c = findCommand(CommandTarget::Report, module::kPrintClientsLedger);
-    ASSERT_NE(c, nullptr);
+    const Command* c = nullptr;
+    for (const Command& command : commandTable()) {
+        if (!c && command.target == CommandTarget::Report && !reportPrepared(command.module))
+            c = &command;
+    }
+    if (!c)
+        GTEST_SKIP() << "every report of the menus prints";
     window.runCommand(*c);
     EXPECT_TRUE(window.statusText().endsWith(QStringLiteral("is not available yet")))
         << window.statusText().toStdString();

@@ -271,4 +271,38 @@ TEST_F(ReportDialogTest, ThePreviewListsTheReportsHeadingsWithTheirPages) {
     EXPECT_EQ(preview.currentPage(), 2);
 }
 
+TEST_F(ReportDialogTest, OwnersReportsCheckOnlyTheDateTheyShowAndPrint) {
+    db().execute("UPDATE prefer SET date1=:d1, date2=:d2, fiscal1=7, curryear=2024",
+                 {{":d1", QDate(2024, 1, 1)}, {":d2", QDate(2024, 12, 31)}});
+    addClient("OWNER");
+    db().execute(
+        "INSERT INTO ardata (clrecno, code, name) "
+        "VALUES ((SELECT record FROM client WHERE code='OWNER'), 'T1', 'Tenant One')");
+    db().execute(
+        "INSERT INTO arledger (arprecno, ref, date, amt, trantype, tranrecno) "
+        "VALUES ((SELECT record FROM ardata WHERE code='T1'), 'B1', '2024-06-02', "
+        "50000, 'BL', 0)");
+
+    const auto outstanding = dialog(module::kPrintOutstandingAccounts);
+    EXPECT_FALSE(shown(*outstanding, "dateFrom"));
+    retype(outstanding.get(), "dateTo", "30/06/2024");
+    EXPECT_FALSE(outstanding->marker().isMarked(outstanding->widget("dateFrom")));
+    EXPECT_EQ(outstanding->marker().reason(outstanding->widget("dateTo")), "");
+    field<QComboBox>(outstanding.get(), "output")->setCurrentIndex(ReportDialog::File);
+    const QString file = QDir(dataDir()).filePath("os.PDF");
+    retype(outstanding.get(), "fileName", file);
+    ASSERT_TRUE(outstanding->printButton()->isEnabled());
+    QTest::mouseClick(outstanding->printButton(), Qt::LeftButton);
+    EXPECT_EQ(messages().texts(), QStringList());
+    EXPECT_GT(QFileInfo(file).size(), 1000);
+
+    // The twelve months start at the fiscal year; a blank date goes back there.
+    const auto incexp = dialog(module::kPrintIncomeAndExpensesReport);
+    EXPECT_FALSE(shown(*incexp, "dateFrom"));
+    EXPECT_EQ(incexp->date("dateTo"), QDate(2024, 7, 1));
+    retype(incexp.get(), "dateTo", "");
+    EXPECT_EQ(incexp->date("dateTo"), QDate(2024, 7, 1));
+    EXPECT_TRUE(incexp->printButton()->isEnabled());
+}
+
 }  // namespace

@@ -69,8 +69,12 @@ ReportRows sampleRows() {
     }
     for (const QString& f : text) {
         rows.fields.push_back({f, FieldType::Text});
-        row.push_back(f == QLatin1String("drname") ? QStringLiteral("Jordan Avery")
-                                                   : QStringLiteral("Sample"));
+        // The client statement's amounts are text made by its preparation.
+        if (f == QLatin1String("camt"))
+            row.push_back(QStringLiteral("1,234.50"));
+        else
+            row.push_back(f == QLatin1String("drname") ? QStringLiteral("Jordan Avery")
+                                                       : QStringLiteral("Sample"));
     }
     rows.fields.push_back({QStringLiteral("date"), FieldType::Date});
     row.push_back(QDate(2024, 3, 15));
