@@ -18,6 +18,11 @@ FormatAccessDialog::FormatAccessDialog(AppContext& ctx, const QString& password,
     : FieldForm(ctx, kFields, {}, parent), password_(password) {
     setWindowTitle(QStringLiteral("Report Format Access Control"));
     saveButton()->setText(QStringLiteral("OK"));
+    // The password is the dialog's one field: Enter in it is the answer.
+    setLeave("password", [this] {
+        if (saveButton()->hasFocus())
+            save();
+    });
     focusFirstField();
 }
 

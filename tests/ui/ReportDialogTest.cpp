@@ -155,14 +155,19 @@ TEST_F(ReportDialogTest, NothingInTheRangeIsSaidAndNothingIsPrinted) {
     EXPECT_TRUE(d->isVisible());
 }
 
-// The format password dialog, answered as the operator would type it.
+// The format password dialog, answered as the operator types it.
 void answerFormatAccess(const QString& typed) {
     QTimer::singleShot(0, [typed] {
         auto* access = qobject_cast<FormatAccessDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(access, nullptr);
         EXPECT_EQ(access->windowTitle(), "Report Format Access Control");
-        retype(access, "password", typed);
-        QTest::mouseClick(access->saveButton(), Qt::LeftButton);
+        QWidget* password = access->widget("password");
+        QApplication::setActiveWindow(access);
+        password->setFocus();
+        QTest::keyClicks(password, typed);
+        // Enter in the one field answers and closes the dialog.
+        QTest::keyClick(password, Qt::Key_Return);
+        EXPECT_FALSE(access->isVisible());
     });
 }
 
