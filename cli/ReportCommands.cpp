@@ -1,4 +1,5 @@
 #include "cli/CliSupport.h"
+#include "data/ModuleCodes.h"
 #include "data/Refusal.h"
 #include "data/Session.h"
 #include "reports/ReportCsv.h"
@@ -22,6 +23,10 @@ struct ReportArgs {
     std::optional<QDate> to;
     std::optional<QDate> date;
     bool separatePages = false;
+    std::optional<QString> omitNegative;
+    bool dueDay = false;
+    std::optional<QString> days;
+    bool circulars = false;
     std::optional<QString> pdf;
     std::optional<QString> csv;
 };
@@ -35,9 +40,20 @@ ReportArgs readArgs(CommandArgs& args) {
     r.to = args.date(QStringLiteral("--to"));
     r.date = args.date(QStringLiteral("--date"));
     r.separatePages = args.flag(QStringLiteral("--separate-pages"));
+    r.omitNegative = args.value(QStringLiteral("--omit-negative"));
+    r.dueDay = args.flag(QStringLiteral("--due-day"));
+    r.days = args.value(QStringLiteral("--days"));
+    r.circulars = args.flag(QStringLiteral("--circulars"));
     r.pdf = args.value(QStringLiteral("--pdf"));
     r.csv = args.value(QStringLiteral("--csv"));
     return r;
+}
+
+// -1 when the text is no whole number from 0 to 999.
+int reminderDays(const QString& text) {
+    bool ok = false;
+    const int days = text.toInt(&ok);
+    return ok && days >= 0 && days <= 999 ? days : -1;
 }
 
 // The options the report's dialog offers; any other is refused, not ignored.
@@ -61,6 +77,22 @@ QString optionProblem(const ReportDefinition& def, const ReportArgs& r) {
         return refuse("--date");
     if (r.separatePages && !def.separatePage)
         return refuse("--separate-pages");
+    if (r.omitNegative && def.code != module::kPrintAgeingAnalysisReport)
+        return refuse("--omit-negative");
+    if (r.omitNegative && *r.omitNegative != QLatin1String("yes") &&
+        *r.omitNegative != QLatin1String("no"))
+        return QStringLiteral("--omit-negative is yes or no");
+    const bool reminders = def.family == ReportFamily::Reminders;
+    if (r.dueDay && !reminders)
+        return refuse("--due-day");
+    if (r.days && !reminders)
+        return refuse("--days");
+    if (r.circulars && !reminders)
+        return refuse("--circulars");
+    if (r.dueDay && r.days)
+        return QStringLiteral("report %1 takes --due-day or --days N, not both").arg(def.code);
+    if (r.days && reminderDays(*r.days) < 0)
+        return QStringLiteral("--days is a whole number of days from 0 to 999");
     if (r.pdf.has_value() == r.csv.has_value())
         return QStringLiteral("report needs one of --pdf FILE or --csv FILE");
     return {};
@@ -77,6 +109,11 @@ std::optional<ReportCriteria> criteriaOf(const ReportArgs& r, const QDate& progr
     c.from = r.from.value_or(c.from);
     c.to = r.date.value_or(r.to.value_or(c.to));
     c.separatePages = r.separatePages;
+    c.omitNegativeBalances = r.omitNegative.value_or(QStringLiteral("yes")) == QLatin1String("yes");
+    c.reminderDueDay = !r.days;
+    if (r.days)
+        c.reminderDays = reminderDays(*r.days);
+    c.circulars = r.circulars;
     return c;
 }
 
@@ -125,7 +162,8 @@ int cmdReport(const CliOptions& o) {
         // The template is read before the data is prepared, as the dialog
         // reads it when it opens.
         const QString templateText =
-            r.pdf ? report_templates::load(state.dataDirectory, def->templateFile) : QString();
+            r.pdf ? report_templates::load(state.dataDirectory, templateFileOf(*def, *criteria))
+                  : QString();
         const PreparedReport report = prepareReport(
             s->session().db(), {def->code, *criteria, state.programDate, state.companyName});
         if (r.csv) {
@@ -151,7 +189,9 @@ std::vector<CliCommand> reportCommands() {
     return {
         {QStringLiteral("report"),
          QStringLiteral("report CODE [--clients A..B] [--debtors A..B] [--refs A..B] [--from D] "
-                        "[--to D] [--date D] [--separate-pages] (--pdf FILE | --csv FILE)   "
+                        "[--to D] [--date D] [--separate-pages] [--omit-negative yes|no] "
+                        "[--due-day | --days N] [--circulars] "
+                        "(--pdf FILE | --csv FILE)   "
                         "prints a report to a PDF or CSV file"),
          cmdReport}};
 }

@@ -4,8 +4,12 @@
 #include "data/ModuleCodes.h"
 #include "data/Refusal.h"
 #include "data/Transaction.h"
+#include "reports/AgeingReport.h"
+#include "reports/DebtorLedgerReport.h"
+#include "reports/DebtorStatementReport.h"
 #include "reports/DocumentReport.h"
 #include "reports/MasterLists.h"
+#include "reports/ReminderLetters.h"
 
 namespace {
 
@@ -55,6 +59,14 @@ FamilyRows familyRows(Database& db, const ReportDefinition& def, const ReportCri
             return {clientListTitle(c), clientListRows(db, c), {}, {}};
         case module::kPrintDebtorsList:
             return {debtorListTitle(c), debtorListRows(db, c), {}, {}};
+        case module::kPrintDebtorsLedger:
+            return debtorLedgerFamily(db, c);
+        case module::kPrintAgeingAnalysisReport:
+            return ageingFamily(db, c);
+        case module::kPrintDebtorStatementOfAccounts:
+            return debtorStatementFamily(db, c);
+        case module::kPrintReminderLettersCirculars:
+            return reminderFamily(db, c);
         default:
             break;
     }
@@ -72,8 +84,25 @@ FamilyRows familyRows(Database& db, const ReportDefinition& def, const ReportCri
 
 bool reportPrepared(qint64 code) {
     const ReportDefinition* def = findReport(code);
-    return def && (def->family == ReportFamily::Documents || code == module::kPrintClientsList ||
-                   code == module::kPrintDebtorsList);
+    if (!def)
+        return false;
+    switch (code) {
+        case module::kPrintClientsList:
+        case module::kPrintDebtorsList:
+        case module::kPrintDebtorsLedger:
+        case module::kPrintAgeingAnalysisReport:
+        case module::kPrintDebtorStatementOfAccounts:
+        case module::kPrintReminderLettersCirculars:
+            return true;
+        default:
+            return def->family == ReportFamily::Documents;
+    }
+}
+
+QString templateFileOf(const ReportDefinition& def, const ReportCriteria& criteria) {
+    if (def.family == ReportFamily::Reminders)
+        return reminderTemplate(criteria.circulars);
+    return def.templateFile;
 }
 
 PreparedReport prepareReport(Database& db, const ReportRequest& request) {

@@ -37,6 +37,9 @@ class ReportDialog : public FieldForm {
 
   private:
     void hideRow(const char* name);
+    void setUpCriteria();
+    void switchLetters(bool circulars);
+    void openReminderControl();
     QLabel* addHeading(const char* before, const QString& caption);
     ReportCriteria criteria() const;
     QString dateProblem(bool startingLeft);
