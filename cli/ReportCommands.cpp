@@ -1,4 +1,5 @@
 #include "cli/CliSupport.h"
+#include "data/DateUtil.h"
 #include "data/ModuleCodes.h"
 #include "data/Refusal.h"
 #include "data/Session.h"
@@ -99,9 +100,13 @@ QString optionProblem(const ReportDefinition& def, const ReportArgs& r) {
 }
 
 // The criteria as the dialog would hold them: the program date's month
-// unless dates are given, a single date as the ending date.
-std::optional<ReportCriteria> criteriaOf(const ReportArgs& r, const QDate& programDate) {
+// unless dates are given, a single date as the ending date with the hidden
+// starting date at the earliest date, so that any single date is a valid pair.
+std::optional<ReportCriteria> criteriaOf(const ReportDefinition& def, const ReportArgs& r,
+                                         const QDate& programDate) {
     ReportCriteria c = defaultCriteria(programDate);
+    if (def.dates == DateMode::SingleDate)
+        c.from = earliestDate();
     const std::optional<QString>& first = r.refs ? r.refs : r.clients;
     if (!splitRange(first, c.clientFrom, c.clientTo) ||
         !splitRange(r.debtors, c.debtorFrom, c.debtorTo))
@@ -148,7 +153,7 @@ int cmdReport(const CliOptions& o) {
     if (!s)
         return code;
     const ProgramState& state = s->session().state();
-    const std::optional<ReportCriteria> criteria = criteriaOf(r, state.programDate);
+    const std::optional<ReportCriteria> criteria = criteriaOf(*def, r, state.programDate);
     if (!criteria) {
         cliErr() << "quillctl: a code range is written FROM..TO" << Qt::endl;
         return kUsage;

@@ -219,6 +219,10 @@ TEST_F(ReportPdfTest, TenantReportsPrintTheirTitlesFiguresAndOneLetterPerPage) {
         {{"2000815", "--date", "30/06/2024"},
          1,
          {"Debtors' Ageing Analysis As At 30/06/2024", "B0001", "1,000.00", "1,500.00"}},
+        // A date before the program date's month, as at the end of the previous one.
+        {{"2000815", "--date", "31/05/2024"},
+         1,
+         {"Debtors' Ageing Analysis As At 31/05/2024", "1,245.50", "51"}},
         {{"2000825", "--date", "30/06/2024", "--separate-pages"},
          2,
          {"STATEMENT OF ACCOUNTS AS AT 30/06/2024", "Tenant One", "1,000.00", "Tenant Two"}},
