@@ -48,10 +48,15 @@ size_t floorPrepare(Bare& b) {
     return rows;
 }
 
-// The tenants' reports as at the program date, over every debtor.
+// The tenants' reports over every debtor as at the office's last ledger
+// date, so that the month of the statements and the ledger is one of work.
 ReportRequest tenantReport(Session& session, qint64 code) {
     ReportRequest r = debtorsList(session);
     r.code = code;
+    const QDate last =
+        session.db().scalar(QStringLiteral("SELECT max(date) FROM arledger")).toDate();
+    r.criteria = defaultCriteria(last);
+    r.criteria.to = last;
     r.criteria.reminderDueDay = false;
     return r;
 }
