@@ -14,14 +14,16 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <iterator>
 
 // The reports of a demo office against their floors:
 //   quill_report_bench OFFICE_DIR OPERATION
-// prepare-debtors-list, prepare-outstanding, prepare-client-statement and
-// prepare-income-expenses against one SQL pass over the same rows (and, for
-// the outstanding accounts, the same writes of sumos); render-debtors-list
-// and render-outstanding to PDF against drawing the same lines straight onto
-// PDF pages.
+// prepare-debtors-list, prepare-outstanding, prepare-client-statement,
+// prepare-income-expenses, prepare-debtors-ledger, prepare-ageing,
+// prepare-statements and prepare-reminders against one SQL pass over the same
+// rows (and the same writes of sumos or stmtage); render-debtors-list and
+// render-outstanding to PDF against drawing the same lines straight onto PDF
+// pages.
 namespace {
 
 using bench::Bare;
@@ -163,6 +165,84 @@ size_t floorPrepare(Bare& b) {
     return rows;
 }
 
+// The tenants' reports over every debtor as at the office's last ledger
+// date, so that the month of the statements and the ledger is one of work.
+ReportRequest tenantReport(Session& session, qint64 code) {
+    ReportRequest r = debtorsList(session);
+    r.code = code;
+    const QDate last =
+        session.db().scalar(QStringLiteral("SELECT max(date) FROM arledger")).toDate();
+    r.criteria = defaultCriteria(last);
+    r.criteria.to = last;
+    r.criteria.reminderDueDay = false;
+    return r;
+}
+
+// One pass over the ledger rows the tenants' reports read, in the order of
+// the ageing walk, reading every column; with `ages`, one stmtage row per
+// debtor written as the statements write it. Returns the number of rows.
+size_t floorTenantRows(Bare& b, const QDate& asAt, bool ages) {
+    sqlite3_stmt* q = b.st(
+        "SELECT a.record, a.arprecno, a.ref, a.ref2, a.chqno, a.date, a.amt, a.trantype, "
+        "a.tranrecno, a.isint, CASE WHEN a.trantype IN ('BL','DROB','DN') THEN a.ref "
+        "ELSE coalesce(NULLIF(a.ref2,''), a.ref) END AS settles, b.record, b.code, b.name, "
+        "b.location, b.floor, c.code, c.name, c.propname, b.add1, b.add2, b.add3, b.contact, "
+        "b.remindint, b.fileref, b.lttrtype, b.softdate, b.circular FROM arledger a "
+        "JOIN ardata b ON (a.arprecno=b.record) JOIN client c ON (b.clrecno=c.record) "
+        "WHERE b.code BETWEEN '!!' AND 'zz' AND c.code BETWEEN '!!' AND 'zz' AND a.date<=?1 "
+        "ORDER BY c.code, b.code, b.record, settles, a.date, a.record");
+    const QByteArray date = asAt.toString(Qt::ISODate).toUtf8();
+    sqlite3_bind_text(q, 1, date.constData(), int(date.size()), SQLITE_TRANSIENT);
+    if (ages)
+        b.exec("BEGIN; DELETE FROM stmtage");
+    sqlite3_stmt* insert = ages ? b.st(
+                                      "INSERT INTO stmtage (clcode, drcode, age1, age2, age3, "
+                                      "age4, age5, agettl) VALUES (?1, ?2, ?3, 0, 0, 0, 0, ?3)")
+                                : nullptr;
+    size_t rows = 0;
+    sqlite3_int64 debtor = -1, total = 0;
+    QByteArray clcode, drcode;
+    const auto flush = [&] {
+        if (!insert || debtor < 0)
+            return;
+        sqlite3_bind_text(insert, 1, clcode.constData(), int(clcode.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert, 2, drcode.constData(), int(drcode.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int64(insert, 3, total);
+        b.run(insert);
+    };
+    while (sqlite3_step(q) == SQLITE_ROW) {
+        for (int c = 0; c < sqlite3_column_count(q); ++c)
+            sqlite3_column_text(q, c);
+        if (sqlite3_column_int64(q, 11) != debtor) {
+            flush();
+            debtor = sqlite3_column_int64(q, 11);
+            clcode = reinterpret_cast<const char*>(sqlite3_column_text(q, 16));
+            drcode = reinterpret_cast<const char*>(sqlite3_column_text(q, 12));
+            total = 0;
+        }
+        total += sqlite3_column_int64(q, 6);
+        ++rows;
+    }
+    flush();
+    sqlite3_reset(q);
+    if (ages)
+        b.exec("COMMIT");
+    return rows;
+}
+
+struct TenantOperation {
+    const char* name;
+    qint64 code;
+    bool ages;
+};
+
+const TenantOperation kTenantOperations[] = {
+    {"prepare-debtors-ledger", module::kPrintDebtorsLedger, false},
+    {"prepare-ageing", module::kPrintAgeingAnalysisReport, false},
+    {"prepare-statements", module::kPrintDebtorStatementOfAccounts, true},
+    {"prepare-reminders", module::kPrintReminderLettersCirculars, false},
+};
+
 // The lines the shipped template prints for each row, drawn one under another.
 void floorRender(const ReportRows& rows, const QString& file, const QStringList& shown) {
     QPdfWriter writer(file);
@@ -237,7 +317,9 @@ int main(int argc, char** argv) {
         floor = bench::seconds([&] {
             floorRender(report.rows(), work.filePath(QStringLiteral("b.pdf")), kDebtorLines);
         });
-    } else if (op.startsWith(QLatin1String("prepare-"))) {
+    } else if (op == QLatin1String("prepare-outstanding") ||
+               op == QLatin1String("prepare-client-statement") ||
+               op == QLatin1String("prepare-income-expenses")) {
         const qint64 code = op == QLatin1String("prepare-outstanding")
                                 ? module::kPrintOutstandingAccounts
                             : op == QLatin1String("prepare-client-statement")
@@ -271,6 +353,16 @@ int main(int argc, char** argv) {
             floorRender(report.companions.at(QStringLiteral("pDbsumos")).rows,
                         work.filePath(QStringLiteral("c.pdf")), kSumosLines);
         });
+    } else if (const auto* tenant = std::find_if(
+                   std::begin(kTenantOperations), std::end(kTenantOperations),
+                   [&](const TenantOperation& t) { return op == QLatin1String(t.name); });
+               tenant != std::end(kTenantOperations)) {
+        QTemporaryDir work;
+        Bare bare(db, work.path());
+        const ReportRequest request = tenantReport(session, tenant->code);
+        ours = bench::seconds([&] { prepareReport(db, request); });
+        peak = bench::peakMegabytes();
+        floor = bench::seconds([&] { floorTenantRows(bare, request.criteria.to, tenant->ages); });
     } else {
         QTextStream(stderr) << "unknown operation " << op << '\n';
         return 2;

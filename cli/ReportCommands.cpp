@@ -1,5 +1,6 @@
 #include "cli/CliSupport.h"
 #include "data/DateUtil.h"
+#include "data/ModuleCodes.h"
 #include "data/Refusal.h"
 #include "data/Session.h"
 #include "reports/IncomeExpensesReport.h"
@@ -24,6 +25,10 @@ struct ReportArgs {
     std::optional<QDate> to;
     std::optional<QDate> date;
     bool separatePages = false;
+    std::optional<QString> omitNegative;
+    bool dueDay = false;
+    std::optional<QString> days;
+    bool circulars = false;
     std::optional<QString> pdf;
     std::optional<QString> csv;
 };
@@ -37,9 +42,20 @@ ReportArgs readArgs(CommandArgs& args) {
     r.to = args.date(QStringLiteral("--to"));
     r.date = args.date(QStringLiteral("--date"));
     r.separatePages = args.flag(QStringLiteral("--separate-pages"));
+    r.omitNegative = args.value(QStringLiteral("--omit-negative"));
+    r.dueDay = args.flag(QStringLiteral("--due-day"));
+    r.days = args.value(QStringLiteral("--days"));
+    r.circulars = args.flag(QStringLiteral("--circulars"));
     r.pdf = args.value(QStringLiteral("--pdf"));
     r.csv = args.value(QStringLiteral("--csv"));
     return r;
+}
+
+// -1 when the text is no whole number from 0 to 999.
+int reminderDays(const QString& text) {
+    bool ok = false;
+    const int days = text.toInt(&ok);
+    return ok && days >= 0 && days <= 999 ? days : -1;
 }
 
 // The options the report's dialog offers; any other is refused, not ignored.
@@ -63,15 +79,35 @@ QString optionProblem(const ReportDefinition& def, const ReportArgs& r) {
         return refuse("--date");
     if (r.separatePages && !def.separatePage)
         return refuse("--separate-pages");
+    if (r.omitNegative && def.code != module::kPrintAgeingAnalysisReport)
+        return refuse("--omit-negative");
+    if (r.omitNegative && *r.omitNegative != QLatin1String("yes") &&
+        *r.omitNegative != QLatin1String("no"))
+        return QStringLiteral("--omit-negative is yes or no");
+    const bool reminders = def.family == ReportFamily::Reminders;
+    if (r.dueDay && !reminders)
+        return refuse("--due-day");
+    if (r.days && !reminders)
+        return refuse("--days");
+    if (r.circulars && !reminders)
+        return refuse("--circulars");
+    if (r.dueDay && r.days)
+        return QStringLiteral("report %1 takes --due-day or --days N, not both").arg(def.code);
+    if (r.days && reminderDays(*r.days) < 0)
+        return QStringLiteral("--days is a whole number of days from 0 to 999");
     if (r.pdf.has_value() == r.csv.has_value())
         return QStringLiteral("report needs one of --pdf FILE or --csv FILE");
     return {};
 }
 
 // The criteria as the dialog would hold them: the program date's month
-// unless dates are given, a single date as the ending date.
-std::optional<ReportCriteria> criteriaOf(const ReportArgs& r, const QDate& programDate) {
+// unless dates are given, a single date as the ending date with the hidden
+// starting date at the earliest date, so that any single date is a valid pair.
+std::optional<ReportCriteria> criteriaOf(const ReportDefinition& def, const ReportArgs& r,
+                                         const QDate& programDate) {
     ReportCriteria c = defaultCriteria(programDate);
+    if (def.dates == DateMode::SingleDate)
+        c.from = earliestDate();
     const std::optional<QString>& first = r.refs ? r.refs : r.clients;
     if (!splitRange(first, c.clientFrom, c.clientTo) ||
         !splitRange(r.debtors, c.debtorFrom, c.debtorTo))
@@ -79,6 +115,11 @@ std::optional<ReportCriteria> criteriaOf(const ReportArgs& r, const QDate& progr
     c.from = r.from.value_or(c.from);
     c.to = r.date.value_or(r.to.value_or(c.to));
     c.separatePages = r.separatePages;
+    c.omitNegativeBalances = r.omitNegative.value_or(QStringLiteral("yes")) == QLatin1String("yes");
+    c.reminderDueDay = !r.days;
+    if (r.days)
+        c.reminderDays = reminderDays(*r.days);
+    c.circulars = r.circulars;
     return c;
 }
 
@@ -113,7 +154,7 @@ int cmdReport(const CliOptions& o) {
     if (!s)
         return code;
     const ProgramState& state = s->session().state();
-    std::optional<ReportCriteria> criteria = criteriaOf(r, state.programDate);
+    std::optional<ReportCriteria> criteria = criteriaOf(*def, r, state.programDate);
     if (!criteria) {
         cliErr() << "quillctl: a code range is written FROM..TO" << Qt::endl;
         return kUsage;
@@ -122,9 +163,6 @@ int cmdReport(const CliOptions& o) {
     // fiscal year's first day, is the date the report shows.
     if (def->dates == DateMode::TwelveMonths)
         criteria->from = criteria->to = r.from.value_or(fiscalYearStart(s->session().db()));
-    // A single date has no starting date to come before it, as in the dialog.
-    if (def->dates == DateMode::SingleDate)
-        criteria->from = earliestDate();
     if (criteria->to < criteria->from) {
         cliErr() << "quillctl: Ending date must be later than or equal to the starting date"
                  << Qt::endl;
@@ -134,7 +172,8 @@ int cmdReport(const CliOptions& o) {
         // The template is read before the data is prepared, as the dialog
         // reads it when it opens.
         const QString templateText =
-            r.pdf ? report_templates::load(state.dataDirectory, def->templateFile) : QString();
+            r.pdf ? report_templates::load(state.dataDirectory, templateFileOf(*def, *criteria))
+                  : QString();
         const PreparedReport report = prepareReport(
             s->session().db(), {def->code, *criteria, state.programDate, state.companyName});
         if (r.csv) {
@@ -160,7 +199,9 @@ std::vector<CliCommand> reportCommands() {
     return {
         {QStringLiteral("report"),
          QStringLiteral("report CODE [--clients A..B] [--debtors A..B] [--refs A..B] [--from D] "
-                        "[--to D] [--date D] [--separate-pages] (--pdf FILE | --csv FILE)   "
+                        "[--to D] [--date D] [--separate-pages] [--omit-negative yes|no] "
+                        "[--due-day | --days N] [--circulars] "
+                        "(--pdf FILE | --csv FILE)   "
                         "prints a report to a PDF or CSV file"),
          cmdReport}};
 }

@@ -15,6 +15,14 @@ struct ReportCriteria {
     QDate from;
     QDate to;
     bool separatePages = false;
+    // The ageing analysis leaves out debtors who owe nothing at the cut-off.
+    bool omitNegativeBalances = true;
+    // Reminders go to the debtors due to pay by the reminder date's day of the
+    // month for their whole balance, or else for what has been owed
+    // `reminderDays` days or more; circulars go to every debtor marked for them.
+    bool reminderDueDay = true;
+    int reminderDays = 60;
+    bool circulars = false;
 };
 
 // How a range end reads in a title: "Beginning" for "!!", "End" for "zz".

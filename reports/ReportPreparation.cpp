@@ -4,12 +4,16 @@
 #include "data/ModuleCodes.h"
 #include "data/Refusal.h"
 #include "data/Transaction.h"
+#include "reports/AgeingReport.h"
 #include "reports/ClientLedgerReport.h"
 #include "reports/ClientStatementReport.h"
+#include "reports/DebtorLedgerReport.h"
+#include "reports/DebtorStatementReport.h"
 #include "reports/DocumentReport.h"
 #include "reports/IncomeExpensesReport.h"
 #include "reports/MasterLists.h"
 #include "reports/OutstandingReport.h"
+#include "reports/ReminderLetters.h"
 
 namespace {
 
@@ -67,6 +71,14 @@ FamilyRows familyRows(Database& db, const ReportDefinition& def, const ReportCri
             return clientStatementRows(db, c);
         case module::kPrintIncomeAndExpensesReport:
             return incomeExpensesRows(db, c);
+        case module::kPrintDebtorsLedger:
+            return debtorLedgerFamily(db, c);
+        case module::kPrintAgeingAnalysisReport:
+            return ageingFamily(db, c);
+        case module::kPrintDebtorStatementOfAccounts:
+            return debtorStatementFamily(db, c);
+        case module::kPrintReminderLettersCirculars:
+            return reminderFamily(db, c);
         default:
             break;
     }
@@ -82,10 +94,10 @@ FamilyRows familyRows(Database& db, const ReportDefinition& def, const ReportCri
 
 }  // namespace
 
-bool reportPrepared(qint64 code) {
-    const ReportDefinition* def = findReport(code);
-    return def && (def->family == ReportFamily::ClientReports ||
-                   def->family == ReportFamily::Documents || code == module::kPrintDebtorsList);
+QString templateFileOf(const ReportDefinition& def, const ReportCriteria& criteria) {
+    if (def.family == ReportFamily::Reminders)
+        return reminderTemplate(criteria.circulars);
+    return def.templateFile;
 }
 
 PreparedReport prepareReport(Database& db, const ReportRequest& request) {

@@ -31,8 +31,9 @@ struct PreparedReport {
     const ReportRows& rows() const { return pipelines.at(definition->pipeline); }
 };
 
-// Whether the code's rows can be prepared by this program yet.
-bool reportPrepared(qint64 code);
+// The template a print reads: the report's own, or for the reminders the
+// circular when circulars are chosen.
+QString templateFileOf(const ReportDefinition& def, const ReportCriteria& criteria);
 
 // Writes the report control row of the run and reads the final rows, in the
 // order the template prints them. Throws Refusal for a code it cannot

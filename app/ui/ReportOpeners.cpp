@@ -3,14 +3,12 @@
 #include "data/Session.h"
 #include "reports/DocumentReport.h"
 #include "reports/ReportDefinitions.h"
-#include "reports/ReportPreparation.h"
 #include "reports/ui/ReportDialog.h"
 #include "ui/AppContext.h"
 
-// The menus' reports whose rows this program prepares; the others stay "not
-// available yet".
+// A menu's report; a code without a report definition stays "not available".
 bool openReportCommand(AppContext& ctx, const Command& command, QWidget* parent) {
-    if (command.target != CommandTarget::Report || !reportPrepared(command.module))
+    if (command.target != CommandTarget::Report || !findReport(command.module))
         return false;
     ReportDialog::open(ctx, command.module, QString(), parent);
     return true;

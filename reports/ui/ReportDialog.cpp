@@ -7,6 +7,7 @@
 #include "data/Refusal.h"
 #include "data/Session.h"
 #include "reports/IncomeExpensesReport.h"
+#include "reports/ReminderLetters.h"
 #include "reports/ReportDefinitions.h"
 #include "reports/ReportPageLayout.h"
 #include "reports/ReportPreparation.h"
@@ -22,6 +23,7 @@
 #include "ui/Hourglass.h"
 #include "ui/MessageService.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -32,6 +34,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QSpinBox>
 
 namespace {
 
@@ -49,6 +52,11 @@ std::vector<FieldDef> fieldsOf(const ReportDefinition& report) {
          kDebtorLookup},
         {"dateFrom", "St&arting:", FieldKind::Date},
         {"dateTo", report.dates == DateMode::TwelveMonths ? "Fro&m:" : "En&ding:", FieldKind::Date},
+        {"omitNegative", "Omit Debtors With Negative &Balances As At The Above Date",
+         FieldKind::Check},
+        {"dueDay", "Print Reminders &Based On Due Day To Pay", FieldKind::Check},
+        {"days", "Amts. O&wed Above:", FieldKind::Number, 3, false, Editable::Always, 0, 0, 999},
+        {"circulars", "Print Circ&ulars (Date Not Taken Into Account)", FieldKind::Check},
         {"output", "Output:", FieldKind::Choice},
         {"fileName", "&File:", FieldKind::Text, 100},
         {"separatePage", "Separate Pa&ge", FieldKind::Check},
@@ -115,6 +123,7 @@ ReportDialog::ReportDialog(AppContext& ctx, const ReportDefinition& report,
     }
     if (!report.separatePage)
         hideRow("separatePage");
+    setUpCriteria();
 
     if (report.dates != DateMode::None) {
         setCheck("dateFrom", [this] { return dateProblem(true); });
@@ -203,6 +212,51 @@ void ReportDialog::open(AppContext& ctx, qint64 code, const QString& reference, 
     dialog.exec();
 }
 
+void ReportDialog::setUpCriteria() {
+    const bool ageing = report_.code == module::kPrintAgeingAnalysisReport;
+    const bool reminders = report_.family == ReportFamily::Reminders;
+    QLabel* heading = addHeading("omitNegative", QStringLiteral("Additional Criteria"));
+    pageLayout(0)->setRowVisible(heading, ageing || reminders);
+    const ReportCriteria defaults;
+    setChecked("omitNegative", defaults.omitNegativeBalances);
+    setChecked("dueDay", defaults.reminderDueDay);
+    setNumber("days", defaults.reminderDays);
+    setChecked("circulars", defaults.circulars);
+    widgetAs<QSpinBox>("days")->setSuffix(QStringLiteral(" Days"));
+    widget("days")->setEnabled(!defaults.reminderDueDay);
+    if (!ageing)
+        hideRow("omitNegative");
+    if (!reminders) {
+        hideRow("dueDay");
+        hideRow("days");
+        hideRow("circulars");
+        return;
+    }
+    connect(widgetAs<QCheckBox>("dueDay"), &QCheckBox::toggled, this,
+            [this](bool on) { widget("days")->setEnabled(!on); });
+    connect(widgetAs<QCheckBox>("circulars"), &QCheckBox::toggled, this,
+            [this](bool on) { switchLetters(on); });
+    addButton(QStringLiteral("&Control"), "control", "preferences-system",
+              [this] { openReminderControl(); });
+}
+
+// The letters' template is read at once, as when the dialog opened: the
+// operator learns of a missing one before preparing anything.
+void ReportDialog::switchLetters(bool circulars) {
+    const QString name = reminderTemplate(circulars);
+    try {
+        report_templates::load(context().session.state().dataDirectory, name);
+    } catch (const Refusal& refused) {
+        context().messages.error(refused.message());
+        reject();
+    }
+}
+
+void ReportDialog::openReminderControl() {
+    if (context().allowed(module::kManageReminderLetterTypesAndCirculars))
+        context().openLinkedForm(module::kManageReminderLetterTypesAndCirculars, 0, this);
+}
+
 void ReportDialog::hideRow(const char* name) {
     pageLayout(0)->setRowVisible(widget(name), false);
 }
@@ -226,6 +280,10 @@ ReportCriteria ReportDialog::criteria() const {
     c.from = date("dateFrom");
     c.to = date("dateTo");
     c.separatePages = checked("separatePage");
+    c.omitNegativeBalances = checked("omitNegative");
+    c.reminderDueDay = checked("dueDay");
+    c.reminderDays = number("days");
+    c.circulars = checked("circulars");
     return c;
 }
 
@@ -280,7 +338,8 @@ void ReportDialog::save() {
                 context().setStatusText(QStringLiteral("Printing ..."));
             // Read again now, so that a template changed since the dialog
             // opened is the one printed.
-            templateText = report_templates::load(state.dataDirectory, report_.templateFile);
+            templateText =
+                report_templates::load(state.dataDirectory, templateFileOf(report_, criteria()));
         }
         switch (choice("output")) {
             case Printer:

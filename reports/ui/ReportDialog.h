@@ -45,6 +45,9 @@ class ReportDialog : public FieldForm {
     void setUpFormatAccess();
     void showFormatAccess();
     void hideRow(const char* name);
+    void setUpCriteria();
+    void switchLetters(bool circulars);
+    void openReminderControl();
     QLabel* addHeading(const char* before, const QString& caption);
     ReportCriteria criteria() const;
     QString dateProblem(bool startingLeft);

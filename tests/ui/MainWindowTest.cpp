@@ -86,16 +86,10 @@ TEST_F(MainWindowTest, ACommandWithoutItsFormSaysSoInTheStatusBar) {
     MainWindow window(session(), messages());
     start(window);
     window.context().checkAccess = [](qint64) { return true; };
-    const Command* c = nullptr;
-    for (const Command& command : commandTable()) {
-        if (!c && command.target == CommandTarget::Report && !reportPrepared(command.module))
-            c = &command;
-    }
-    if (!c)
-        GTEST_SKIP() << "every report of the menus prints";
-    window.runCommand(*c);
-    EXPECT_TRUE(window.statusText().endsWith(QStringLiteral("is not available yet")))
-        << window.statusText().toStdString();
+    // A report command whose code no report answers.
+    const Command orphan{"&Clients", "Print &Reports", "&Nowhere", 1, CommandTarget::Report};
+    window.runCommand(orphan);
+    EXPECT_EQ(window.statusText(), QStringLiteral("\"Nowhere\" is not available yet"));
     EXPECT_TRUE(messages().shown.empty());
 }
 

@@ -14,6 +14,7 @@
 #include "ui/FieldMarker.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -80,7 +81,36 @@ TEST_F(ReportDialogTest, EachCodeShowsTheGroupsItTakes) {
         EXPECT_EQ(shown(*d, "dateTo"), c.dateTo);
         EXPECT_EQ(shown(*d, "separatePage"), c.separatePage);
         EXPECT_FALSE(d->widget("fileName")->isEnabled());
+        const bool reminders = c.code == module::kPrintReminderLettersCirculars;
+        EXPECT_EQ(shown(*d, "omitNegative"), c.code == module::kPrintAgeingAnalysisReport);
+        EXPECT_EQ(shown(*d, "dueDay"), reminders);
+        EXPECT_EQ(shown(*d, "circulars"), reminders);
+        EXPECT_EQ(d->findChild<QPushButton*>("control") != nullptr, reminders);
     }
+}
+
+TEST_F(ReportDialogTest, ReminderOptionsSwitchTheLettersAndControlOpensTheLetterTypes) {
+    std::vector<qint64> opened;
+    context().openLinked = [&](qint64 module, qint64, QWidget*) {
+        opened.push_back(module);
+        return true;
+    };
+    const auto d = dialog(module::kPrintReminderLettersCirculars);
+    EXPECT_TRUE(d->checked("dueDay"));
+    EXPECT_EQ(d->number("days"), 60);
+    EXPECT_FALSE(d->widget("days")->isEnabled());
+    field<QCheckBox>(d.get(), "dueDay")->setChecked(false);
+    EXPECT_TRUE(d->widget("days")->isEnabled());
+
+    QTest::mouseClick(d->findChild<QPushButton*>("control"), Qt::LeftButton);
+    EXPECT_EQ(opened, std::vector<qint64>{module::kManageReminderLetterTypesAndCirculars});
+
+    QFile::remove(report_templates::path(dataDir(), QStringLiteral("repCirc.rtm")));
+    field<QCheckBox>(d.get(), "circulars")->setChecked(true);
+    EXPECT_EQ(messages().texts().size(), 1);
+    EXPECT_TRUE(messages().texts().value(0).contains(QLatin1String("REPCIRC.RTM not found")))
+        << messages().texts().join(' ').toStdString();
+    EXPECT_FALSE(d->isVisible());
 }
 
 TEST_F(ReportDialogTest, DatesAreCheckedAsAPairWhenTheOperatorLeavesThem) {

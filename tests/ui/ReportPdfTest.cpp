@@ -25,6 +25,13 @@ QString pdfText(const QString& file) {
     return runTool(QStringLiteral("pdftotext"), {file, QStringLiteral("-")}).simplified();
 }
 
+// The text of one page.
+QString pdfPageText(const QString& file, int page) {
+    const QString n = QString::number(page);
+    return runTool(QStringLiteral("pdftotext"), {"-f", n, "-l", n, file, QStringLiteral("-")})
+        .simplified();
+}
+
 int pdfPages(const QString& file) {
     static const QRegularExpression pages(QStringLiteral("Pages:\\s+(\\d+)"));
     return pages.match(runTool(QStringLiteral("pdfinfo"), {file})).captured(1).toInt();
@@ -180,6 +187,71 @@ TEST_F(ReportPdfTest, DebtorsListStartsAPageForEachClientOnlyWhenAsked) {
          {"Debtors' List From Client Codes Beginning To End", "Zeta Tenant", "Page 2 of 2"})
         EXPECT_TRUE(text.contains(QLatin1String(expected))) << expected << "\n"
                                                             << text.toStdString();
+}
+
+TEST_F(ReportPdfTest, TenantReportsPrintTheirTitlesFiguresAndOneLetterPerPage) {
+    const qint64 owner = addClient("OWNER");
+    const qint64 one = addDebtor(owner, "T1", "Tenant One");
+    const qint64 two = addDebtor(owner, "T2", "Tenant Two");
+    db().execute("UPDATE ardata SET lttrtype='2', softdate=:d WHERE record=:r",
+                 {{":d", QDate(2024, 5, 2)}, {":r", one}});
+    const auto post = [&](qint64 debtor, const char* type, const char* ref, const char* ref2,
+                          const QDate& date, qint64 cents) {
+        db().execute(
+            "INSERT INTO arledger (arprecno, ref, ref2, date, amt, trantype) "
+            "VALUES (:d, :ref, :ref2, :date, :amt, :type)",
+            {{":d", debtor},
+             {":ref", ref},
+             {":ref2", ref2},
+             {":date", date},
+             {":amt", QVariant::fromValue(Money::fromCents(cents))},
+             {":type", type}});
+    };
+    post(one, "BL", "B0001", "", QDate(2024, 4, 10), 124550);
+    post(one, "RT", "R0001", "B0001", QDate(2024, 6, 5), -24550);
+    post(two, "BL", "B0002", "", QDate(2024, 6, 20), 50000);
+
+    struct Case {
+        QStringList arguments;
+        int pages;
+        std::vector<const char*> texts;
+    };
+    const std::vector<Case> cases = {
+        {{"2000805", "--from", "01/06/2024", "--to", "30/06/2024"},
+         1,
+         {"Debtors' Ledger From 01/06/2024 To 30/06/2024", "*B/Forward", "1,245.50", "-245.50"}},
+        {{"2000815", "--date", "30/06/2024"},
+         1,
+         {"Debtors' Ageing Analysis As At 30/06/2024", "B0001", "1,000.00", "1,500.00"}},
+        // A date before the program date's month, as at the end of the previous one.
+        {{"2000815", "--date", "31/05/2024"},
+         1,
+         {"Debtors' Ageing Analysis As At 31/05/2024", "1,245.50", "51"}},
+        {{"2000825", "--date", "30/06/2024", "--separate-pages"},
+         2,
+         {"STATEMENT OF ACCOUNTS AS AT 30/06/2024", "Tenant One", "1,000.00", "Tenant Two"}},
+        {{"2000810", "--date", "30/06/2024", "--circulars"}, 2, {"CIRCULAR", "Tenant One"}},
+        {{"2000810", "--date", "30/06/2024", "--days", "0"}, 2, {"REMINDER", "1,000.00", "500.00"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const QString file = output(c.arguments.first() + ".pdf");
+        const CliRun run = report(c.arguments + QStringList{"--pdf", file});
+        ASSERT_EQ(run.code, 0) << run.err;
+        EXPECT_EQ(pdfPages(file), c.pages);
+        const QString text = pdfText(file);
+        for (const char* expected : c.texts)
+            EXPECT_TRUE(text.contains(QLatin1String(expected))) << expected << "\n"
+                                                                << text.toStdString();
+    }
+    // The reminder of letter type 1 comes first and is the polite one.
+    const QString first = pdfPageText(output("2000810.pdf"), 1);
+    const QString second = pdfPageText(output("2000810.pdf"), 2);
+    EXPECT_TRUE(first.contains(QLatin1String("Tenant Two"))) << first.toStdString();
+    EXPECT_FALSE(first.contains(QLatin1String("FINAL"))) << first.toStdString();
+    EXPECT_TRUE(second.contains(QLatin1String("Tenant One"))) << second.toStdString();
+    EXPECT_TRUE(second.contains(QLatin1String("FINAL REMINDER"))) << second.toStdString();
+    EXPECT_TRUE(second.contains(QLatin1String("02/05/2024"))) << second.toStdString();
 }
 
 }  // namespace
