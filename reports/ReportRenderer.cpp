@@ -285,13 +285,26 @@ void drawBand(QPainter& painter, const QString& html, QPagedPaintDevice& device,
     painter.restore();
 }
 
+// The level of an outline anchor, <a name="outline1"> to "outline3"; 0 for any other.
+int outlineLevel(const QTextCharFormat& format) {
+    static const QRegularExpression name(QStringLiteral("^outline([1-3])$"));
+    for (const QString& anchor : format.anchorNames()) {
+        const QRegularExpressionMatch m = name.match(anchor);
+        if (m.hasMatch())
+            return m.captured(1).toInt();
+    }
+    return 0;
+}
+
 std::vector<OutlineEntry> outlineOf(const QTextDocument& body, qreal pageHeight) {
     std::vector<OutlineEntry> outline;
     QAbstractTextDocumentLayout* layout = body.documentLayout();
     for (QTextBlock block = body.begin(); block.isValid(); block = block.next()) {
-        const int level = block.blockFormat().headingLevel();
+        int level = 0;
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd() && level == 0; ++it)
+            level = outlineLevel(it.fragment().charFormat());
         const QString title = block.text().simplified();
-        if (level < 1 || level > 3 || title.isEmpty())
+        if (level == 0 || title.isEmpty())
             continue;
         const qreal top = layout->blockBoundingRect(block).top();
         outline.push_back({level, title, int(top / pageHeight)});

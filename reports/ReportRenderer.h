@@ -42,8 +42,9 @@ enum class TemplatePass { Body, PageHeader, PageFooter };
 QString renderPass(const QString& templateText, const PreparedReport& report, TemplatePass pass,
                    int page = 1, int pages = 1);
 
-// A heading of the report body (<h1> to <h3>) and the page it starts on,
-// counted from 0: the preview's outline.
+// An entry of the preview's outline: the paragraph a template marks with
+// <a name="outline1"> (to "outline3" for deeper levels) and the page it is
+// printed on, counted from 0.
 struct OutlineEntry {
     int level;
     QString title;
