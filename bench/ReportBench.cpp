@@ -155,14 +155,7 @@ size_t floorPrepare(Bare& b) {
         "SELECT a.*, b.code AS clcode, b.name AS clname FROM ardata a LEFT JOIN client b "
         "ON (a.clrecno=b.record) WHERE a.code BETWEEN '!!' AND 'zz' AND b.code BETWEEN '!!' "
         "AND 'zz' ORDER BY b.code, a.code");
-    size_t rows = 0;
-    while (sqlite3_step(q) == SQLITE_ROW) {
-        for (int c = 0; c < sqlite3_column_count(q); ++c)
-            sqlite3_column_text(q, c);
-        ++rows;
-    }
-    sqlite3_reset(q);
-    return rows;
+    return readAll(q);
 }
 
 // The tenants' reports over every debtor as at the office's last ledger

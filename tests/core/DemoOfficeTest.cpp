@@ -2,8 +2,7 @@
 #include "demo/DemoOffice.h"
 #include "processes/LedgerCheck.h"
 #include "tests/core/StartedDataDir.h"
-
-#include <QCryptographicHash>
+#include "tests/core/TableDigest.h"
 
 namespace {
 
@@ -19,16 +18,7 @@ DemoOptions smallOffice(quint64 seed) {
 
 // Every row of every table the demo fills, in record order.
 QByteArray officeDigest(Database& db) {
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    for (const QString& table : demoTables()) {
-        Query q = db.query(QStringLiteral("SELECT * FROM %1 ORDER BY record").arg(table));
-        while (q.next()) {
-            for (int c = 0; c < q.columnCount(); ++c)
-                hash.addData(q.value(c).toString().toUtf8() + '\x1f');
-            hash.addData("\n");
-        }
-    }
-    return hash.result().toHex();
+    return tablesDigest(db, demoTables());
 }
 
 class DemoOfficeTest : public StartedDataDir {

@@ -1,11 +1,10 @@
 #include "tests/core/DataDirFixture.h"
+#include "tests/core/TableDigest.h"
 
 #include "data/ModuleCodes.h"
 #include "data/Refusal.h"
 #include "demo/DemoOffice.h"
 #include "reports/ReportPreparation.h"
-
-#include <QCryptographicHash>
 
 #include <map>
 #include <tuple>
@@ -295,15 +294,7 @@ TEST_F(TenantReportsTest, RemindersFollowTheirPathLetterTypeAndBalance) {
 
 // Every row of the tables a print must leave alone.
 QByteArray booksDigest(Database& db) {
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    for (const QString& table : demoTables()) {
-        Query q = db.query(QStringLiteral("SELECT * FROM %1 ORDER BY record").arg(table));
-        while (q.next()) {
-            for (int c = 0; c < q.columnCount(); ++c)
-                hash.addData(q.value(c).toString().toUtf8() + '\x1f');
-        }
-    }
-    return hash.result().toHex();
+    return tablesDigest(db, demoTables());
 }
 
 TEST_F(TenantReportsTest, AgesEqualAnIndependentReadingOfTheLedgerAndPrintsLeaveTheBooksAlone) {
