@@ -338,32 +338,50 @@ QPageLayout pageLayout(const TemplatePage& page) {
                        QMarginsF(m, m, m, m), QPageLayout::Millimeter);
 }
 
+namespace {
+
+// A template parsed once and its data gathered once, filled pass by pass: a
+// long report fills its page header and footer on every page.
+class PassRenderer {
+  public:
+    PassRenderer(const QString& templateText, const PreparedReport& report)
+        : tmpl_(templateText.toStdString()), builder_(templateText, report) {
+        if (!tmpl_.is_valid()) {
+            throw Refusal(QStringLiteral("The report template is not valid: ") +
+                          QString::fromStdString(tmpl_.error_message()));
+        }
+    }
+
+    QString render(TemplatePass pass, int page = 1, int pages = 1) {
+        const std::string html = tmpl_.render(builder_.context(pass, page, pages));
+        if (!tmpl_.is_valid()) {
+            throw Refusal(QStringLiteral("The report template cannot be filled: ") +
+                          QString::fromStdString(tmpl_.error_message()));
+        }
+        return QString::fromStdString(html);
+    }
+
+  private:
+    kainjow::mustache::mustache tmpl_;
+    ContextBuilder builder_;
+};
+
+}  // namespace
+
 QString renderPass(const QString& templateText, const PreparedReport& report, TemplatePass pass,
                    int page, int pages) {
-    kainjow::mustache::mustache tmpl(templateText.toStdString());
-    if (!tmpl.is_valid()) {
-        throw Refusal(QStringLiteral("The report template is not valid: ") +
-                      QString::fromStdString(tmpl.error_message()));
-    }
-    const std::string html =
-        tmpl.render(ContextBuilder(templateText, report).context(pass, page, pages));
-    if (!tmpl.is_valid()) {
-        throw Refusal(QStringLiteral("The report template cannot be filled: ") +
-                      QString::fromStdString(tmpl.error_message()));
-    }
-    return QString::fromStdString(html);
+    return PassRenderer(templateText, report).render(pass, page, pages);
 }
 
 PaintedReport paintReport(const QString& templateText, const PreparedReport& report,
                           QPagedPaintDevice& device) {
     const qreal width = device.width();
     const qreal height = device.height();
-    auto body = layoutDocument(renderPass(templateText, report, TemplatePass::Body), device, width);
+    PassRenderer passes(templateText, report);
+    auto body = layoutDocument(passes.render(TemplatePass::Body), device, width);
     // The bands are measured once; "Page 1 of 1" is as tall as "Page 12 of 40".
-    const qreal headerHeight =
-        heightOf(renderPass(templateText, report, TemplatePass::PageHeader), device, width);
-    const qreal footerHeight =
-        heightOf(renderPass(templateText, report, TemplatePass::PageFooter), device, width);
+    const qreal headerHeight = heightOf(passes.render(TemplatePass::PageHeader), device, width);
+    const qreal footerHeight = heightOf(passes.render(TemplatePass::PageFooter), device, width);
     const qreal bodyHeight = height - headerHeight - footerHeight;
     if (bodyHeight < height / 4)
         throw Refusal(QStringLiteral(
@@ -377,16 +395,14 @@ PaintedReport paintReport(const QString& templateText, const PreparedReport& rep
     for (int page = 0; page < pages; ++page) {
         if (page > 0)
             device.newPage();
-        drawBand(painter,
-                 renderPass(templateText, report, TemplatePass::PageHeader, page + 1, pages),
-                 device, width, 0);
+        drawBand(painter, passes.render(TemplatePass::PageHeader, page + 1, pages), device, width,
+                 0);
         painter.save();
         painter.translate(0, headerHeight - page * bodyHeight);
         drawDocument(painter, *body, QRectF(0, page * bodyHeight, width, bodyHeight));
         painter.restore();
-        drawBand(painter,
-                 renderPass(templateText, report, TemplatePass::PageFooter, page + 1, pages),
-                 device, width, height - footerHeight);
+        drawBand(painter, passes.render(TemplatePass::PageFooter, page + 1, pages), device, width,
+                 height - footerHeight);
     }
     painter.end();
     return {pages, outlineOf(*body, bodyHeight)};
