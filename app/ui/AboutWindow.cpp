@@ -1,5 +1,7 @@
 #include "app/ui/AboutWindow.h"
 
+#include "ui/FormButton.h"
+
 #include <QApplication>
 #include <QIcon>
 #include <QLabel>
@@ -42,7 +44,7 @@ AboutWindow::AboutWindow(Use use, const QString& version, const QString& program
         layout->addWidget(w);
     }
     if (use == Use::About) {
-        auto* close = new QPushButton(QStringLiteral("&OK"), this);
+        QPushButton* close = makeButton(this, QStringLiteral("&OK"), "ok");
         connect(close, &QPushButton::clicked, this, &QDialog::accept);
         layout->addWidget(close, 0, Qt::AlignCenter);
     } else {

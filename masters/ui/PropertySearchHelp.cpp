@@ -1,5 +1,6 @@
 #include "masters/ui/PropertySearchHelp.h"
 
+#include "ui/FormButton.h"
 #include "ui/ReadOnlyGrid.h"
 #include "ui/RowTableModel.h"
 
@@ -44,8 +45,7 @@ PropertySearchHelp::PropertySearchHelp(const std::vector<Field>& fields, QWidget
     grid_->setModel(model);
     setUpReadOnlyGrid(grid_);
     grid_->resizeColumnsToContents();
-    auto* close = new QPushButton(QStringLiteral("Close"), this);
-    close->setObjectName(QStringLiteral("close"));
+    QPushButton* close = makeButton(this, QStringLiteral("Close"), "close");
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
