@@ -93,6 +93,12 @@ ReportPreview::ReportPreview(const QString& pdfFile, const QString& caption,
     setWindowState(windowState() | Qt::WindowMaximized);
 }
 
+// The view still moves its page while it is taken down, after this window's
+// own part is gone.
+ReportPreview::~ReportPreview() {
+    disconnect(view_->pageNavigator(), nullptr, this, nullptr);
+}
+
 int ReportPreview::pageCount() const {
     return document_->pageCount();
 }

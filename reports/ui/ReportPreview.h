@@ -19,6 +19,7 @@ class ReportPreview : public QDialog {
   public:
     ReportPreview(const QString& pdfFile, const QString& caption,
                   const std::vector<OutlineEntry>& outline = {}, QWidget* parent = nullptr);
+    ~ReportPreview() override;
 
     int pageCount() const;
     int currentPage() const;
