@@ -133,7 +133,8 @@ size_t floorStatement(Bare& b, const ReportCriteria& c) {
         "JOIN account c ON a.acrecno=c.record WHERE a.date BETWEEN ?1 AND ?2 AND c.actype='BK' "
         "UNION ALL SELECT b.code, NULL, NULL, NULL, NULL, NULL, NULL, sum(a.debit-a.credit), "
         "NULL, NULL FROM acledger a JOIN client b ON a.clrecno=b.record JOIN account c ON "
-        "a.acrecno=c.record WHERE a.date<?1 AND c.actype='BK' GROUP BY b.code ORDER BY 1, 7");
+        "a.acrecno=c.record WHERE a.acrecno IN (SELECT record FROM account WHERE actype='BK') "
+        "AND a.date<?1 AND c.actype='BK' GROUP BY b.code ORDER BY 1, 7");
     bindDates(q, firstOfMonth(c.to), c.to);
     return readAll(q);
 }

@@ -5,20 +5,33 @@
 
 namespace {
 
-const QString kBankRowsSql = QStringLiteral(
-    "SELECT b.code AS clcode, b.name AS clname, b.add1, b.add2, b.add3, b.propname, a.trantype, "
-    "a.debit-a.credit AS amt, c.code AS accode, c.name AS acname, "
-    "CASE WHEN a.trantype='RT' THEN 'B' ELSE 'C' END AS sortorder "
-    "FROM acledger a JOIN client b ON (a.clrecno=b.record) JOIN account c ON (a.acrecno=c.record) "
-    "WHERE a.date BETWEEN :dDate1 AND :dDate2 AND b.code BETWEEN :cCode1 AND :cCode2 "
-    "AND c.actype='BK' "
-    "UNION ALL "
-    "SELECT b.code, min(b.name), min(b.add1), min(b.add2), min(b.add3), min(b.propname), NULL, "
-    "coalesce(sum(a.debit-a.credit), 0), min(c.code), min(c.name), 'A' "
-    "FROM acledger a JOIN client b ON (a.clrecno=b.record) JOIN account c ON (a.acrecno=c.record) "
-    "WHERE a.date<:dDate1 AND b.code BETWEEN :cCode1 AND :cCode2 AND c.actype='BK' "
-    "GROUP BY b.code "
-    "ORDER BY clcode, sortorder, trantype");
+// The bank-account rows of the month and, per client, the bank accounts'
+// whole history before it. For the whole office, naming the bank accounts'
+// records lets the store walk only their entries (a fifth of the ledger)
+// instead of every entry of every client; for a range of clients, their own
+// entries are fewer.
+QString bankRowsSql(bool wholeOffice) {
+    return QStringLiteral(
+               "SELECT b.code AS clcode, b.name AS clname, b.add1, b.add2, b.add3, b.propname, "
+               "a.trantype, a.debit-a.credit AS amt, c.code AS accode, c.name AS acname, "
+               "CASE WHEN a.trantype='RT' THEN 'B' ELSE 'C' END AS sortorder "
+               "FROM acledger a JOIN client b ON (a.clrecno=b.record) "
+               "JOIN account c ON (a.acrecno=c.record) "
+               "WHERE a.date BETWEEN :dDate1 AND :dDate2 AND b.code BETWEEN :cCode1 AND :cCode2 "
+               "AND c.actype='BK' "
+               "UNION ALL "
+               "SELECT b.code, min(b.name), min(b.add1), min(b.add2), min(b.add3), "
+               "min(b.propname), NULL, coalesce(sum(a.debit-a.credit), 0), min(c.code), "
+               "min(c.name), 'A' "
+               "FROM acledger a JOIN client b ON (a.clrecno=b.record) "
+               "JOIN account c ON (a.acrecno=c.record) "
+               "WHERE %1a.date<:dDate1 AND b.code BETWEEN :cCode1 AND :cCode2 AND c.actype='BK' "
+               "GROUP BY b.code "
+               "ORDER BY clcode, sortorder, trantype")
+        .arg(wholeOffice ? QStringLiteral(
+                               "a.acrecno IN (SELECT record FROM account WHERE actype='BK') AND ")
+                         : QString());
+}
 
 const QStringList kDetails = {"clcode", "clname",   "add1",   "add2",
                               "add3",   "propname", "accode", "acname"};
@@ -110,10 +123,12 @@ FamilyRows clientStatementRows(Database& db, const ReportCriteria& criteria) {
                        .arg(month.year());
     family.rows = summaryShape();
 
-    Query q = db.query(kBankRowsSql, {{":cCode1", rangeStart(criteria.clientFrom)},
-                                      {":cCode2", rangeEnd(criteria.clientTo)},
-                                      {":dDate1", month},
-                                      {":dDate2", criteria.to}});
+    const QString from = rangeStart(criteria.clientFrom);
+    const QString to = rangeEnd(criteria.clientTo);
+    const bool wholeOffice = from == rangeStart({}) && to == rangeEnd({});
+    Query q = db.query(
+        bankRowsSql(wholeOffice),
+        {{":cCode1", from}, {":cCode2", to}, {":dDate1", month}, {":dDate2", criteria.to}});
     const int clcode = q.columnIndex(QStringLiteral("clcode"));
     std::vector<QVariant> details;
     StatementTotals totals{};
