@@ -7,3 +7,7 @@ QString rangeStart(const QString& code) {
 QString rangeEnd(const QString& code) {
     return code.trimmed().isEmpty() ? QStringLiteral("zz") : code;
 }
+
+bool isWholeRange(const QString& from, const QString& to) {
+    return rangeStart(from) == rangeStart({}) && rangeEnd(to) == rangeEnd({});
+}

@@ -6,3 +6,5 @@
 // upper-case code between them.
 QString rangeStart(const QString& code);
 QString rangeEnd(const QString& code);
+// Both ends blank: the range holds every code.
+bool isWholeRange(const QString& from, const QString& to);

@@ -1,5 +1,6 @@
 #include "reports/ClientStatementReport.h"
 
+#include "data/CodeRange.h"
 #include "data/Database.h"
 #include "data/DateUtil.h"
 

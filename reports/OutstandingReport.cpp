@@ -1,5 +1,6 @@
 #include "reports/OutstandingReport.h"
 
+#include "data/CodeRange.h"
 #include "data/Database.h"
 #include "data/DateUtil.h"
 #include "data/Transaction.h"
@@ -8,21 +9,30 @@
 
 namespace {
 
-const QString kLedgerSql = QStringLiteral(
-    "SELECT a.record AS record, a.arprecno, a.ref, a.ref2, a.chqno, a.date AS date, a.amt, "
-    "a.trantype, "
-    "a.tranrecno, a.isint, c.code AS clcode, c.name AS clname, c.add1, c.add2, c.add3, "
-    "c.propname, b.code AS drcode, b.floor, b.name AS drname, 'B' AS sortorder "
-    "FROM arledger a JOIN ardata b ON (a.arprecno=b.record) JOIN client c ON (b.clrecno=c.record) "
-    "WHERE c.code BETWEEN :cCode1 AND :cCode2 AND a.date BETWEEN :dDate1 AND :dDate2 "
-    "UNION ALL "
-    "SELECT NULL, NULL, '*Arrears B/F', NULL, NULL, :dDate1, coalesce(sum(a.amt), 0), NULL, "
-    "NULL, NULL, c.code, min(c.name), min(c.add1), min(c.add2), min(c.add3), min(c.propname), "
-    "b.code, min(b.floor), min(b.name), 'A' "
-    "FROM arledger a JOIN ardata b ON (a.arprecno=b.record) JOIN client c ON (b.clrecno=c.record) "
-    "WHERE c.code BETWEEN :cCode1 AND :cCode2 AND a.date<:dDate1 "
-    "GROUP BY c.code, b.code "
-    "ORDER BY clcode, drcode, sortorder, date, record");
+// The month's rows and one arrears row per debtor. For the whole office the
+// arrears are read by date rather than client by client, which is half the
+// work on a large ledger: "OR c.code IS NULL" (a client always has a code)
+// keeps the store off the client index.
+QString ledgerSql(bool wholeOffice) {
+    return QStringLiteral(
+               "SELECT a.record AS record, a.arprecno, a.ref, a.ref2, a.chqno, a.date AS date, "
+               "a.amt, a.trantype, a.tranrecno, a.isint, c.code AS clcode, c.name AS clname, "
+               "c.add1, c.add2, c.add3, c.propname, b.code AS drcode, b.floor, b.name AS drname, "
+               "'B' AS sortorder "
+               "FROM arledger a JOIN ardata b ON (a.arprecno=b.record) "
+               "JOIN client c ON (b.clrecno=c.record) "
+               "WHERE c.code BETWEEN :cCode1 AND :cCode2 AND a.date BETWEEN :dDate1 AND :dDate2 "
+               "UNION ALL "
+               "SELECT NULL, NULL, '*Arrears B/F', NULL, NULL, :dDate1, coalesce(sum(a.amt), 0), "
+               "NULL, NULL, NULL, c.code, min(c.name), min(c.add1), min(c.add2), min(c.add3), "
+               "min(c.propname), b.code, min(b.floor), min(b.name), 'A' "
+               "FROM arledger a JOIN ardata b ON (a.arprecno=b.record) "
+               "JOIN client c ON (b.clrecno=c.record) "
+               "WHERE (c.code BETWEEN :cCode1 AND :cCode2%1) AND a.date<:dDate1 "
+               "GROUP BY c.code, b.code "
+               "ORDER BY clcode, drcode, sortorder, date, record")
+        .arg(wholeOffice ? QStringLiteral(" OR c.code IS NULL") : QString());
+}
 
 const std::array<QString, 8> kSumosFields = {"clcode", "drcode", "bf", "bill",
                                              "rct",    "cn",     "dn", "os"};
@@ -118,10 +128,11 @@ FamilyRows outstandingRows(Database& db, const ReportCriteria& criteria) {
     // The rows read and the totals written are one snapshot of the ledger.
     Transaction tx(db);
     {
-        Query q = db.query(kLedgerSql, {{":cCode1", rangeStart(criteria.clientFrom)},
-                                        {":cCode2", rangeEnd(criteria.clientTo)},
-                                        {":dDate1", month},
-                                        {":dDate2", criteria.to}});
+        Query q = db.query(ledgerSql(isWholeRange(criteria.clientFrom, criteria.clientTo)),
+                           {{":cCode1", rangeStart(criteria.clientFrom)},
+                            {":cCode2", rangeEnd(criteria.clientTo)},
+                            {":dDate1", month},
+                            {":dDate2", criteria.to}});
         family.rows = readRows(q, tableFieldTypes(QStringLiteral("arledger")));
     }
     ReportRows sumos = sumosRows(totalsPerDebtor(family.rows));
