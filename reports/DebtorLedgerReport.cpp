@@ -11,46 +11,24 @@ QVariant money(Money m) {
     return QVariant::fromValue(m);
 }
 
+// The debtor's fields every row of the listing ends with.
+std::vector<QVariant> withDebtor(std::vector<QVariant> row, const DebtorLedger& d,
+                                 const QString& sortorder) {
+    row.insert(row.end(), {d.drcode, d.drname, d.location, d.floor, d.clcode, d.clname, sortorder,
+                           debtorGroupCode(d.clcode, d.drcode)});
+    return row;
+}
+
 std::vector<QVariant> broughtForward(const DebtorLedger& d, const QDate& from, Money sum) {
-    return {QVariant(),
-            d.record,
-            QStringLiteral("*B/Forward"),
-            QVariant(),
-            QVariant(),
-            from,
-            money(sum),
-            QVariant(),
-            QVariant(),
-            false,
-            d.drcode,
-            d.drname,
-            d.location,
-            d.floor,
-            d.clcode,
-            d.clname,
-            QStringLiteral("A"),
-            debtorGroupCode(d.clcode, d.drcode)};
+    return withDebtor({QVariant(), d.record, QStringLiteral("*B/Forward"), QVariant(), QVariant(),
+                       from, money(sum), QVariant(), QVariant(), false},
+                      d, QStringLiteral("A"));
 }
 
 std::vector<QVariant> entry(const DebtorLedger& d, const DebtorLedgerRow& r) {
-    return {r.record,
-            r.arprecno,
-            r.ref,
-            r.ref2,
-            r.chqno,
-            r.date,
-            money(r.amt),
-            r.trantype,
-            r.tranrecno,
-            r.isint,
-            d.drcode,
-            d.drname,
-            d.location,
-            d.floor,
-            d.clcode,
-            d.clname,
-            QStringLiteral("B"),
-            debtorGroupCode(d.clcode, d.drcode)};
+    return withDebtor({r.record, r.arprecno, r.ref, r.ref2, r.chqno, r.date, money(r.amt),
+                       r.trantype, r.tranrecno, r.isint},
+                      d, QStringLiteral("B"));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "ui/FormButton.h"
 
+#include "ui/Guarded.h"
+
 #include <QIcon>
 #include <QPushButton>
 
@@ -9,5 +11,15 @@ QPushButton* makeButton(QWidget* parent, const QString& caption, const char* nam
                    : new QPushButton(caption, parent);
     b->setObjectName(QString::fromLatin1(name));
     b->setAutoDefault(false);
+    return b;
+}
+
+QPushButton* makeActionButton(QWidget* parent, const AppContext& ctx, const QString& caption,
+                              const char* name, std::function<void()> action) {
+    QPushButton* b = makeButton(parent, caption, name);
+    QObject::connect(b, &QPushButton::clicked, parent, [&ctx, action = std::move(action)] {
+        if (action)
+            runGuarded(ctx, action);
+    });
     return b;
 }

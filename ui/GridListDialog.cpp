@@ -74,10 +74,8 @@ void GridListDialog::setCurrentRow(int row) {
 
 QPushButton* GridListDialog::addButton(const QString& caption, const char* name,
                                        std::function<void()> action) {
-    QPushButton* b = makeButton(this, caption, name);
+    QPushButton* b = makeActionButton(this, ctx_, caption, name, std::move(action));
     buttons_->addWidget(b);
-    connect(b, &QPushButton::clicked, this,
-            [this, action = std::move(action)] { runAction(action); });
     return b;
 }
 

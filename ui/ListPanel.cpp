@@ -34,26 +34,17 @@ void ListPanel::setModel(QAbstractItemModel* model) {
 }
 
 int ListPanel::currentRow() const {
-    const QModelIndex at = grid_->currentIndex();
-    return at.isValid() ? at.row() : -1;
+    return currentModelRow(grid_);
 }
 
 void ListPanel::setCurrentRow(int row) {
-    QAbstractItemModel* model = grid_->model();
-    if (!model || row < 0 || row >= model->rowCount()) {
-        grid_->setCurrentIndex({});
-        return;
-    }
-    grid_->selectRow(row);
-    grid_->scrollTo(grid_->currentIndex());
+    setCurrentModelRow(grid_, row);
 }
 
 QPushButton* ListPanel::addButton(const QString& caption, const char* name,
                                   std::function<void()> action) {
-    QPushButton* b = makeButton(this, caption, name);
+    QPushButton* b = makeActionButton(this, ctx_, caption, name, std::move(action));
     buttons_->addWidget(b);
-    connect(b, &QPushButton::clicked, this,
-            [this, action = std::move(action)] { runAction(action); });
     return b;
 }
 

@@ -111,9 +111,7 @@ void PropertySearchForm::build() {
 
 QPushButton* PropertySearchForm::addButton(const QString& text, const char* name,
                                            void (PropertySearchForm::*act)()) {
-    QPushButton* button = makeButton(this, text, name);
-    connect(button, &QPushButton::clicked, this,
-            [this, act] { runGuarded(ctx_, [&] { (this->*act)(); }); });
+    QPushButton* button = makeActionButton(this, ctx_, text, name, [this, act] { (this->*act)(); });
     buttons_.push_back(button);
     return button;
 }

@@ -37,7 +37,11 @@ constexpr int kFieldRole = Qt::UserRole + 1;
 
 ReportDesigner::ReportDesigner(AppContext& ctx, const QString& templateName,
                                const QString& templateText, PreparedReport data, QWidget* parent)
-    : QDialog(parent), ctx_(ctx), name_(templateName), data_(std::move(data)) {
+    : QDialog(parent),
+      ctx_(ctx),
+      name_(templateName),
+      data_(std::move(data)),
+      pipelines_(designPipelines(data_)) {
     setWindowTitle(QStringLiteral("QUILL Property Report Writer - %1").arg(templateName));
 
     editor_ = new QPlainTextEdit(this);
@@ -91,11 +95,10 @@ QWidget* ReportDesigner::makeFieldTree() {
     fields_ = new QTreeWidget(this);
     fields_->setObjectName(QStringLiteral("fields"));
     fields_->setHeaderLabel(QStringLiteral("Data (click to insert)"));
-    const std::vector<DesignPipeline> pipelines = designPipelines(data_);
-    for (std::size_t i = 0; i < pipelines.size(); ++i) {
-        auto* top = new QTreeWidgetItem(fields_, {pipelines[i].name});
+    for (std::size_t i = 0; i < pipelines_.size(); ++i) {
+        auto* top = new QTreeWidgetItem(fields_, {pipelines_[i].name});
         top->setData(0, kPipelineRole, int(i));
-        for (const QString& field : pipelines[i].fields) {
+        for (const QString& field : pipelines_[i].fields) {
             auto* child = new QTreeWidgetItem(top, {field});
             child->setData(0, kPipelineRole, int(i));
             child->setData(0, kFieldRole, field);

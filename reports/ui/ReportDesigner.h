@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reports/ReportPreparation.h"
+#include "reports/TemplateDesign.h"
 
 #include <QDialog>
 
@@ -41,6 +42,7 @@ class ReportDesigner : public QDialog {
     AppContext& ctx_;
     QString name_;
     PreparedReport data_;
+    std::vector<DesignPipeline> pipelines_;
     QTreeWidget* fields_ = nullptr;
     QPlainTextEdit* editor_ = nullptr;
     QPdfDocument* preview_ = nullptr;

@@ -16,6 +16,7 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -162,8 +163,13 @@ int ReportPreview::findAll(const QString& text) {
         item->setData(Qt::UserRole, hit.page);
     }
     side_->setCurrentWidget(results_);
-    if (!hits.empty())
-        findNext(text);
+    // The first hit after the current page, round to the first hit of all.
+    if (!hits.empty()) {
+        const auto after = std::find_if(hits.begin(), hits.end(), [this](const TextHit& hit) {
+            return hit.page > currentPage();
+        });
+        goToPage(after != hits.end() ? after->page : hits.front().page);
+    }
     return int(hits.size());
 }
 
