@@ -104,6 +104,13 @@ void Bare::run(sqlite3_stmt* s) {
     }
 }
 
+qint64 Bare::integer(const char* sql) {
+    sqlite3_stmt* s = st(sql);
+    const qint64 value = sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_int64(s, 0) : 0;
+    sqlite3_reset(s);
+    return value;
+}
+
 void Bare::insertLedgers(qint64 ar, qint64 ac) {
     sqlite3_stmt* a =
         st("INSERT INTO arledger (arprecno, ref, ref2, date, amt, trantype, tranrecno) "

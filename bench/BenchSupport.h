@@ -49,6 +49,8 @@ class Bare {
     // A prepared statement, reset and ready to bind.
     sqlite3_stmt* st(const char* sql);
     void run(sqlite3_stmt* s);
+    // The first column of the statement's first row.
+    qint64 integer(const char* sql);
     qint64 lastId() const { return sqlite3_last_insert_rowid(db_); }
     sqlite3* handle() const { return db_; }
     void insertLedgers(qint64 ar, qint64 ac);

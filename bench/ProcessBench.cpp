@@ -51,65 +51,28 @@ qint64 count(Database& db, const char* sql) {
     return db.scalar(QString::fromLatin1(sql)).toLongLong();
 }
 
+// Two set statements: the headers with their sums, then the lines.
 void floorBilling(Bare& b, QDate month) {
+    const QByteArray due =
+        " FROM ardata a JOIN artobill b ON b.arprecno=a.record LEFT JOIN billitem c ON "
+        "c.record=b.bitemrecno WHERE a.mon" +
+        QByteArray::number(month.month()) + "<>0 AND a.stopbill=0 AND b.amt>0";
+    const QByteArray amount =
+        "CASE WHEN coalesce(b.xarea,0)=0 THEN b.amt ELSE (b.amt*coalesce(a.area,0)+50)/100 END";
     b.exec("BEGIN");
     b.exec(
         "DELETE FROM billdet WHERE tranrecno IN (SELECT record FROM bill WHERE ref='?'); "
         "DELETE FROM bill WHERE ref='?'");
-    const QByteArray select =
-        "SELECT a.record, b.bitemrecno, b.amt, b.xarea, a.area, c.acrecno FROM ardata a "
-        "JOIN artobill b ON b.arprecno=a.record LEFT JOIN billitem c ON c.record=b.bitemrecno "
-        "WHERE a.mon" +
-        QByteArray::number(month.month()) +
-        "<>0 AND a.stopbill=0 AND b.amt>0 ORDER BY a.record, b.record";
-    sqlite3_stmt* q = nullptr;
-    sqlite3_prepare_v2(b.handle(), select.constData(), -1, &q, nullptr);
-    sqlite3_stmt* bill =
-        b.st("INSERT INTO bill (arprecno, ref, ref2, date, amt) VALUES (?, '?', NULL, ?, ?)");
-    sqlite3_stmt* line = b.st(
-        "INSERT INTO billdet (tranrecno, bitemrecno, \"desc\", amt, acrecno) VALUES "
-        "(?, ?, ?, ?, ?)");
-    const QByteArray date = iso(month), period = billingPeriodText(month).toUtf8();
-    struct Line {
-        qint64 item, amount, account;
-    };
-    std::vector<Line> lines;
-    qint64 debtor = 0;
-    auto flush = [&] {
-        if (lines.empty())
-            return;
-        qint64 total = 0;
-        for (const Line& l : lines)
-            total += l.amount;
-        sqlite3_reset(bill);
-        sqlite3_bind_int64(bill, 1, debtor);
-        bindText(bill, 2, date);
-        sqlite3_bind_int64(bill, 3, total);
-        b.run(bill);
-        const qint64 record = b.lastId();
-        for (const Line& l : lines) {
-            sqlite3_reset(line);
-            sqlite3_bind_int64(line, 1, record);
-            sqlite3_bind_int64(line, 2, l.item);
-            bindText(line, 3, period);
-            sqlite3_bind_int64(line, 4, l.amount);
-            sqlite3_bind_int64(line, 5, l.account);
-            b.run(line);
-        }
-        lines.clear();
-    };
-    while (sqlite3_step(q) == SQLITE_ROW) {
-        if (sqlite3_column_int64(q, 0) != debtor) {
-            flush();
-            debtor = sqlite3_column_int64(q, 0);
-        }
-        const qint64 rate = sqlite3_column_int64(q, 2);
-        const qint64 amt =
-            sqlite3_column_int64(q, 3) ? (rate * sqlite3_column_int64(q, 4) + 50) / 100 : rate;
-        lines.push_back({sqlite3_column_int64(q, 1), amt, sqlite3_column_int64(q, 5)});
-    }
-    flush();
-    sqlite3_finalize(q);
+    const QByteArray last =
+        QByteArray::number(b.integer("SELECT coalesce(max(record), 0) FROM bill"));
+    b.exec("INSERT INTO bill (arprecno, ref, ref2, date, amt) SELECT a.record, '?', NULL, '" +
+           iso(month) + "', sum(" + amount + ")" + due + " GROUP BY a.record ORDER BY a.record");
+    b.exec("INSERT INTO billdet (tranrecno, bitemrecno, \"desc\", amt, acrecno) SELECT n.record, "
+           "b.bitemrecno, '" +
+           billingPeriodText(month).toUtf8() + "', " + amount +
+           ", c.acrecno FROM ardata a JOIN artobill b ON b.arprecno=a.record LEFT JOIN billitem c "
+           "ON c.record=b.bitemrecno JOIN bill n ON n.arprecno=a.record AND n.record>" +
+           last + due.mid(due.indexOf(" WHERE")) + " ORDER BY n.record, b.record");
     b.exec("COMMIT");
 }
 

@@ -8,7 +8,6 @@
 namespace {
 
 constexpr int kBusyTimeoutMs = 15000;
-constexpr std::size_t kMaxCachedStatements = 256;
 
 QByteArray utf8(const QString& s) {
     return s.toUtf8();
@@ -60,8 +59,7 @@ Database::Database(const QString& mainFile, const QString& systemFile)
         runOnFile(db_, "ATTACH DATABASE ?1 AS sys", systemFile, SQLITE_DONE);
         requireReadable(db_, "sys", systemFile);
     } catch (const DbError&) {
-        for (auto& [sql, stmt] : cache_)
-            sqlite3_finalize(stmt);
+        cache_.clear();
         sqlite3_close_v2(db_);
         db_ = nullptr;
         throw;
@@ -69,8 +67,7 @@ Database::Database(const QString& mainFile, const QString& systemFile)
 }
 
 Database::~Database() {
-    for (auto& [sql, stmt] : cache_)
-        sqlite3_finalize(stmt);
+    cache_.clear();
     sqlite3_close_v2(db_);
 }
 
@@ -89,12 +86,8 @@ void Database::fail(const QString& what, const QString& sql) const {
 }
 
 sqlite3_stmt* Database::acquire(const QString& sql) {
-    auto it = cache_.find(sql);
-    if (it != cache_.end()) {
-        sqlite3_stmt* stmt = it->second;
-        cache_.erase(it);
-        return stmt;
-    }
+    if (sqlite3_stmt* cached = cache_.take(sql))
+        return cached;
     sqlite3_stmt* stmt = nullptr;
     const QByteArray text = utf8(sql);
     if (sqlite3_prepare_v2(db_, text.constData(), static_cast<int>(text.size()), &stmt, nullptr) !=
@@ -109,10 +102,7 @@ sqlite3_stmt* Database::acquire(const QString& sql) {
 void Database::release(const QString& sql, sqlite3_stmt* stmt) {
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
-    // Statements built around unique names (scratch tables) are not worth keeping.
-    if (cache_.size() >= kMaxCachedStatements || !cache_.try_emplace(sql, stmt).second) {
-        sqlite3_finalize(stmt);
-    }
+    cache_.put(sql, stmt);
 }
 
 namespace {
@@ -250,9 +240,7 @@ int Database::execute(const QString& sql, const SqlParams& params) {
     int changed = 0;
     // A text of one statement is kept prepared, as queries are: runs write the
     // same few statements many thousands of times.
-    if (auto cached = cache_.find(sql); cached != cache_.end()) {
-        sqlite3_stmt* stmt = cached->second;
-        cache_.erase(cached);
+    if (sqlite3_stmt* stmt = cache_.take(sql)) {
         try {
             changed = step(stmt, params, sql, usedByAny);
         } catch (...) {

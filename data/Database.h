@@ -2,12 +2,12 @@
 
 #include "data/Query.h"
 #include "data/SqlParams.h"
+#include "data/StatementCache.h"
 
 #include <QString>
 #include <QVariant>
 #include <functional>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 struct sqlite3;
@@ -68,7 +68,8 @@ class Database {
     sqlite3* db_ = nullptr;
     QString mainFile_;
     QString systemFile_;
-    std::unordered_map<QString, sqlite3_stmt*> cache_;
+    static constexpr std::size_t kMaxCachedStatements = 256;
+    StatementCache cache_{kMaxCachedStatements};
     std::function<bool()> progress_;
     int transactionDepth_ = 0;
 };

@@ -115,7 +115,7 @@ QString enteredDateProblem(const EnteredDate& date) {
 }
 
 bool dateInAllowedRange(Database& db, QDate date) {
-    const Preferences row = PreferencesStore(db).load();
+    const Preferences row = PreferencesStore(db).loadEntryDates();
     if (!date.isValid() || row.record == 0)
         return false;
     // A blank bound limits nothing on its side.

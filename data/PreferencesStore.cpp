@@ -134,6 +134,18 @@ Preferences PreferencesStore::load() const {
     return p;
 }
 
+Preferences PreferencesStore::loadEntryDates() const {
+    Preferences p;
+    Query q =
+        db_.query(QStringLiteral("SELECT record, date1, date2 FROM prefer ORDER BY record LIMIT 1"));
+    if (!q.next())
+        return p;
+    p.record = q.integer(0);
+    p.date1 = q.date(1);
+    p.date2 = q.date(2);
+    return p;
+}
+
 void PreferencesStore::save(const Preferences& before, const Preferences& after) {
     const SqlParams old = editedColumns(before);
     const SqlParams now = editedColumns(after);

@@ -11,6 +11,9 @@ class PreferencesStore {
 
     // The first row; a row of defaults with record 0 when the table is empty.
     Preferences load() const;
+    // The row's allowed entry dates alone (record 0 when the table is empty):
+    // every document save checks them, and the whole row is wide.
+    Preferences loadEntryDates() const;
     // Writes only the columns whose values differ between `before` (as loaded)
     // and `after`, so that what another workstation changed meanwhile (a
     // document counter drawn, say) stays. The company name is not written here.

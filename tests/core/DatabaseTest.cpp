@@ -74,3 +74,28 @@ TEST(Database, TwoConnectionsWritingAtOnceTakeTurnsAndKeepBothWrites) {
         reader.scalar("SELECT group_concat(v, ',') FROM (SELECT v FROM t ORDER BY v)").toString(),
         "first,second");
 }
+
+// Start-up runs hundreds of statements once; the statements a run repeats
+// afterwards must still be kept prepared rather than parsed on every row.
+TEST(Database, StatementsUsedAfterManyOneOffsStayPrepared) {
+    QTemporaryDir dir;
+    Database db(dir.filePath("a.db"), dir.filePath("b.db"));
+    db.execute("CREATE TABLE t (v INTEGER)");
+    for (int i = 0; i < 400; ++i)
+        db.scalar(QStringLiteral("SELECT %1").arg(i));
+    const QString hot = QStringLiteral("INSERT INTO t VALUES (:v)");
+    auto kept = [&] {
+        for (sqlite3_stmt* s = sqlite3_next_stmt(db.handle(), nullptr); s;
+             s = sqlite3_next_stmt(db.handle(), s)) {
+            if (QString::fromUtf8(sqlite3_sql(s)) == hot)
+                return s;
+        }
+        return static_cast<sqlite3_stmt*>(nullptr);
+    };
+    db.execute(hot, {{":v", 1}});
+    sqlite3_stmt* first = kept();
+    ASSERT_NE(first, nullptr);
+    db.execute(hot, {{":v", 2}});
+    EXPECT_EQ(kept(), first);
+    EXPECT_EQ(db.scalar("SELECT sum(v) FROM t").toInt(), 3);
+}
