@@ -67,12 +67,13 @@ void floorBilling(Bare& b, QDate month) {
         QByteArray::number(b.integer("SELECT coalesce(max(record), 0) FROM bill"));
     b.exec("INSERT INTO bill (arprecno, ref, ref2, date, amt) SELECT a.record, '?', NULL, '" +
            iso(month) + "', sum(" + amount + ")" + due + " GROUP BY a.record ORDER BY a.record");
-    b.exec("INSERT INTO billdet (tranrecno, bitemrecno, \"desc\", amt, acrecno) SELECT n.record, "
-           "b.bitemrecno, '" +
-           billingPeriodText(month).toUtf8() + "', " + amount +
-           ", c.acrecno FROM ardata a JOIN artobill b ON b.arprecno=a.record LEFT JOIN billitem c "
-           "ON c.record=b.bitemrecno JOIN bill n ON n.arprecno=a.record AND n.record>" +
-           last + due.mid(due.indexOf(" WHERE")) + " ORDER BY n.record, b.record");
+    b.exec(
+        "INSERT INTO billdet (tranrecno, bitemrecno, \"desc\", amt, acrecno) SELECT n.record, "
+        "b.bitemrecno, '" +
+        billingPeriodText(month).toUtf8() + "', " + amount +
+        ", c.acrecno FROM ardata a JOIN artobill b ON b.arprecno=a.record LEFT JOIN billitem c "
+        "ON c.record=b.bitemrecno JOIN bill n ON n.arprecno=a.record AND n.record>" +
+        last + due.mid(due.indexOf(" WHERE")) + " ORDER BY n.record, b.record");
     b.exec("COMMIT");
 }
 

@@ -136,8 +136,8 @@ Preferences PreferencesStore::load() const {
 
 Preferences PreferencesStore::loadEntryDates() const {
     Preferences p;
-    Query q =
-        db_.query(QStringLiteral("SELECT record, date1, date2 FROM prefer ORDER BY record LIMIT 1"));
+    Query q = db_.query(
+        QStringLiteral("SELECT record, date1, date2 FROM prefer ORDER BY record LIMIT 1"));
     if (!q.next())
         return p;
     p.record = q.integer(0);
