@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 #include <QDate>
+#include <QVarLengthArray>
 
 namespace {
 
@@ -159,6 +160,19 @@ bool mentions(const QString& sql, const QString& name) {
     return false;
 }
 
+// The index of a named parameter, without a heap copy of its name for the
+// ASCII names every statement uses.
+int parameterIndex(sqlite3_stmt* stmt, const QString& name) {
+    QVarLengthArray<char, 64> ascii;
+    for (const QChar c : name) {
+        if (c.unicode() >= 0x80)
+            return sqlite3_bind_parameter_index(stmt, utf8(name).constData());
+        ascii.append(static_cast<char>(c.unicode()));
+    }
+    ascii.append('\0');
+    return sqlite3_bind_parameter_index(stmt, ascii.constData());
+}
+
 QString parameterName(sqlite3_stmt* stmt, int index) {
     const char* name = sqlite3_bind_parameter_name(stmt, index);
     return name ? QString::fromUtf8(name) : QStringLiteral("?%1").arg(index);
@@ -179,7 +193,7 @@ std::vector<bool> Database::bind(sqlite3_stmt* stmt, const SqlParams& params, co
     std::vector<bool> bound(static_cast<std::size_t>(count) + 1, false);
     for (std::size_t i = 0; i < params.size(); ++i) {
         const auto& [name, value] = params[i];
-        const int index = sqlite3_bind_parameter_index(stmt, utf8(name).constData());
+        const int index = parameterIndex(stmt, name);
         if (index == 0)
             continue;
         if (isFloating(value)) {
@@ -221,11 +235,16 @@ Query Database::query(const QString& sql, const SqlParams& params) {
 }
 
 int Database::step(sqlite3_stmt* stmt, const SqlParams& params, const QString& sql,
-                   std::vector<bool>& usedByAny) {
+                   std::vector<bool>* usedByAny) {
     const int before = sqlite3_total_changes(db_);
     const std::vector<bool> used = bind(stmt, params, sql);
-    for (std::size_t i = 0; i < used.size(); ++i)
-        usedByAny[i] = usedByAny[i] || used[i];
+    for (std::size_t i = 0; i < used.size(); ++i) {
+        if (usedByAny)
+            usedByAny->at(i) = usedByAny->at(i) || used[i];
+        else if (!used[i])
+            throw DbError(QStringLiteral("Unknown parameter %1").arg(params[i].first),
+                          sql.simplified());
+    }
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
     }
@@ -235,49 +254,53 @@ int Database::step(sqlite3_stmt* stmt, const SqlParams& params, const QString& s
 }
 
 int Database::execute(const QString& sql, const SqlParams& params) {
-    refuseUnknown(params, sql);
-    std::vector<bool> usedByAny(params.size(), false);
-    int changed = 0;
     // A text of one statement is kept prepared, as queries are: runs write the
-    // same few statements many thousands of times.
+    // same few statements many thousands of times. Its binding alone tells an
+    // unknown parameter, before it runs.
     if (sqlite3_stmt* stmt = cache_.take(sql)) {
+        int changed = 0;
         try {
-            changed = step(stmt, params, sql, usedByAny);
+            changed = step(stmt, params, sql, nullptr);
         } catch (...) {
             release(sql, stmt);
             throw;
         }
         release(sql, stmt);
-    } else {
-        const QByteArray text = utf8(sql);
-        const char* tail = text.constData();
-        const char* end = text.constData() + text.size();
-        bool first = true;
-        while (tail < end) {
-            sqlite3_stmt* stmt = nullptr;
-            const char* next = nullptr;
-            if (sqlite3_prepare_v2(db_, tail, static_cast<int>(end - tail), &stmt, &next) !=
-                SQLITE_OK) {
-                fail(QStringLiteral("Cannot prepare statement"), QString::fromUtf8(tail));
-            }
-            const QString part = QString::fromUtf8(tail, static_cast<int>(next - tail));
-            tail = next;
-            if (!stmt)
-                continue;  // blank text or a lone ";"
-            const bool only =
-                first && QByteArray(next, static_cast<int>(end - next)).trimmed().isEmpty();
-            first = false;
-            try {
-                changed += step(stmt, params, part, usedByAny);
-            } catch (...) {
-                sqlite3_finalize(stmt);
-                throw;
-            }
-            if (only) {
-                release(sql, stmt);
-            } else {
-                sqlite3_finalize(stmt);
-            }
+        return changed;
+    }
+    // A text not kept prepared may hold several statements: an unknown
+    // parameter refuses it whole before the first one runs.
+    refuseUnknown(params, sql);
+    std::vector<bool> usedByAny(params.size(), false);
+    int changed = 0;
+    const QByteArray text = utf8(sql);
+    const char* tail = text.constData();
+    const char* end = text.constData() + text.size();
+    bool first = true;
+    while (tail < end) {
+        sqlite3_stmt* stmt = nullptr;
+        const char* next = nullptr;
+        if (sqlite3_prepare_v2(db_, tail, static_cast<int>(end - tail), &stmt, &next) !=
+            SQLITE_OK) {
+            fail(QStringLiteral("Cannot prepare statement"), QString::fromUtf8(tail));
+        }
+        const QString part = QString::fromUtf8(tail, static_cast<int>(next - tail));
+        tail = next;
+        if (!stmt)
+            continue;  // blank text or a lone ";"
+        const bool only =
+            first && QByteArray(next, static_cast<int>(end - next)).trimmed().isEmpty();
+        first = false;
+        try {
+            changed += step(stmt, params, part, &usedByAny);
+        } catch (...) {
+            sqlite3_finalize(stmt);
+            throw;
+        }
+        if (only) {
+            release(sql, stmt);
+        } else {
+            sqlite3_finalize(stmt);
         }
     }
     for (std::size_t i = 0; i < usedByAny.size(); ++i) {

@@ -61,8 +61,10 @@ class Database {
     std::vector<bool> bind(sqlite3_stmt* stmt, const SqlParams& params, const QString& sql);
     void refuseUnknown(const SqlParams& params, const QString& sql) const;
     void runRaw(const char* sql);
+    // Binds and runs; with no `usedByAny` every param must be used, checked
+    // before the statement runs.
     int step(sqlite3_stmt* stmt, const SqlParams& params, const QString& sql,
-             std::vector<bool>& usedByAny);
+             std::vector<bool>* usedByAny);
     static int progressTrampoline(void* self);
 
     sqlite3* db_ = nullptr;

@@ -17,17 +17,22 @@ sqlite3_stmt* StatementCache::take(const QString& sql) {
 }
 
 void StatementCache::put(const QString& sql, sqlite3_stmt* stmt) {
-    if (capacity_ == 0 || index_.count(sql) != 0) {
+    if (capacity_ == 0) {
         sqlite3_finalize(stmt);
         return;
     }
-    if (index_.size() >= capacity_) {
+    const auto [slot, added] = index_.try_emplace(sql);
+    if (!added) {
+        sqlite3_finalize(stmt);
+        return;
+    }
+    recent_.emplace_front(sql, stmt);
+    slot->second = recent_.begin();
+    if (index_.size() > capacity_) {
         sqlite3_finalize(recent_.back().second);
         index_.erase(recent_.back().first);
         recent_.pop_back();
     }
-    recent_.emplace_front(sql, stmt);
-    index_.emplace(sql, recent_.begin());
 }
 
 void StatementCache::clear() {
