@@ -2,6 +2,7 @@
 #include "tests/core/StartedDataDir.h"
 
 #include "data/LedgerEntries.h"
+#include "data/SecuritySeal.h"
 #include "debtors/LedgerBalances.h"
 #include "demo/DemoOffice.h"
 #include "reports/JournalExport.h"
@@ -239,6 +240,33 @@ TEST_F(JournalExportTest, RefusesWhatItCannotWriteWholeAndLeavesTheOldFile) {
     QFile kept(journal());
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), QByteArray("; last month's journal\n"));
+}
+
+TEST_F(JournalExportTest, AsksForTheAccessOfEachLedgersReport) {
+    db().execute("INSERT INTO mnpsmain (name, password, access) VALUES ('clerk', :p, 3)",
+                 {{":p", hashPassword("secret")}});
+    security_seal::sealUser(db(), db().lastInsertId());
+    const QString password = dataDir().filePath(QStringLiteral("pw.txt"));
+    {
+        QFile file(password);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("secret\n");
+    }
+    const QStringList command = {"--user", "clerk",   "--password-file", password,
+                                 "export", "journal", journal()};
+    // The debtors' ledger, the clients' ledger and the income and expenses.
+    for (const char* module : {"2000805", "1000205", "1000220"}) {
+        db().execute("UPDATE mnmodcod SET modaccess=CASE WHEN module=:m THEN 2 ELSE 9 END",
+                     {{":m", QString::fromLatin1(module)}});
+        security_seal::sealAllModules(db());
+        const CliRun refused = cli(command);
+        EXPECT_EQ(refused.code, 3) << module << ": " << refused.err;
+        EXPECT_FALSE(QFile::exists(journal())) << module;
+    }
+    db().execute("UPDATE mnmodcod SET modaccess=9");
+    security_seal::sealAllModules(db());
+    EXPECT_EQ(cli(command).code, 0);
+    EXPECT_TRUE(QFile::exists(journal()));
 }
 
 TEST(JournalName, KeepsWordsAndWritesWhatHledgerReadsAsSyntaxAsBytes) {
