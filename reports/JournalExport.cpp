@@ -10,7 +10,6 @@
 #include <QSaveFile>
 #include <algorithm>
 #include <string_view>
-#include <tuple>
 #include <vector>
 
 namespace {
@@ -32,12 +31,16 @@ struct LedgerRow {
     QString desc{};
 };
 
-using Key = std::tuple<qint64, QString, qint64>;
-
-Key keyOf(const LedgerRow& row, Pass pass) {
-    if (pass == Pass::OpeningBalances)
-        return {0, row.type, 0};
-    return {row.date.toJulianDay(), row.type, row.tranrecno};
+// Orders rows as the selects do: opening balances by kind, everything else by
+// date, kind and source record.
+int compareKeys(const LedgerRow& a, const LedgerRow& b, Pass pass) {
+    if (pass == Pass::Documents && a.date != b.date)
+        return a.date < b.date ? -1 : 1;
+    if (const int byType = a.type.compare(b.type); byType != 0)
+        return byType;
+    if (pass == Pass::Documents && a.tranrecno != b.tranrecno)
+        return a.tranrecno < b.tranrecno ? -1 : 1;
+    return 0;
 }
 
 // The control account each kind of entry was posted against, with the
@@ -77,10 +80,11 @@ QString ledgerSql(const QString& columns, const QString& from, const QString& ma
 }
 
 QString accountName(const QString& prefix, qint64 record, const QString& code, bool shared) {
-    const QString tag = QStringLiteral("#%1").arg(record);
     if (code.isEmpty())
-        return prefix + tag;
-    return prefix + journalName(code) + (shared ? tag : QString());
+        return prefix + u'#' + QString::number(record);
+    if (shared)
+        return prefix + journalName(code) + u'#' + QString::number(record);
+    return prefix + journalName(code);
 }
 
 class LedgerStream {
@@ -191,13 +195,13 @@ struct Heading {
 // The heading of the transaction whose rows head the streams under `key`.
 // Rows of one document share its date and number; the debtor's or client's
 // name comes from the party's ledger.
-Heading headingOf(const std::vector<LedgerStream>& streams, const Key& key, Pass pass) {
+Heading headingOf(const std::vector<LedgerStream>& streams, const LedgerRow& key, Pass pass) {
     Heading h;
     QString type;
     QString party;
     QString desc;
     for (const LedgerStream& s : streams) {
-        if (!s.has() || keyOf(s.row(), pass) != key)
+        if (!s.has() || compareKeys(s.row(), key, pass) != 0)
             continue;
         const LedgerRow& r = s.row();
         type = r.type;
@@ -286,14 +290,14 @@ void writePass(Database& db, const Controls& controls, Pass pass, JournalWriter&
     for (;;) {
         const LedgerStream* first = nullptr;
         for (const LedgerStream& s : streams) {
-            if (s.has() && (!first || keyOf(s.row(), pass) < keyOf(first->row(), pass)))
+            if (s.has() && (!first || compareKeys(s.row(), first->row(), pass) < 0))
                 first = &s;
         }
         if (!first)
             return;
-        const Key key = keyOf(first->row(), pass);
+        const LedgerRow key = first->row();
         const Heading h = headingOf(streams, key, pass);
-        const QString label = kindLabel(first->row().type);
+        const QString label = kindLabel(key.type);
         const QString what = pass == Pass::OpeningBalances ? label : label + u' ' + h.code;
         if (!h.date.isValid())
             throw Refusal(
@@ -302,7 +306,7 @@ void writePass(Database& db, const Controls& controls, Pass pass, JournalWriter&
         out.heading(h);
         Money sum;
         for (LedgerStream& s : streams) {
-            for (; s.has() && keyOf(s.row(), pass) == key; s.advance()) {
+            for (; s.has() && compareKeys(s.row(), key, pass) == 0; s.advance()) {
                 if (!s.row().date.isValid())
                     throw Refusal(QStringLiteral("An entry of the %1 has no date; verify the "
                                                  "ledgers")
@@ -333,6 +337,8 @@ bool keptAsIs(char32_t c) {
 }  // namespace
 
 QString journalName(const QString& code) {
+    if (std::all_of(code.begin(), code.end(), [](QChar c) { return keptAsIs(c.unicode()); }))
+        return code;
     QString name;
     for (const char32_t c : code.toUcs4()) {
         if (keptAsIs(c)) {
