@@ -119,7 +119,19 @@ class JournalExportTest : public StartedDataDir {
 };
 
 TEST_F(JournalExportTest, HledgerReadsTheBooksAndAgreesWithEveryBalance) {
-    // A bring forward adds carried balances to the typed opening balances.
+    // An opening balance typed with a date of its own is a posting dated apart
+    // from the rest of its transaction; a bring forward drops settled history.
+    const QString debtor = db().scalar(QStringLiteral("SELECT min(code) FROM ardata")).toString();
+    QFile entries(dataDir().filePath(QStringLiteral("openings.json")));
+    ASSERT_TRUE(entries.open(QIODevice::WriteOnly));
+    entries.write(QStringLiteral(R"([{"kind": "opening-date", "date": "31/03/2024"},
+        {"kind": "opening-debtor", "code": "%1", "reference": "OB OLD", "date": "15/03/2024",
+         "amount": "123.45"}])")
+                      .arg(debtor)
+                      .toUtf8());
+    entries.close();
+    const CliRun posted = cli({QStringLiteral("post"), entries.fileName()});
+    ASSERT_EQ(posted.code, 0) << posted.out << posted.err;
     const CliRun carried = cli({QStringLiteral("--program-date"), QStringLiteral("01/07/2024"),
                                 QStringLiteral("bring-forward"), QStringLiteral("--cutoff"),
                                 QStringLiteral("30/04/2024"), QStringLiteral("--yes")});
@@ -141,6 +153,13 @@ TEST_F(JournalExportTest, HledgerReadsTheBooksAndAgreesWithEveryBalance) {
     EXPECT_NE(exported.out.find(": " + std::to_string(documents) + " transactions"),
               std::string::npos)
         << exported.out << " documents " << documents;
+
+    QFile written(journal());
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray text = written.readAll();
+    EXPECT_TRUE(text.contains("2024-03-15 (DROB)")) << text.left(2000).toStdString();
+    EXPECT_TRUE(text.contains("; ref:OB%20OLD\n")) << text.left(2000).toStdString();
+    EXPECT_TRUE(text.contains("; date:2024-03-31, ref:")) << text.left(2000).toStdString();
 
     const Balances hledger = hledgerBalances(journal());
     const CliRun balance = cli({QStringLiteral("balance")});
