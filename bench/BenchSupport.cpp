@@ -43,7 +43,7 @@ void peerResult(QTextStream& out, const QString& name, double ours, double peer,
                 long peerPeakMb) {
     out << name.leftJustified(30) << "  ours " << QString::number(ours, 'f', 3).rightJustified(8)
         << " s  peer " << QString::number(peer, 'f', 3).rightJustified(8) << " s  ratio "
-        << QString::number(peer > 0 ? ours / peer : 0, 'f', 2).rightJustified(5) << "  peak "
+        << QString::number(peer > 0 ? ours / peer : 0, 'g', 2).rightJustified(5) << "  peak "
         << QString::number(peakMb).rightJustified(5) << " MB  peer peak " << peerPeakMb << " MB"
         << Qt::endl;
 }

@@ -28,7 +28,8 @@ long peakMegabytes();
 // operation; bench/run picks these lines out of each program's output.
 void result(QTextStream& out, const QString& name, double ours, double floor, long peakMb);
 // "name  ours 1.234 s  peer 2.345 s  ratio 0.53  peak 42 MB  peer peak 90 MB":
-// another program doing the like work, which bounds nothing but compares.
+// another program doing the like work, which bounds nothing but compares; the
+// ratio keeps two significant digits, as it may be far below 0.01.
 void peerResult(QTextStream& out, const QString& name, double ours, double peer, long peakMb,
                 long peerPeakMb);
 
