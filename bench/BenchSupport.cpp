@@ -39,6 +39,15 @@ void result(QTextStream& out, const QString& name, double ours, double floor, lo
         << QString::number(peakMb).rightJustified(5) << " MB" << Qt::endl;
 }
 
+void peerResult(QTextStream& out, const QString& name, double ours, double peer, long peakMb,
+                long peerPeakMb) {
+    out << name.leftJustified(30) << "  ours " << QString::number(ours, 'f', 3).rightJustified(8)
+        << " s  peer " << QString::number(peer, 'f', 3).rightJustified(8) << " s  ratio "
+        << QString::number(peer > 0 ? ours / peer : 0, 'g', 2).rightJustified(5) << "  peak "
+        << QString::number(peakMb).rightJustified(5) << " MB  peer peak " << peerPeakMb << " MB"
+        << Qt::endl;
+}
+
 QString Office::path() const {
     return dir->path();
 }

@@ -27,6 +27,11 @@ long peakMegabytes();
 // "name  ours 1.234 s  floor 0.987 s  ratio 1.25  peak 42 MB", one line per
 // operation; bench/run picks these lines out of each program's output.
 void result(QTextStream& out, const QString& name, double ours, double floor, long peakMb);
+// "name  ours 1.234 s  peer 2.345 s  ratio 0.53  peak 42 MB  peer peak 90 MB":
+// another program doing the like work, which bounds nothing but compares; the
+// ratio keeps two significant digits, as it may be far below 0.01.
+void peerResult(QTextStream& out, const QString& name, double ours, double peer, long peakMb,
+                long peerPeakMb);
 
 // A working copy of a demo office made by `quillctl demo`, started as the
 // program starts on it.

@@ -1,14 +1,17 @@
 #include "cli/CliSupport.h"
+#include "data/Database.h"
 #include "data/DateUtil.h"
 #include "data/ModuleCodes.h"
 #include "data/Refusal.h"
 #include "data/Session.h"
 #include "reports/IncomeExpensesReport.h"
+#include "reports/JournalExport.h"
 #include "reports/ReportCsv.h"
 #include "reports/ReportDefinitions.h"
 #include "reports/ReportPreparation.h"
 #include "reports/ReportRenderer.h"
 #include "reports/ReportTemplates.h"
+#include "security/AccessRules.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -193,6 +196,42 @@ int cmdReport(const CliOptions& o) {
     return 0;
 }
 
+// The journal holds the debtors', the clients' and the accounts ledgers, so it
+// asks for the access each of their reports asks for.
+int cmdExport(const CliOptions& o) {
+    CommandArgs args(o.args);
+    const QStringList words = args.words();
+    if (!args.error().isEmpty() || words.size() != 2 || words.first() != QLatin1String("journal")) {
+        cliErr() << "quillctl: "
+                 << (args.error().isEmpty() ? QStringLiteral("export needs: journal FILE")
+                                            : args.error())
+                 << Qt::endl;
+        return kUsage;
+    }
+    int code = 0;
+    std::optional<CliSession> s = openCliSession(o, module::kPrintDebtorsLedger, code);
+    if (!s)
+        return code;
+    Database& db = s->session().db();
+    for (const qint64 needed :
+         {module::kPrintClientsLedger, module::kPrintIncomeAndExpensesReport}) {
+        if (!checkModuleAccess(db, needed, s->session().state().login.accessLevel).allowed) {
+            cliErr() << "quillctl: access refused (module " << needed << ")" << Qt::endl;
+            return 3;
+        }
+    }
+    try {
+        const QString file = outputPath(o, words.last());
+        const JournalSummary written = exportJournal(db, file);
+        cliOut() << file << ": " << written.transactions << " transactions, " << written.postings
+                 << " postings" << Qt::endl;
+    } catch (const Refusal& refused) {
+        cliErr() << "quillctl: " << refused.message() << Qt::endl;
+        return 1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 std::vector<CliCommand> reportCommands() {
@@ -203,5 +242,8 @@ std::vector<CliCommand> reportCommands() {
                         "[--due-day | --days N] [--circulars] "
                         "(--pdf FILE | --csv FILE)   "
                         "prints a report to a PDF or CSV file"),
-         cmdReport}};
+         cmdReport},
+        {QStringLiteral("export"),
+         QStringLiteral("export journal FILE     writes the books as an hledger journal"),
+         cmdExport}};
 }

@@ -16,17 +16,30 @@ std::int64_t roundTenThousandthsToHundreds(std::int64_t v) {
     return v;
 }
 
+// Written digit by digit from the right: amounts are formatted for every row
+// of every report and export.
 QString formatCents(std::int64_t cents, bool grouped) {
     const bool negative = cents < 0;
-    const std::uint64_t magnitude =
+    std::uint64_t magnitude =
         negative ? static_cast<std::uint64_t>(-(cents + 1)) + 1 : static_cast<std::uint64_t>(cents);
-    QString whole = QString::number(magnitude / 100);
-    if (grouped) {
-        for (int pos = whole.size() - 3; pos > 0; pos -= 3)
-            whole.insert(pos, QLatin1Char(','));
-    }
-    const QString frac = QStringLiteral("%1").arg(magnitude % 100, 2, 10, QLatin1Char('0'));
-    return (negative ? QStringLiteral("-") : QString()) + whole + QLatin1Char('.') + frac;
+    char text[32];
+    char* const end = text + sizeof text;
+    char* p = end;
+    *--p = static_cast<char>('0' + magnitude % 10);
+    *--p = static_cast<char>('0' + magnitude / 10 % 10);
+    *--p = '.';
+    magnitude /= 100;
+    int digits = 0;
+    do {
+        if (grouped && digits > 0 && digits % 3 == 0)
+            *--p = ',';
+        *--p = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+        ++digits;
+    } while (magnitude > 0);
+    if (negative)
+        *--p = '-';
+    return QString::fromLatin1(p, end - p);
 }
 
 // The first step of Dec2, refusing what the integer steps after it cannot hold.

@@ -9,10 +9,6 @@
 
 namespace {
 
-// Opening balances have no control account to fall back on; they post to
-// account 0 instead.
-constexpr qint64 kNoAccount = 0;
-
 struct Sides {
     Money debit{};
     Money credit{};
@@ -28,7 +24,7 @@ Sides sidesOf(Money amount) {
 qint64 openingBalanceAccount(Database& db) {
     const qint64 account =
         PreferencesStore(db).load().defaultAccount(DefaultAccount::OpeningBalance);
-    return account < 0 ? kNoAccount : account;
+    return account < 0 ? kOpeningBalanceNoAccount : account;
 }
 
 void postControlEntry(Database& db, qint64 account, qint64 client, const OpeningBalance& row,
@@ -65,7 +61,7 @@ void postClientOpeningBalances(Database& db, const std::vector<OpeningBalance>& 
     db.execute(QStringLiteral("DELETE FROM cledger WHERE trantype=:type; "
                               "DELETE FROM acledger WHERE trantype=:type;"),
                {{":type", type}});
-    const qint64 control = clientsControlAccount(db, kNoAccount);
+    const qint64 control = clientsControlAccount(db, kOpeningBalanceNoAccount);
     Money total{};
     for (const OpeningBalance& row : rows) {
         const Sides s = sidesOf(row.amount);
@@ -89,7 +85,7 @@ void postDebtorOpeningBalances(Database& db, const std::vector<OpeningBalance>& 
     db.execute(QStringLiteral("DELETE FROM arledger WHERE trantype=:type; "
                               "DELETE FROM acledger WHERE trantype=:type;"),
                {{":type", type}});
-    const qint64 control = debtorsControlAccount(db, kNoAccount);
+    const qint64 control = debtorsControlAccount(db, kOpeningBalanceNoAccount);
     Money total{};
     for (const OpeningBalance& row : rows) {
         postDebtorEntry(db, {.arprecno = row.record,
@@ -111,7 +107,7 @@ void postBroughtForward(Database& db, const BroughtForward& b) {
     const QString type = QStringLiteral("DROB");
     const DebtorParty debtor = debtorParty(db, b.debtor);
     const Sides s = sidesOf(b.balance);
-    AccountsEntry entry{.acrecno = debtorsControlAccount(db, kNoAccount),
+    AccountsEntry entry{.acrecno = debtorsControlAccount(db, kOpeningBalanceNoAccount),
                         .clrecno = debtor.client,
                         .ref = b.ref,
                         .date = b.date,

@@ -8,6 +8,10 @@
 
 class Database;
 
+// Opening balances have no control account to fall back on; they post to
+// account 0 instead.
+inline constexpr qint64 kOpeningBalanceNoAccount = 0;
+
 // One opening balance as entered: the client's or debtor's record, the
 // reference and date of its entries, and the amount (positive: owed to the office).
 struct OpeningBalance {

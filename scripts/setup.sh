@@ -8,7 +8,7 @@ packages=(
     qt6-base-dev qt6-qpa-plugins libqt6svg6 libsqlite3-dev sqlite3 libsodium-dev libzip-dev libgtest-dev
     libbackward-cpp-dev libdw-dev
     fonts-dejavu-core breeze-icon-theme xvfb xauth
-    libkainjow-mustache-dev qt6-pdf-dev poppler-utils
+    libkainjow-mustache-dev qt6-pdf-dev poppler-utils hledger
     "$@"
 )
 

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <limits>
 #include <vector>
 
 namespace {
@@ -26,6 +27,31 @@ TEST(Utilities, Dec2RoundsToFourDecimalsFirstThenHalvesAwayFromZero) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.input);
         EXPECT_EQ(Dec2(c.input), c.expected);
+    }
+}
+
+TEST(Utilities, MoneyShowsTwoDecimalsGroupedForDisplayAndPlainForEditing) {
+    struct Case {
+        std::int64_t cents;
+        const char* display;
+        const char* edit;
+    };
+    const std::vector<Case> cases = {
+        {0, "0.00", "0.00"},
+        {5, "0.05", "0.05"},
+        {-5, "-0.05", "-0.05"},
+        {-100, "-1.00", "-1.00"},
+        {100000, "1,000.00", "1000.00"},
+        {123456, "1,234.56", "1234.56"},
+        {-100000000, "-1,000,000.00", "-1000000.00"},
+        {99'999'999'999, "999,999,999.99", "999999999.99"},
+        {std::numeric_limits<std::int64_t>::min(), "-92,233,720,368,547,758.08",
+         "-92233720368547758.08"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cents);
+        EXPECT_EQ(Money::fromCents(c.cents).toDisplay(), QString::fromLatin1(c.display));
+        EXPECT_EQ(Money::fromCents(c.cents).toEdit(), QString::fromLatin1(c.edit));
     }
 }
 
