@@ -133,26 +133,38 @@ void floorAssignment(Bare& b, const Assigned& a) {
     b.exec("COMMIT");
 }
 
-// The ledger read in group order with every column the computation needs,
-// and the notes and lines the run wrote.
+// Each debtor's ledger read in group order with every column the computation
+// needs, and the notes and lines the run wrote.
 void floorInterest(Bare& b, QDate windowEnd, qint64 notes, qint64 lines) {
     b.exec("BEGIN");
     b.exec(
         "DELETE FROM dndet WHERE tranrecno IN (SELECT record FROM dn WHERE \"int\"<>0 AND "
         "ref='?'); DELETE FROM dn WHERE \"int\"<>0 AND ref='?'");
+    sqlite3_stmt* debtors = b.st(
+        "SELECT b.record, b.code, b.usetnint, b.daysb4int, b.intpyear, b.whenint, b.minint4dn, "
+        "b.gracedays, c.daysb4int, c.intpyear, c.whenint, c.minint4dn, c.gracedays FROM ardata b "
+        "LEFT JOIN client c ON c.record=b.clrecno WHERE b.stopint=0 AND c.code IS NOT NULL "
+        "ORDER BY b.record");
     sqlite3_stmt* q = b.st(
-        "SELECT a.arprecno, CASE WHEN a.trantype IN ('BL','DROB') THEN a.ref ELSE "
-        "coalesce(nullif(a.ref2,''), a.ref) END AS procref, a.date, a.amt, a.trantype, "
-        "CASE a.trantype WHEN 'BL' THEN 'A' WHEN 'CN' THEN 'B' ELSE 'C' END AS sortorder, "
-        "b.usetnint, b.daysb4int, b.intpyear, c.daysb4int, c.intpyear FROM arledger a "
-        "JOIN ardata b ON b.record=a.arprecno LEFT JOIN client c ON c.record=b.clrecno "
-        "WHERE b.stopint=0 AND a.date<=? ORDER BY a.arprecno, procref, sortorder, a.record");
-    bindText(q, 1, iso(windowEnd));
+        "SELECT CASE WHEN a.trantype IN ('BL','DROB') THEN a.ref WHEN a.trantype IN ('RT','CN') "
+        "AND NOT EXISTS (SELECT 1 FROM arledger x WHERE x.arprecno=a.arprecno AND x.ref=a.ref2 "
+        "AND x.trantype IN ('BL','DN','DROB')) THEN coalesce((SELECT x.ref FROM arledger x WHERE "
+        "x.arprecno=a.arprecno AND x.trantype || ''='DROB' AND x.date<=a.date ORDER BY x.date "
+        "DESC, x.record DESC LIMIT 1), nullif(a.ref2,''), a.ref) ELSE "
+        "coalesce(nullif(a.ref2,''), a.ref) END AS procref, CAST(julianday(a.date) + 0.5 AS "
+        "INTEGER), a.amt, a.trantype, CASE a.trantype WHEN 'BL' THEN 'A' WHEN 'CN' THEN 'B' ELSE "
+        "'C' END AS sortorder FROM arledger a WHERE a.arprecno=? AND a.date<=? ORDER BY procref, "
+        "sortorder, a.record");
+    const QByteArray end = iso(windowEnd);
     qint64 sum = 0;
-    while (sqlite3_step(q) == SQLITE_ROW) {
-        sum += sqlite3_column_int64(q, 0) + sqlite3_column_bytes(q, 1) +
-               sqlite3_column_bytes(q, 2) + sqlite3_column_int64(q, 3) +
-               sqlite3_column_bytes(q, 4) + sqlite3_column_int64(q, 7);
+    while (sqlite3_step(debtors) == SQLITE_ROW) {
+        sqlite3_reset(q);
+        sqlite3_bind_int64(q, 1, sqlite3_column_int64(debtors, 0));
+        bindText(q, 2, end);
+        while (sqlite3_step(q) == SQLITE_ROW) {
+            sum += sqlite3_column_bytes(q, 0) + sqlite3_column_int64(q, 1) +
+                   sqlite3_column_int64(q, 2) + sqlite3_column_bytes(q, 3);
+        }
     }
     sqlite3_stmt* dn =
         b.st("INSERT INTO dn (arprecno, ref, date, amt, \"int\") VALUES (?, '?', ?, 100, 1)");

@@ -11,43 +11,37 @@
 
 namespace {
 
-// Receipts and notes carrying a bill's number in ref2 fall into that bill's
-// group; within a group the bill comes first, then credit notes, then the rest.
-// A receipt or credit note whose bill is no longer in the debtor's ledger was
-// folded into an opening balance by bringing balances forward: it settles the
-// latest opening balance dated on or before it.
-const QString kLedgerFrom = QStringLiteral(
-    " FROM arledger a JOIN ardata b ON b.record=a.arprecno LEFT JOIN client c ON "
-    "c.record=b.clrecno "
-    "WHERE b.stopint=0 AND a.date<=:to AND b.code BETWEEN :d1 AND :d2 AND c.code BETWEEN :c1 AND "
-    ":c2");
+// The debtors charged, in record order, with the settings of each and of its client.
+const QString kDebtors = QStringLiteral(
+    "SELECT b.record, b.code, b.usetnint, b.daysb4int, b.intpyear, b.whenint, b.minint4dn, "
+    "b.gracedays, c.daysb4int, c.intpyear, c.whenint, c.minint4dn, c.gracedays "
+    "FROM ardata b LEFT JOIN client c ON c.record=b.clrecno "
+    "WHERE b.stopint=0 AND b.code BETWEEN :d1 AND :d2 AND c.code BETWEEN :c1 AND :c2 "
+    "ORDER BY b.record");
 
+enum DebtorColumn { Record, Code, OwnSettings, FirstDebtorSetting };
+constexpr int kFirstClientSetting = FirstDebtorSetting + 5;
+
+// One debtor's ledger in group order. Receipts and notes carrying a bill's
+// number in ref2 fall into that bill's group; within a group the bill comes
+// first, then credit notes, then the rest. A receipt or credit note whose bill
+// is no longer in the debtor's ledger was folded into an opening balance by
+// bringing balances forward: it settles the latest opening balance dated on or
+// before it. Read debtor by debtor, only one debtor's rows are ever sorted.
 const QString kLedgerRows = QStringLiteral(
-    "SELECT a.arprecno, "
-    "CASE WHEN a.trantype IN ('BL','DROB') THEN a.ref "
+    "SELECT CASE WHEN a.trantype IN ('BL','DROB') THEN a.ref "
     "WHEN a.trantype IN ('RT','CN') AND NOT EXISTS (SELECT 1 FROM arledger x WHERE "
     "x.arprecno=a.arprecno AND x.ref=a.ref2 AND x.trantype IN ('BL','DN','DROB')) THEN "
-    "coalesce((SELECT x.ref FROM arledger x WHERE x.arprecno=a.arprecno AND x.trantype='DROB' "
-    "AND x.date<=a.date ORDER BY x.date DESC, x.record DESC LIMIT 1), nullif(a.ref2,''), a.ref) "
-    "ELSE coalesce(nullif(a.ref2,''), a.ref) END "
-    "AS procref, "
+    "coalesce((SELECT x.ref FROM arledger x WHERE x.arprecno=a.arprecno AND "
+    "x.trantype || ''='DROB' AND x.date<=a.date ORDER BY x.date DESC, x.record DESC LIMIT 1), "
+    "nullif(a.ref2,''), a.ref) "
+    "ELSE coalesce(nullif(a.ref2,''), a.ref) END AS procref, "
     "CAST(julianday(a.date) + 0.5 AS INTEGER), a.amt, a.trantype, "
-    "CASE a.trantype WHEN 'BL' THEN 'A' WHEN 'CN' THEN 'B' ELSE 'C' END AS sortorder, "
-    "b.code, b.usetnint, b.daysb4int, b.intpyear, b.whenint, b.minint4dn, b.gracedays, "
-    "c.daysb4int, c.intpyear, c.whenint, c.minint4dn, c.gracedays");
+    "CASE a.trantype WHEN 'BL' THEN 'A' WHEN 'CN' THEN 'B' ELSE 'C' END AS sortorder "
+    "FROM arledger a WHERE a.arprecno=:debtor AND a.date<=:to "
+    "ORDER BY procref, sortorder, a.record");
 
-enum Column {
-    Debtor,
-    ProcRef,
-    Date,
-    Amount,
-    TranType,
-    SortOrder,
-    DebtorCode,
-    OwnSettings,
-    FirstDebtorSetting
-};
-constexpr int kFirstClientSetting = FirstDebtorSetting + 5;
+enum LedgerColumn { ProcRef, Date, Amount, TranType };
 
 // The date as a day number, which is cheaper to read than to parse its text.
 QDate dayAt(const Query& q, int column) {
@@ -61,8 +55,7 @@ InterestSettings settingsAt(const Query& q, int first) {
 }
 
 SqlParams rangeParams(const InterestRunOptions& o) {
-    return {{":to", o.windowEnd},
-            {":d1", rangeStart(o.debtorFrom)},
+    return {{":d1", rangeStart(o.debtorFrom)},
             {":d2", rangeEnd(o.debtorTo)},
             {":c1", rangeStart(o.clientFrom)},
             {":c2", rangeEnd(o.clientTo)}};
@@ -105,21 +98,32 @@ InterestRunResult InterestRun::run(const InterestRunOptions& options) {
                          .arg(countedNoun(created, QStringLiteral("interest debit note")))};
 }
 
-// One pass over the ledger in debtor and group order; only the current group
-// and debtor are held.
+// One pass over the debtors, each one's ledger in group order; only the
+// current group and debtor are held.
 int InterestRun::computeCharges(const InterestRunOptions& options) {
     feedback_.setStatus(QStringLiteral("Extracting ledger data..."));
-    const SqlParams params = rangeParams(options);
-    // Progress counts debtors, which are known without a pass over the ledger.
     ProgressCounter progress(
         feedback_, db_.scalar(QStringLiteral("SELECT count(*) FROM ardata")).toLongLong());
-    Query q = db_.query(kLedgerRows + kLedgerFrom +
-                            QStringLiteral(" ORDER BY a.arprecno, procref, sortorder, a.record"),
-                        params);
     const int daysInYear = ::daysInYear(options.windowStart);
     int created = 0;
-    DebtorNote note;
-    InterestSettings settings;
+    Query debtors = db_.query(kDebtors, rangeParams(options));
+    while (debtors.next()) {
+        DebtorNote note{debtors.integer(Record), std::nullopt};
+        const InterestSettings settings = settingsAt(
+            debtors, debtors.boolean(OwnSettings) ? FirstDebtorSetting : kFirstClientSetting);
+        if (feedback_.status)
+            feedback_.setStatus(
+                QStringLiteral("Processing data for %1...").arg(debtors.text(Code)));
+        progress.step();
+        created += chargeDebtor(note, settings, options, daysInYear);
+    }
+    return created;
+}
+
+// Returns 1 when the debtor gets a new interest note.
+int InterestRun::chargeDebtor(DebtorNote& note, const InterestSettings& settings,
+                              const InterestRunOptions& options, int daysInYear) {
+    int created = 0;
     std::optional<BillGroupInterest> group;
     QString groupRef;
     auto closeGroup = [&] {
@@ -128,26 +132,16 @@ int InterestRun::computeCharges(const InterestRunOptions& options) {
         const Money interest = group->interest();
         if (interest > Money() && interest >= settings.minimum) {
             if (!note.record)
-                ++created;
+                created = 1;
             writeLine(note, options, groupRef, *group, interest, settings);
         }
         group.reset();
     };
+    Query q = db_.query(kLedgerRows, {{":debtor", note.debtor}, {":to", options.windowEnd}});
     while (q.next()) {
-        const qint64 debtor = q.integer(Debtor);
         const QString ref = q.text(ProcRef);
-        if (debtor != note.debtor || !group) {
+        if (group && ref != groupRef)
             closeGroup();
-            note = DebtorNote{debtor, std::nullopt};
-            settings =
-                settingsAt(q, q.boolean(OwnSettings) ? FirstDebtorSetting : kFirstClientSetting);
-            if (feedback_.status)
-                feedback_.setStatus(
-                    QStringLiteral("Processing data for %1...").arg(q.text(DebtorCode)));
-            progress.step();
-        } else if (ref != groupRef) {
-            closeGroup();
-        }
         if (!group) {
             group.emplace(settings, options.windowStart, options.windowEnd, daysInYear);
             groupRef = ref;

@@ -41,6 +41,8 @@ class InterestRun {
   private:
     struct DebtorNote;
     int computeCharges(const InterestRunOptions& options);
+    int chargeDebtor(DebtorNote& note, const InterestSettings& settings,
+                     const InterestRunOptions& options, int daysInYear);
     void writeLine(DebtorNote& note, const InterestRunOptions& options, const QString& billRef,
                    const BillGroupInterest& group, Money interest,
                    const InterestSettings& settings);
