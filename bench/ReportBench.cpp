@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <vector>
 
 // The reports of a demo office against their floors:
 //   quill_report_bench OFFICE_DIR OPERATION
@@ -48,16 +49,21 @@ ReportRequest ownersReport(Session& session, qint64 code) {
     return r;
 }
 
-// Steps through every row reading every column; returns the number of rows.
+// Steps through every row keeping a copy of every column, as a prepared
+// report keeps its rows for the printing; returns the number of rows.
 size_t readAll(sqlite3_stmt* q) {
-    size_t rows = 0;
+    std::vector<std::vector<QByteArray>> rows;
+    const int columns = sqlite3_column_count(q);
     while (sqlite3_step(q) == SQLITE_ROW) {
-        for (int c = 0; c < sqlite3_column_count(q); ++c)
-            sqlite3_column_text(q, c);
-        ++rows;
+        std::vector<QByteArray>& row = rows.emplace_back();
+        row.reserve(static_cast<size_t>(columns));
+        for (int c = 0; c < columns; ++c) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(q, c));
+            row.emplace_back(text, sqlite3_column_bytes(q, c));
+        }
     }
     sqlite3_reset(q);
-    return rows;
+    return rows.size();
 }
 
 void bindDates(sqlite3_stmt* q, const QDate& from, const QDate& to) {

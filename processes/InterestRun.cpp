@@ -63,11 +63,6 @@ SqlParams rangeParams(const InterestRunOptions& o) {
 
 }  // namespace
 
-struct InterestRun::DebtorNote {
-    qint64 debtor = 0;
-    std::optional<qint64> record;
-};
-
 InterestRun::InterestRun(Database& db, RunFeedback feedback)
     : db_(db), feedback_(std::move(feedback)) {}
 
@@ -108,22 +103,24 @@ int InterestRun::computeCharges(const InterestRunOptions& options) {
     int created = 0;
     Query debtors = db_.query(kDebtors, rangeParams(options));
     while (debtors.next()) {
-        DebtorNote note{debtors.integer(Record), std::nullopt};
+        const qint64 debtor = debtors.integer(Record);
         const InterestSettings settings = settingsAt(
             debtors, debtors.boolean(OwnSettings) ? FirstDebtorSetting : kFirstClientSetting);
         if (feedback_.status)
             feedback_.setStatus(
                 QStringLiteral("Processing data for %1...").arg(debtors.text(Code)));
         progress.step();
-        created += chargeDebtor(note, settings, options, daysInYear);
+        created += chargeDebtor(debtor, settings, options, daysInYear);
     }
     return created;
 }
 
-// Returns 1 when the debtor gets a new interest note.
-int InterestRun::chargeDebtor(DebtorNote& note, const InterestSettings& settings,
+// Returns 1 when the debtor gets an interest note. The note is written once
+// its lines are known, with their total.
+int InterestRun::chargeDebtor(qint64 debtor, const InterestSettings& settings,
                               const InterestRunOptions& options, int daysInYear) {
-    int created = 0;
+    std::vector<InterestLine> lines;
+    Money total;
     std::optional<BillGroupInterest> group;
     QString groupRef;
     auto closeGroup = [&] {
@@ -131,13 +128,19 @@ int InterestRun::chargeDebtor(DebtorNote& note, const InterestSettings& settings
             return;
         const Money interest = group->interest();
         if (interest > Money() && interest >= settings.minimum) {
-            if (!note.record)
-                created = 1;
-            writeLine(note, options, groupRef, *group, interest, settings);
+            lines.push_back({.desc = groupRef,
+                             .amount = interest,
+                             .acrecno = interestAccount_,
+                             .outstanding = group->outstanding(),
+                             .from = group->start(),
+                             .to = options.windowEnd,
+                             .terms = settings.daysBefore,
+                             .rate = settings.ratePercent});
+            total += interest;
         }
         group.reset();
     };
-    Query q = db_.query(kLedgerRows, {{":debtor", note.debtor}, {":to", options.windowEnd}});
+    Query q = db_.query(kLedgerRows, {{":debtor", debtor}, {":to", options.windowEnd}});
     while (q.next()) {
         const QString ref = q.text(ProcRef);
         if (group && ref != groupRef)
@@ -149,31 +152,16 @@ int InterestRun::chargeDebtor(DebtorNote& note, const InterestSettings& settings
         group->add({q.text(TranType), dayAt(q, Date), q.money(Amount)});
     }
     closeGroup();
-    return created;
-}
-
-void InterestRun::writeLine(DebtorNote& note, const InterestRunOptions& options,
-                            const QString& billRef, const BillGroupInterest& group, Money interest,
-                            const InterestSettings& settings) {
-    if (!note.record) {
-        writeRow(db_,
-                 QStringLiteral("INSERT INTO dn (arprecno, ref, ref2, date, amt, \"int\") "
-                                "VALUES (:debtor, '?', NULL, :date, :amt, 1)"),
-                 {{":debtor", note.debtor},
-                  {":date", options.programDate},
-                  {":amt", QVariant::fromValue(interest)}});
-        note.record = db_.lastInsertId();
-    } else {
-        writeRow(db_, QStringLiteral("UPDATE dn SET amt=amt+:amt WHERE record=:record"),
-                 {{":amt", QVariant::fromValue(interest)}, {":record", *note.record}});
-    }
-    insertInterestLine(db_, *note.record,
-                       {.desc = billRef,
-                        .amount = interest,
-                        .acrecno = interestAccount_,
-                        .outstanding = group.outstanding(),
-                        .from = group.start(),
-                        .to = options.windowEnd,
-                        .terms = settings.daysBefore,
-                        .rate = settings.ratePercent});
+    if (lines.empty())
+        return 0;
+    writeRow(db_,
+             QStringLiteral("INSERT INTO dn (arprecno, ref, ref2, date, amt, \"int\") "
+                            "VALUES (:debtor, '?', NULL, :date, :amt, 1)"),
+             {{":debtor", debtor},
+              {":date", options.programDate},
+              {":amt", QVariant::fromValue(total)}});
+    const qint64 note = db_.lastInsertId();
+    for (const InterestLine& line : lines)
+        insertInterestLine(db_, note, line);
+    return 1;
 }

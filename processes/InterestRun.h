@@ -39,13 +39,9 @@ class InterestRun {
     InterestRunResult run(const InterestRunOptions& options);
 
   private:
-    struct DebtorNote;
     int computeCharges(const InterestRunOptions& options);
-    int chargeDebtor(DebtorNote& note, const InterestSettings& settings,
+    int chargeDebtor(qint64 debtor, const InterestSettings& settings,
                      const InterestRunOptions& options, int daysInYear);
-    void writeLine(DebtorNote& note, const InterestRunOptions& options, const QString& billRef,
-                   const BillGroupInterest& group, Money interest,
-                   const InterestSettings& settings);
 
     Database& db_;
     RunFeedback feedback_;
