@@ -38,10 +38,26 @@ void requireReadable(sqlite3* db, const char* schema, const QString& file) {
               SQLITE_ROW);
 }
 
+// A statement inside a transaction keeps the pages it changes again in a
+// journal of its own, so that it can be undone alone. By default that journal
+// turns into a temporary file once it passes 64 KiB and stays one until the
+// transaction ends, so every later statement of a run wrote its pages to disk
+// (a rebuild of 500 debtors wrote 1.5 million times). Kept in memory, it holds
+// only what one statement changes twice. The setting can only be made before
+// the library starts, so the first connection of the process makes it.
+constexpr int kStatementJournalInMemory = -1;
+
+void configureLibraryOnce() {
+    static const bool configured =
+        sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, kStatementJournalInMemory) == SQLITE_OK;
+    Q_UNUSED(configured);
+}
+
 }  // namespace
 
 Database::Database(const QString& mainFile, const QString& systemFile)
     : mainFile_(mainFile), systemFile_(systemFile) {
+    configureLibraryOnce();
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(utf8(mainFile).constData(), &db_, flags, nullptr) != SQLITE_OK) {
         const QString msg =
