@@ -307,6 +307,10 @@ QPageLayout pageLayout(const TemplatePage& page) {
 
 namespace {
 
+// Bytes of filled text turned into a QString at a time; every piece the
+// Mustache renderer hands over is whole characters.
+constexpr size_t kFilledChunk = 64 * 1024;
+
 // A template parsed once and its data gathered once, filled pass by pass: a
 // long report fills its page header and footer on every page.
 class PassRenderer {
@@ -319,13 +323,26 @@ class PassRenderer {
         }
     }
 
+    // The text is taken as it is filled, so that a long report is never
+    // held both as UTF-8 and as a QString.
     QString render(TemplatePass pass, int page = 1, int pages = 1) {
-        const std::string html = tmpl_.render(builder_.context(pass, page, pages));
+        QString html;
+        std::string filled;
+        const auto take = [&] {
+            html += QString::fromUtf8(filled.data(), qsizetype(filled.size()));
+            filled.clear();
+        };
+        tmpl_.render(builder_.context(pass, page, pages), [&](const std::string& text) {
+            filled += text;
+            if (filled.size() >= kFilledChunk)
+                take();
+        });
+        take();
         if (!tmpl_.is_valid()) {
             throw Refusal(QStringLiteral("The report template cannot be filled: ") +
                           QString::fromStdString(tmpl_.error_message()));
         }
-        return QString::fromStdString(html);
+        return html;
     }
 
   private:
