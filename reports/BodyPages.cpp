@@ -84,24 +84,33 @@ void insertSpacer(QTextDocument& doc, qreal height) {
 }
 
 // The markup of some HTML with each text between two tags made one letter,
-// unless it is only whitespace: the margins between two elements depend on
-// their tags and the whitespace between them, not on what they say.
+// unless it is only whitespace, and the content of table cells left out: the
+// margins between two elements depend on their tags and the whitespace
+// between them, not on what they say nor on what their cells hold.
 QString shape(QStringView html) {
+    static const QRegularExpression cell(QStringLiteral("^</?t[dh][\\s>]"),
+                                         QRegularExpression::CaseInsensitiveOption);
     QString result;
+    int cells = 0;
     qsizetype i = 0;
     while (i < html.size()) {
         if (html[i] == QLatin1Char('<')) {
             const qsizetype close = html.indexOf(QLatin1Char('>'), i);
             const qsizetype end = close < 0 ? html.size() : close + 1;
-            result += html.mid(i, end - i);
+            const QStringView tag = html.mid(i, end - i);
+            const bool cellTag = cell.match(tag).hasMatch();
+            if (cellTag)
+                cells = std::max(0, cells + (tag.startsWith(QLatin1String("</")) ? -1 : 1));
+            if (cellTag || cells == 0)
+                result += tag;
             i = end;
             continue;
         }
         const qsizetype open = html.indexOf(QLatin1Char('<'), i);
         const QStringView text = html.mid(i, (open < 0 ? html.size() : open) - i);
-        if (text.trimmed().isEmpty())
+        if (cells == 0 && text.trimmed().isEmpty())
             result += text;
-        else
+        else if (cells == 0)
             result += QLatin1Char('x');
         i += text.size();
     }
