@@ -3,16 +3,15 @@
 #include "data/DateUtil.h"
 #include "data/Money.h"
 #include "data/Refusal.h"
+#include "reports/BodyPages.h"
 #include "reports/ReportPageLayout.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRegularExpression>
-#include <QTextBlock>
 #include <QTextDocument>
 #include <kainjow/mustache.hpp>
 #include <set>
@@ -48,6 +47,16 @@ std::set<QString> tagNames(const QString& text) {
 
 std::string str(const QString& s) {
     return s.toStdString();
+}
+
+// The Mustache data copies whatever it is handed, a list with every row it
+// holds; a report's rows are moved in instead.
+void put(Data& object, const std::string& name, Data&& value) {
+    object[name] = std::move(value);
+}
+
+void append(Data& list, Data&& item) {
+    const_cast<kainjow::mustache::list&>(list.list_value()).push_back(std::move(item));
 }
 
 // An empty value is false, so that {{#chqno}}...{{/chqno}} prints only when
@@ -129,15 +138,15 @@ class ContextBuilder {
             if (name == QLatin1String("pDbprefer") || name == QLatin1String("pDbrepctrl")) {
                 ctx.set(str(name), rows.empty() ? Data(Data::type::object) : rowData(rows, 0));
             } else if (pass == TemplatePass::Body && names_.count(name)) {
-                ctx.set(str(name), name == report_.definition->pipeline
-                                       ? listData(0, rows.rows.size())
-                                       : plainList(rows));
+                put(ctx, str(name),
+                    name == report_.definition->pipeline ? listData(0, rows.rows.size())
+                                                         : plainList(rows));
             }
         }
         if (pass == TemplatePass::Body) {
             const ReportRows& rows = report_.rows();
             if (!page_.groupBy.isEmpty())
-                ctx.set("groups", groups(0, rows.rows.size(), 0));
+                put(ctx, "groups", groups(0, rows.rows.size(), 0));
             Data summary = sums(rows, 0, rows.rows.size());
             ctx.set("summary", summary);
         }
@@ -157,7 +166,7 @@ class ContextBuilder {
         for (size_t c = 0; c < rows.fields.size(); ++c) {
             const ReportField& f = rows.fields[c];
             if (names_.count(f.name))
-                row.set(str(f.name), valueData(values[c], f.type));
+                put(row, str(f.name), valueData(values[c], f.type));
         }
         return row;
     }
@@ -168,9 +177,8 @@ class ContextBuilder {
         const std::vector<QVariant>& values = report_.rows().rows[index];
         for (const CompanionIndex& companion : companions_) {
             const auto found = companion.byKey.constFind(rowKey(values, companion.mainColumns));
-            row.set(str(companion.name), found == companion.byKey.cend()
-                                             ? Data(false)
-                                             : rowData(*companion.rows, *found));
+            put(row, str(companion.name),
+                found == companion.byKey.cend() ? Data(false) : rowData(*companion.rows, *found));
         }
         return row;
     }
@@ -178,14 +186,14 @@ class ContextBuilder {
     Data plainList(const ReportRows& rows) const {
         Data list(Data::type::list);
         for (size_t i = 0; i < rows.rows.size(); ++i)
-            list.push_back(rowData(rows, i));
+            append(list, rowData(rows, i));
         return list;
     }
 
     Data listData(size_t begin, size_t end) const {
         Data list(Data::type::list);
         for (size_t i = begin; i < end; ++i)
-            list.push_back(mainRowData(i));
+            append(list, mainRowData(i));
         return list;
     }
 
@@ -227,15 +235,15 @@ class ContextBuilder {
                    (key < 0 || rows.rows[end][size_t(key)] == rows.rows[begin][size_t(key)]))
                 ++end;
             Data group = mainRowData(begin);
-            group.set("rows", listData(begin, end));
+            put(group, "rows", listData(begin, end));
             if (level + 1 < page_.groupBy.size())
-                group.set("groups", groups(begin, end, level + 1));
+                put(group, "groups", groups(begin, end, level + 1));
             group.set("first", Data(begin == from));
             group.set("newPage", Data(newPages && begin > from));
             const Data totals = sums(rows, begin, end);
             group.set("sum", *totals.get("sum"));
             group.set("count", std::to_string(end - begin));
-            list.push_back(group);
+            append(list, std::move(group));
             begin = end;
         }
         return list;
@@ -249,11 +257,7 @@ class ContextBuilder {
 
 std::unique_ptr<QTextDocument> layoutDocument(const QString& html, QPagedPaintDevice& device,
                                               qreal width) {
-    auto doc = std::make_unique<QTextDocument>();
-    doc->documentLayout()->setPaintDevice(&device);
-    doc->setDocumentMargin(0);
-    doc->setDefaultFont(QFont(QStringLiteral("DejaVu Sans"), 9));
-    doc->setHtml(html);
+    auto doc = newDocument(html, device);
     doc->setTextWidth(width);
     return doc;
 }
@@ -262,16 +266,6 @@ qreal heightOf(const QString& html, QPagedPaintDevice& device, qreal width) {
     if (html.trimmed().isEmpty())
         return 0;
     return layoutDocument(html, device, width)->size().height();
-}
-
-void drawDocument(QPainter& painter, QTextDocument& doc, const QRectF& clip) {
-    QAbstractTextDocumentLayout::PaintContext context;
-    context.clip = clip;
-    context.palette.setColor(QPalette::Text, Qt::black);
-    painter.save();
-    painter.setClipRect(clip);
-    doc.documentLayout()->draw(&painter, context);
-    painter.restore();
 }
 
 void drawBand(QPainter& painter, const QString& html, QPagedPaintDevice& device, qreal width,
@@ -283,33 +277,6 @@ void drawBand(QPainter& painter, const QString& html, QPagedPaintDevice& device,
     painter.translate(0, top);
     drawDocument(painter, *doc, QRectF(QPointF(0, 0), doc->size()));
     painter.restore();
-}
-
-// The level of an outline anchor, <a name="outline1"> to "outline3"; 0 for any other.
-int outlineLevel(const QTextCharFormat& format) {
-    static const QRegularExpression name(QStringLiteral("^outline([1-3])$"));
-    for (const QString& anchor : format.anchorNames()) {
-        const QRegularExpressionMatch m = name.match(anchor);
-        if (m.hasMatch())
-            return m.captured(1).toInt();
-    }
-    return 0;
-}
-
-std::vector<OutlineEntry> outlineOf(const QTextDocument& body, qreal pageHeight) {
-    std::vector<OutlineEntry> outline;
-    QAbstractTextDocumentLayout* layout = body.documentLayout();
-    for (QTextBlock block = body.begin(); block.isValid(); block = block.next()) {
-        int level = 0;
-        for (QTextBlock::iterator it = block.begin(); !it.atEnd() && level == 0; ++it)
-            level = outlineLevel(it.fragment().charFormat());
-        const QString title = block.text().simplified();
-        if (level == 0 || title.isEmpty())
-            continue;
-        const qreal top = layout->blockBoundingRect(block).top();
-        outline.push_back({level, title, int(top / pageHeight)});
-    }
-    return outline;
 }
 
 }  // namespace
@@ -340,6 +307,10 @@ QPageLayout pageLayout(const TemplatePage& page) {
 
 namespace {
 
+// Bytes of filled text turned into a QString at a time; every piece the
+// Mustache renderer hands over is whole characters.
+constexpr size_t kFilledChunk = 64 * 1024;
+
 // A template parsed once and its data gathered once, filled pass by pass: a
 // long report fills its page header and footer on every page.
 class PassRenderer {
@@ -352,13 +323,26 @@ class PassRenderer {
         }
     }
 
+    // The text is taken as it is filled, so that a long report is never
+    // held both as UTF-8 and as a QString.
     QString render(TemplatePass pass, int page = 1, int pages = 1) {
-        const std::string html = tmpl_.render(builder_.context(pass, page, pages));
+        QString html;
+        std::string filled;
+        const auto take = [&] {
+            html += QString::fromUtf8(filled.data(), qsizetype(filled.size()));
+            filled.clear();
+        };
+        tmpl_.render(builder_.context(pass, page, pages), [&](const std::string& text) {
+            filled += text;
+            if (filled.size() >= kFilledChunk)
+                take();
+        });
+        take();
         if (!tmpl_.is_valid()) {
             throw Refusal(QStringLiteral("The report template cannot be filled: ") +
                           QString::fromStdString(tmpl_.error_message()));
         }
-        return QString::fromStdString(html);
+        return html;
     }
 
   private:
@@ -378,34 +362,39 @@ PaintedReport paintReport(const QString& templateText, const PreparedReport& rep
     const qreal width = device.width();
     const qreal height = device.height();
     PassRenderer passes(templateText, report);
-    auto body = layoutDocument(passes.render(TemplatePass::Body), device, width);
     // The bands are measured once; "Page 1 of 1" is as tall as "Page 12 of 40".
-    const qreal headerHeight = heightOf(passes.render(TemplatePass::PageHeader), device, width);
-    const qreal footerHeight = heightOf(passes.render(TemplatePass::PageFooter), device, width);
+    const QString header = passes.render(TemplatePass::PageHeader);
+    const QString footer = passes.render(TemplatePass::PageFooter);
+    const qreal headerHeight = heightOf(header, device, width);
+    const qreal footerHeight = heightOf(footer, device, width);
     const qreal bodyHeight = height - headerHeight - footerHeight;
     if (bodyHeight < height / 4)
         throw Refusal(QStringLiteral(
             "The page header and footer of the template leave no room for the report"));
-    body->setPageSize(QSizeF(width, bodyHeight));
-    const int pages = body->pageCount();
+    BodyPages body(passes.render(TemplatePass::Body), device, QSizeF(width, bodyHeight));
+    // Only bands that print the number of pages need the body laid out before it is painted.
+    const bool counted = header != passes.render(TemplatePass::PageHeader, 1, 2) ||
+                         footer != passes.render(TemplatePass::PageFooter, 1, 2);
+    const int pages = counted ? body.count() : 0;
 
     QPainter painter;
     if (!painter.begin(&device))
         throw Refusal(QStringLiteral("The report cannot be printed: the output did not open"));
-    for (int page = 0; page < pages; ++page) {
-        if (page > 0)
-            device.newPage();
-        drawBand(painter, passes.render(TemplatePass::PageHeader, page + 1, pages), device, width,
-                 0);
-        painter.save();
-        painter.translate(0, headerHeight - page * bodyHeight);
-        drawDocument(painter, *body, QRectF(0, page * bodyHeight, width, bodyHeight));
-        painter.restore();
+    const auto drawFooter = [&](int page) {
         drawBand(painter, passes.render(TemplatePass::PageFooter, page + 1, pages), device, width,
                  height - footerHeight);
-    }
+    };
+    body.paint(painter, headerHeight, [&](int page) {
+        if (page > 0) {
+            drawFooter(page - 1);
+            device.newPage();
+        }
+        drawBand(painter, passes.render(TemplatePass::PageHeader, page + 1, pages), device, width,
+                 0);
+    });
+    drawFooter(body.pages() - 1);
     painter.end();
-    return {pages, outlineOf(*body, bodyHeight)};
+    return {body.pages(), body.outline()};
 }
 
 int writeReportPdf(const QString& templateText, const PreparedReport& report,
