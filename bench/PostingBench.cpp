@@ -106,14 +106,25 @@ struct Statement {
     }
 };
 
-// The rows the service writes for one receipt: the counter, the header, its
-// line, two ledger rows of the accounts ledger and one of the debtors' ledger.
+// What the rules must read for one receipt (its debtor, the account of its
+// line, what its line settles, whether its number is free) and the rows the
+// service writes: the counter, the header, its line, two ledger rows of the
+// accounts ledger and one of the debtors' ledger.
 double floor(Office& office) {
     sqlite3* db = office.session->db().handle();
     const QByteArray date = kDate.toString(Qt::ISODate).toUtf8();
     const double t0 = bench::cpuSeconds();
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     {
+        Statement debtor(db, "SELECT record, name, stopbill, stopint FROM ardata WHERE record=?");
+        Statement account(db, "SELECT actype FROM account WHERE record=?");
+        Statement settles(
+            db,
+            "SELECT EXISTS (SELECT 1 FROM bill WHERE ref=?1 AND arprecno=?2) OR EXISTS (SELECT 1 "
+            "FROM dn WHERE ref=?1 AND arprecno=?2), EXISTS (SELECT 1 FROM rct WHERE ref=?1) OR "
+            "EXISTS (SELECT 1 FROM cn WHERE ref=?1), EXISTS (SELECT 1 FROM bill WHERE ref=?1) OR "
+            "EXISTS (SELECT 1 FROM dn WHERE ref=?1)");
+        Statement free(db, "SELECT 1 FROM rct WHERE ref=? LIMIT 1");
         Statement counter(db, "UPDATE prefer SET rctnextno=rctnextno+1");
         Statement header(db, "INSERT INTO rct (arprecno, ref, date, amt) VALUES (?, ?, ?, 1000)");
         Statement line(db,
@@ -128,6 +139,10 @@ double floor(Office& office) {
         for (int i = 0; i < kReceipts; ++i) {
             const QByteArray number = QByteArray("RT") + QByteArray::number(i);
             const QByteArray bill = QByteArray("BL") + QByteArray::number(i);
+            debtor.integer(1, office.debtor).run();
+            account.integer(1, office.bank).run();
+            settles.text(1, bill).integer(2, office.debtor).run();
+            free.text(1, number).run();
             counter.run();
             header.integer(1, office.debtor).text(2, number).text(3, date).run();
             const qint64 record = sqlite3_last_insert_rowid(db);

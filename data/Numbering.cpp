@@ -57,6 +57,15 @@ QString tooLong(const QString& number) {
 
 // The candidates that a document of the table already has, in one look-up.
 QSet<QString> numbersInUse(Database& db, const QString& table, const QStringList& candidates) {
+    // A form's save draws one number: one look at the index.
+    if (candidates.size() == 1) {
+        QSet<QString> taken;
+        if (db.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE ref=:ref LIMIT 1").arg(table),
+                      {{":ref", candidates.front()}})
+                .isValid())
+            taken.insert(candidates.front());
+        return taken;
+    }
     QJsonArray list;
     for (const QString& c : candidates)
         list.append(c);
@@ -112,8 +121,13 @@ std::vector<QString> nextDocumentNumbers(Database& db, DocumentKind kind, int co
     qint64 n = std::max(1, counter.nextNumber);
     qint64 last = n - 1;
     numbers.reserve(static_cast<std::size_t>(count));
+    // The first try asks for just the numbers wanted; only when some are taken
+    // already (typed by hand) does it look further ahead in batches.
+    bool first = true;
     while (static_cast<int>(numbers.size()) < count) {
-        const int batch = std::max(count - static_cast<int>(numbers.size()), kSmallestBatch);
+        const int wanted = count - static_cast<int>(numbers.size());
+        const int batch = first ? wanted : std::max(wanted, kSmallestBatch);
+        first = false;
         QStringList candidates;
         for (int i = 0; i < batch; ++i)
             candidates << formatDocumentNumber(counter, n + i);
