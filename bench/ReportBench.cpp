@@ -145,13 +145,16 @@ size_t floorStatement(Bare& b, const ReportCriteria& c) {
     return readAll(q);
 }
 
-// The income and expense accounts' rows of the fiscal year.
+// The income and expense accounts' totals per client, account and month of
+// the fiscal year, summed by the database as the report sums them.
 size_t floorIncomeExpenses(Bare& b, const QDate& start) {
     sqlite3_stmt* q = b.st(
-        "SELECT b.code, b.name, b.propname, c.code, c.name, c.actype, a.date, a.debit, a.credit "
-        "FROM acledger a JOIN client b ON a.clrecno=b.record JOIN account c ON "
-        "a.acrecno=c.record WHERE c.actype IN ('IN', 'EX') AND c.incexp<>0 AND a.date "
-        "BETWEEN ?1 AND ?2 ORDER BY 1, 6, 4");
+        "SELECT b.code, min(b.name), min(b.propname), c.code, min(c.name), CASE WHEN "
+        "c.actype='IN' THEN 'A' ELSE 'B' END AS sortorder, substr(a.date, 1, 7) AS month, "
+        "sum(a.credit-a.debit) FROM acledger a JOIN client b ON a.clrecno=b.record JOIN account c "
+        "ON a.acrecno=c.record WHERE c.actype IN ('IN', 'EX') AND c.incexp<>0 AND a.date BETWEEN "
+        "?1 AND ?2 AND a.debit<>a.credit GROUP BY b.code, c.code, sortorder, month ORDER BY 1, 6, "
+        "4, 7");
     bindDates(q, start, endOfMonth(start.addMonths(11)));
     return readAll(q);
 }

@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 #include <QDate>
 #include <QVarLengthArray>
+#include <cstdio>
 
 namespace {
 
@@ -124,6 +125,21 @@ void Database::release(const QString& sql, sqlite3_stmt* stmt) {
 
 namespace {
 
+// Every ledger row binds a date or two: written straight as YYYY-MM-DD, as
+// Qt::ISODate writes the years 0 to 9999.
+int bindDate(sqlite3_stmt* stmt, int index, const QDate& d) {
+    if (!d.isValid())
+        return sqlite3_bind_null(stmt, index);
+    if (d.year() < 0 || d.year() > 9999) {
+        const QByteArray iso = d.toString(Qt::ISODate).toUtf8();
+        return sqlite3_bind_text(stmt, index, iso.constData(), static_cast<int>(iso.size()),
+                                 SQLITE_TRANSIENT);
+    }
+    char iso[11];
+    const int n = std::snprintf(iso, sizeof iso, "%04d-%02d-%02d", d.year(), d.month(), d.day());
+    return sqlite3_bind_text(stmt, index, iso, n, SQLITE_TRANSIENT);
+}
+
 int bindValue(sqlite3_stmt* stmt, int index, const QVariant& value) {
     if (value.isNull() || !value.isValid())
         return sqlite3_bind_null(stmt, index);
@@ -140,14 +156,8 @@ int bindValue(sqlite3_stmt* stmt, int index, const QVariant& value) {
         case QMetaType::ULongLong:
         case QMetaType::Long:
             return sqlite3_bind_int64(stmt, index, value.toLongLong());
-        case QMetaType::QDate: {
-            const QDate d = value.toDate();
-            if (!d.isValid())
-                return sqlite3_bind_null(stmt, index);
-            const QByteArray iso = d.toString(Qt::ISODate).toUtf8();
-            return sqlite3_bind_text(stmt, index, iso.constData(), static_cast<int>(iso.size()),
-                                     SQLITE_TRANSIENT);
-        }
+        case QMetaType::QDate:
+            return bindDate(stmt, index, *static_cast<const QDate*>(value.constData()));
         case QMetaType::QByteArray: {
             const QByteArray bytes = value.toByteArray();
             return sqlite3_bind_blob(stmt, index, bytes.constData(), static_cast<int>(bytes.size()),
