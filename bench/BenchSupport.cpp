@@ -8,6 +8,7 @@
 #include <sys/resource.h>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <ctime>
 #include <stdexcept>
@@ -68,6 +69,15 @@ Office copyOffice(const QString& source) {
         throw std::runtime_error(started.openError.toStdString());
     office.session = std::move(started.session);
     return office;
+}
+
+std::optional<Invocation> officeAndOperation(const QStringList& args) {
+    if (args.size() != 3) {
+        QTextStream(stderr) << "usage: " << QFileInfo(args.value(0)).fileName()
+                            << " OFFICE_DIR OPERATION\n";
+        return std::nullopt;
+    }
+    return Invocation{copyOffice(args[1]), args[2]};
 }
 
 Bare::Bare(Database& source, const QString& dir) {

@@ -3,9 +3,11 @@
 #include <sqlite3.h>
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QTextStream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -41,6 +43,14 @@ struct Office {
     QString path() const;
 };
 Office copyOffice(const QString& source);
+
+// "PROGRAM OFFICE_DIR OPERATION": a copy of the office and the operation, or
+// nothing after the usage is written to stderr.
+struct Invocation {
+    Office office;
+    QString operation;
+};
+std::optional<Invocation> officeAndOperation(const QStringList& args);
 
 // A bare connection on a snapshot of the program's two files.
 class Bare {

@@ -122,14 +122,12 @@ ReportRequest ageingAsAtLastEntry(Session& session) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
-    const QStringList args = app.arguments();
-    if (args.size() != 3) {
-        QTextStream(stderr) << "usage: quill_journal_bench OFFICE_DIR OPERATION\n";
+    std::optional<bench::Invocation> invocation = bench::officeAndOperation(app.arguments());
+    if (!invocation)
         return 2;
-    }
-    bench::Office office = bench::copyOffice(args[1]);
+    bench::Office& office = invocation->office;
     Database& db = office.session->db();
-    const QString op = args[2];
+    const QString op = invocation->operation;
     QTemporaryDir work;
     const QString journal = work.filePath(QStringLiteral("books.journal"));
     try {

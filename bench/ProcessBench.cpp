@@ -403,15 +403,13 @@ Timing measure(Database& db, const std::function<void()>& prepare,
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
-    const QStringList args = app.arguments();
-    if (args.size() != 3) {
-        QTextStream(stderr) << "usage: quill_process_bench OFFICE_DIR OPERATION\n";
+    std::optional<bench::Invocation> invocation = bench::officeAndOperation(app.arguments());
+    if (!invocation)
         return 2;
-    }
-    bench::Office office = bench::copyOffice(args[1]);
+    bench::Office& office = invocation->office;
     Database& db = office.session->db();
     const QDate month = nextMonth(db);
-    const QString op = args[2];
+    const QString op = invocation->operation;
     auto billing = [&] { BillingRun(db).run(month, true); };
     auto assignBills = [&] { NumberAssignment(db).run(DocumentKind::Bill); };
     auto interest = [&] { InterestRun(db).run(interestOptions(month)); };

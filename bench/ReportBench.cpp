@@ -288,15 +288,13 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     QTextStream out(stdout);
-    const QStringList args = app.arguments();
-    if (args.size() != 3) {
-        QTextStream(stderr) << "usage: quill_report_bench OFFICE_DIR OPERATION\n";
+    std::optional<bench::Invocation> invocation = bench::officeAndOperation(app.arguments());
+    if (!invocation)
         return 2;
-    }
-    bench::Office office = bench::copyOffice(args[1]);
+    bench::Office& office = invocation->office;
     Session& session = *office.session;
     Database& db = session.db();
-    const QString op = args[2];
+    const QString op = invocation->operation;
     double ours = 0, floor = 0;
     long peak = 0;
     if (op == QLatin1String("prepare-debtors-list")) {
