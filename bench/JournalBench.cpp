@@ -1,6 +1,6 @@
 #include "bench/BenchSupport.h"
+#include "bench/ReportRequests.h"
 #include "data/Database.h"
-#include "data/DateUtil.h"
 #include "data/ModuleCodes.h"
 #include "data/Session.h"
 #include "debtors/LedgerBalances.h"
@@ -105,18 +105,6 @@ PeerRun runHledger(const QStringList& arguments) {
     return {cpu(usage.ru_utime) + cpu(usage.ru_stime), usage.ru_maxrss / 1024};
 }
 
-ReportRequest ageingAsAtLastEntry(Session& session) {
-    ReportRequest r;
-    r.code = module::kPrintAgeingAnalysisReport;
-    r.programDate = session.state().programDate;
-    const QDate last =
-        session.db().scalar(QStringLiteral("SELECT max(date) FROM arledger")).toDate();
-    r.criteria = defaultCriteria(last);
-    r.criteria.to = last;
-    r.companyName = session.state().companyName;
-    return r;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -151,7 +139,8 @@ int main(int argc, char** argv) {
             peer = runHledger({QStringLiteral("-f"), journal, QStringLiteral("balance"),
                                QStringLiteral("-E"), QStringLiteral("-O"), QStringLiteral("csv")});
         } else if (op == QLatin1String("peer-ageing")) {
-            const ReportRequest request = ageingAsAtLastEntry(*office.session);
+            const ReportRequest request =
+                bench::tenantReport(*office.session, module::kPrintAgeingAnalysisReport);
             ours = bench::seconds([&] { prepareReport(db, request); });
             peer = runHledger({QStringLiteral("-f"), journal, QStringLiteral("balance"),
                                QStringLiteral("debtors"), QStringLiteral("-M")});

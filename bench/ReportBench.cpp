@@ -1,4 +1,5 @@
 #include "bench/BenchSupport.h"
+#include "bench/ReportRequests.h"
 #include "data/Database.h"
 #include "data/DateUtil.h"
 #include "data/ModuleCodes.h"
@@ -28,15 +29,8 @@
 namespace {
 
 using bench::Bare;
-
-ReportRequest debtorsList(Session& session) {
-    ReportRequest r;
-    r.code = module::kPrintDebtorsList;
-    r.programDate = session.state().programDate;
-    r.criteria = defaultCriteria(r.programDate);
-    r.companyName = session.state().companyName;
-    return r;
-}
+using bench::debtorsList;
+using bench::tenantReport;
 
 // The last month the office worked, for every client.
 ReportRequest ownersReport(Session& session, qint64 code) {
@@ -166,19 +160,6 @@ size_t floorPrepare(Bare& b) {
         "ON (a.clrecno=b.record) WHERE a.code BETWEEN '!!' AND 'zz' AND b.code BETWEEN '!!' "
         "AND 'zz' ORDER BY b.code, a.code");
     return readAll(q);
-}
-
-// The tenants' reports over every debtor as at the office's last ledger
-// date, so that the month of the statements and the ledger is one of work.
-ReportRequest tenantReport(Session& session, qint64 code) {
-    ReportRequest r = debtorsList(session);
-    r.code = code;
-    const QDate last =
-        session.db().scalar(QStringLiteral("SELECT max(date) FROM arledger")).toDate();
-    r.criteria = defaultCriteria(last);
-    r.criteria.to = last;
-    r.criteria.reminderDueDay = false;
-    return r;
 }
 
 // One pass over the ledger rows the tenants' reports read, in the order of
