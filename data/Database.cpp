@@ -48,9 +48,12 @@ void requireReadable(sqlite3* db, const char* schema, const QString& file) {
 // the library starts, so the first connection of the process makes it.
 constexpr int kStatementJournalInMemory = -1;
 
+// The library also counts every allocation under a global lock, for memory
+// statistics this program never reads: a lock and an unlock on every malloc.
 void configureLibraryOnce() {
     static const bool configured =
-        sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, kStatementJournalInMemory) == SQLITE_OK;
+        sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, kStatementJournalInMemory) == SQLITE_OK &&
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
     Q_UNUSED(configured);
 }
 
@@ -213,12 +216,11 @@ void Database::refuseUnknown(const SqlParams& params, const QString& sql) const 
     }
 }
 
-std::vector<bool> Database::bind(sqlite3_stmt* stmt, const SqlParams& params, const QString& sql) {
-    std::vector<bool> used(params.size(), false);
+std::size_t Database::bind(sqlite3_stmt* stmt, const SqlParams& params, const QString& sql) {
+    std::size_t used = 0;
     const int count = sqlite3_bind_parameter_count(stmt);
-    std::vector<bool> bound(static_cast<std::size_t>(count) + 1, false);
-    for (std::size_t i = 0; i < params.size(); ++i) {
-        const auto& [name, value] = params[i];
+    QVarLengthArray<bool, 32> bound(count + 1, false);
+    for (const auto& [name, value] : params) {
         const int index = parameterIndex(stmt, name);
         if (index == 0)
             continue;
@@ -230,11 +232,11 @@ std::vector<bool> Database::bind(sqlite3_stmt* stmt, const SqlParams& params, co
         }
         if (bindValue(stmt, index, value) != SQLITE_OK)
             fail(QStringLiteral("Cannot bind %1").arg(name), sql);
-        used[i] = true;
-        bound[static_cast<std::size_t>(index)] = true;
+        ++used;
+        bound[index] = true;
     }
     for (int index = 1; index <= count; ++index) {
-        if (!bound[static_cast<std::size_t>(index)]) {
+        if (!bound[index]) {
             throw DbError(
                 QStringLiteral("Parameter %1 is not bound").arg(parameterName(stmt, index)),
                 sql.simplified());
@@ -243,16 +245,18 @@ std::vector<bool> Database::bind(sqlite3_stmt* stmt, const SqlParams& params, co
     return used;
 }
 
+void Database::refuseUnnamed(sqlite3_stmt* stmt, const SqlParams& params, const QString& sql) {
+    for (const auto& [name, value] : params) {
+        if (parameterIndex(stmt, name) == 0)
+            throw DbError(QStringLiteral("Unknown parameter %1").arg(name), sql.simplified());
+    }
+}
+
 Query Database::query(const QString& sql, const SqlParams& params) {
     sqlite3_stmt* stmt = acquire(sql);
     try {
-        const std::vector<bool> used = bind(stmt, params, sql);
-        for (std::size_t i = 0; i < used.size(); ++i) {
-            if (!used[i]) {
-                throw DbError(QStringLiteral("Unknown parameter %1").arg(params[i].first),
-                              sql.simplified());
-            }
-        }
+        if (bind(stmt, params, sql) != params.size())
+            refuseUnnamed(stmt, params, sql);
     } catch (...) {
         release(sql, stmt);
         throw;
@@ -263,13 +267,14 @@ Query Database::query(const QString& sql, const SqlParams& params) {
 int Database::step(sqlite3_stmt* stmt, const SqlParams& params, const QString& sql,
                    std::vector<bool>* usedByAny) {
     const int before = sqlite3_total_changes(db_);
-    const std::vector<bool> used = bind(stmt, params, sql);
-    for (std::size_t i = 0; i < used.size(); ++i) {
-        if (usedByAny)
-            usedByAny->at(i) = usedByAny->at(i) || used[i];
-        else if (!used[i])
-            throw DbError(QStringLiteral("Unknown parameter %1").arg(params[i].first),
-                          sql.simplified());
+    const std::size_t used = bind(stmt, params, sql);
+    if (usedByAny) {
+        for (std::size_t i = 0; i < params.size(); ++i) {
+            if (parameterIndex(stmt, params[i].first) != 0)
+                usedByAny->at(i) = true;
+        }
+    } else if (used != params.size()) {
+        refuseUnnamed(stmt, params, sql);
     }
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {

@@ -57,8 +57,10 @@ class Database {
     friend class Transaction;
     sqlite3_stmt* acquire(const QString& sql);
     // Binds the parameters the statement names and refuses one it leaves
-    // unbound or a floating value; returns which of the params it used.
-    std::vector<bool> bind(sqlite3_stmt* stmt, const SqlParams& params, const QString& sql);
+    // unbound or a floating value; returns how many of the params it used.
+    std::size_t bind(sqlite3_stmt* stmt, const SqlParams& params, const QString& sql);
+    // Refuses the first of the params that the statement does not name.
+    static void refuseUnnamed(sqlite3_stmt* stmt, const SqlParams& params, const QString& sql);
     void refuseUnknown(const SqlParams& params, const QString& sql) const;
     void runRaw(const char* sql);
     // Binds and runs; with no `usedByAny` every param must be used, checked

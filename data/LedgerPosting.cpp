@@ -1,6 +1,7 @@
 #include "data/LedgerPosting.h"
 
 #include "data/Database.h"
+#include "data/DbError.h"
 #include "data/LedgerLayout.h"
 #include "data/Numbering.h"
 #include "data/Refusal.h"
@@ -32,16 +33,28 @@ Money postRead(Database& db, const LedgerDocument& document, const std::vector<L
     return entries.total;
 }
 
+// A savepoint copies every page its statements change once more; work that a
+// caller's transaction already undoes as a whole does without one.
+void requireTransaction(Database& db, const char* what) {
+    if (!db.inTransaction())
+        throw DbError(QStringLiteral("%1 needs the caller's transaction").arg(QLatin1String(what)));
+}
+
 }  // namespace
 
 Money postDocument(Database& db, DocumentKind kind, qint64 record) {
     Transaction tx(db);
+    const Money total = postDocumentWithin(db, kind, record);
+    tx.commit();
+    return total;
+}
+
+Money postDocumentWithin(Database& db, DocumentKind kind, qint64 record) {
+    requireTransaction(db, "Posting a document");
     LedgerDocument document;
     std::vector<LedgerLine> lines;
     readDocument(db, kind, record, document, lines);
-    const Money total = postRead(db, document, lines);
-    tx.commit();
-    return total;
+    return postRead(db, document, lines);
 }
 
 QString postRunDocumentOnNumbering(Database& db, DocumentKind kind, qint64 record) {
@@ -57,7 +70,7 @@ QString postRunDocumentOnNumbering(Database& db, DocumentKind kind, qint64 recor
     if (kind != DocumentKind::Bill && kind != DocumentKind::DebitNote) {
         throw Refusal(QStringLiteral("Only bills and debit notes are numbered by a run"));
     }
-    Transaction tx(db);
+    requireTransaction(db, "Numbering a document");
     LedgerDocument document;
     std::vector<LedgerLine> lines;
     readDocument(db, kind, record, document, lines);
@@ -76,7 +89,6 @@ QString postRunDocumentOnNumbering(Database& db, DocumentKind kind, qint64 recor
                    {{":record", record}});
     }
     postRead(db, document, lines);
-    tx.commit();
     return document.number;
 }
 

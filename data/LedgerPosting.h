@@ -12,12 +12,16 @@ class Database;
 // those lines stored as the document's amount. Returns that total. The caller
 // removes earlier entries of a changed document first (removeDocumentEntries).
 Money postDocument(Database& db, DocumentKind kind, qint64 record);
+// The same inside the caller's transaction, which undoes it with the rest of
+// the caller's work: a document's save posts it without a savepoint of its own.
+Money postDocumentWithin(Database& db, DocumentKind kind, qint64 record);
 
 // Gives a bill or debit note made by a periodic run its number and posts it
 // as a document saved in the entry form is posted. Returns the number.
 QString postRunDocumentOnNumbering(Database& db, DocumentKind kind, qint64 record);
 // The same with a number the caller drew (nextDocumentNumbers), so that a run
-// numbering many documents draws their numbers together.
+// numbering many documents draws their numbers together; inside the run's
+// transaction, without a savepoint per document.
 QString postRunDocumentOnNumbering(Database& db, DocumentKind kind, qint64 record,
                                    const QString& number);
 

@@ -12,6 +12,7 @@
 #include <QSet>
 #include <QStringList>
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -102,7 +103,11 @@ std::vector<QString> nextDocumentNumbers(Database& db, DocumentKind kind, int co
     std::vector<QString> numbers;
     if (count <= 0)
         return numbers;
-    Transaction tx(db);
+    // The counter is read and written as one; its one write is the last
+    // statement, so inside a caller's transaction no savepoint is needed.
+    std::optional<Transaction> tx;
+    if (!db.inTransaction())
+        tx.emplace(db);
     const QString columns = PreferencesStore::columnPrefix(numberedKind(kind));
     qint64 record = 0;
     NumberingParams counter;
@@ -147,6 +152,7 @@ std::vector<QString> nextDocumentNumbers(Database& db, DocumentKind kind, int co
     }
     db.execute(QStringLiteral("UPDATE prefer SET %1nextno=:next WHERE record=:record").arg(columns),
                {{":next", last + 1}, {":record", record}});
-    tx.commit();
+    if (tx)
+        tx->commit();
     return numbers;
 }

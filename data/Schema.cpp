@@ -70,9 +70,11 @@ const ColumnDef* TableDef::column(std::string_view columnName) const {
 }
 
 const TableDef* findTable(const QString& name) {
-    const QString lower = name.toLower();
+    // Rules look a width up on every save: compared in place, without a copy per table.
     for (const TableDef& t : allTables()) {
-        if (t.qname() == lower)
+        const QLatin1StringView tableName(t.name.data(), qsizetype(t.name.size()));
+        if (name.size() == tableName.size() &&
+            QString::compare(name, tableName, Qt::CaseInsensitive) == 0)
             return &t;
     }
     return nullptr;

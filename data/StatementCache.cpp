@@ -2,42 +2,83 @@
 
 #include <sqlite3.h>
 
+std::size_t StatementCache::SampledHash::operator()(const QString& sql) const noexcept {
+    // FNV-1a over the length, up to 24 characters spread over the text and
+    // its last 16, where statements made from one pattern differ most.
+    constexpr qsizetype kSpread = 24;
+    constexpr qsizetype kTail = 16;
+    std::size_t h = 14695981039346656037ull;
+    auto mix = [&h](std::size_t v) {
+        h ^= v;
+        h *= 1099511628211ull;
+    };
+    const qsizetype n = sql.size();
+    const QChar* text = sql.constData();
+    mix(static_cast<std::size_t>(n));
+    const qsizetype stride = n > kSpread ? n / kSpread : 1;
+    for (qsizetype i = 0; i < n; i += stride)
+        mix(text[i].unicode());
+    for (qsizetype i = n > kTail ? n - kTail : 0; i < n; ++i)
+        mix(text[i].unicode());
+    return h;
+}
+
 StatementCache::~StatementCache() {
     clear();
 }
 
 sqlite3_stmt* StatementCache::take(const QString& sql) {
-    const auto it = index_.find(sql);
-    if (it == index_.end())
-        return nullptr;
-    sqlite3_stmt* stmt = it->second->second;
-    recent_.erase(it->second);
-    index_.erase(it);
-    return stmt;
+    const auto [first, last] = index_.equal_range(sql);
+    for (auto it = first; it != last; ++it) {
+        if (it->second->lent)
+            continue;
+        it->second->lent = true;
+        recent_.splice(recent_.begin(), recent_, it->second);
+        return it->second->stmt;
+    }
+    return nullptr;
 }
 
 void StatementCache::put(const QString& sql, sqlite3_stmt* stmt) {
+    const auto [first, last] = index_.equal_range(sql);
+    for (auto it = first; it != last; ++it) {
+        if (it->second->stmt == stmt) {
+            it->second->lent = false;
+            return;
+        }
+    }
     if (capacity_ == 0) {
         sqlite3_finalize(stmt);
         return;
     }
-    const auto [slot, added] = index_.try_emplace(sql);
-    if (!added) {
-        sqlite3_finalize(stmt);
-        return;
-    }
-    recent_.emplace_front(sql, stmt);
-    slot->second = recent_.begin();
-    if (index_.size() > capacity_) {
-        sqlite3_finalize(recent_.back().second);
-        index_.erase(recent_.back().first);
-        recent_.pop_back();
+    recent_.push_front({sql, stmt, false});
+    index_.emplace(sql, recent_.begin());
+    evictIdle();
+}
+
+// Gives up the least recently used statements until the cache fits; one lent
+// out stays, to be taken back.
+void StatementCache::evictIdle() {
+    auto it = recent_.end();
+    while (index_.size() > capacity_ && it != recent_.begin()) {
+        --it;
+        if (it->lent)
+            continue;
+        sqlite3_finalize(it->stmt);
+        const auto [first, last] = index_.equal_range(it->sql);
+        for (auto entry = first; entry != last; ++entry) {
+            if (entry->second == it) {
+                index_.erase(entry);
+                break;
+            }
+        }
+        it = recent_.erase(it);
     }
 }
 
 void StatementCache::clear() {
     for (const Entry& entry : recent_)
-        sqlite3_finalize(entry.second);
+        sqlite3_finalize(entry.stmt);
     recent_.clear();
     index_.clear();
 }

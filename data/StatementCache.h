@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <list>
 #include <unordered_map>
-#include <utility>
 
 struct sqlite3_stmt;
 
@@ -19,16 +18,29 @@ class StatementCache {
     StatementCache(const StatementCache&) = delete;
     StatementCache& operator=(const StatementCache&) = delete;
 
-    // The statement prepared for `sql`, now owned by the caller; null when none is kept.
+    // A statement prepared for `sql`, now lent to the caller; null when none
+    // is kept or every one kept is lent already.
     sqlite3_stmt* take(const QString& sql);
-    // Keeps a reset statement; a second one for the same text is finalized.
+    // Takes back a reset statement, lent or newly prepared. A text may keep
+    // several: a query run inside the loop of the same query needs its own.
     void put(const QString& sql, sqlite3_stmt* stmt);
     void clear();
     std::size_t size() const { return index_.size(); }
 
   private:
-    using Entry = std::pair<QString, sqlite3_stmt*>;
+    struct Entry {
+        QString sql;
+        sqlite3_stmt* stmt;
+        bool lent;
+    };
+    // A statement's text is hashed twice for every row a run writes: a sample
+    // of it tells texts apart well enough, and equal keys are still compared whole.
+    struct SampledHash {
+        std::size_t operator()(const QString& sql) const noexcept;
+    };
+    void evictIdle();
+
     std::size_t capacity_;
-    std::list<Entry> recent_;  // most recently kept first
-    std::unordered_map<QString, std::list<Entry>::iterator> index_;
+    std::list<Entry> recent_;  // most recently used first
+    std::unordered_multimap<QString, std::list<Entry>::iterator, SampledHash> index_;
 };

@@ -136,7 +136,7 @@ SavedDocument saveDocument(Database& db, const DebtorDocument& document, const Q
         // gives it one; posting it now would post it twice.
         storeTotal(db, d, saved.record);
     } else {
-        postDocument(db, postingKind(d.kind), saved.record);
+        postDocumentWithin(db, postingKind(d.kind), saved.record);
     }
     tx.commit();
     return saved;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <chrono>
 #include <future>
 #include <thread>
@@ -98,4 +99,35 @@ TEST(Database, StatementsUsedAfterManyOneOffsStayPrepared) {
     db.execute(hot, {{":v", 2}});
     EXPECT_EQ(kept(), first);
     EXPECT_EQ(db.scalar("SELECT sum(v) FROM t").toInt(), 3);
+}
+
+// A query run inside the loop of the same query gets a statement of its own,
+// and keeps it prepared for the next turn of the loop.
+TEST(Database, AQueryNestedInItsOwnLoopKeepsItsOwnStatement) {
+    QTemporaryDir dir;
+    Database db(dir.filePath("a.db"), dir.filePath("b.db"));
+    db.execute("CREATE TABLE t (v INTEGER); INSERT INTO t VALUES (1), (2), (3)");
+    const QString sql = QStringLiteral("SELECT v FROM t WHERE v>=:v ORDER BY v");
+    // The most runs of one statement prepared for the text: a statement
+    // prepared again for every turn has run once.
+    auto mostRuns = [&] {
+        int most = 0;
+        for (sqlite3_stmt* s = sqlite3_next_stmt(db.handle(), nullptr); s;
+             s = sqlite3_next_stmt(db.handle(), s)) {
+            if (QString::fromUtf8(sqlite3_sql(s)) == sql)
+                most = std::max(most, sqlite3_stmt_status(s, SQLITE_STMTSTATUS_RUN, 0));
+        }
+        return most;
+    };
+    QStringList pairs;
+    std::vector<int> runs;
+    Query outer = db.query(sql, {{":v", 1}});
+    while (outer.next()) {
+        Query inner = db.query(sql, {{":v", outer.integer(0)}});
+        while (inner.next())
+            pairs << QStringLiteral("%1%2").arg(outer.integer(0)).arg(inner.integer(0));
+        runs.push_back(mostRuns());
+    }
+    EXPECT_EQ(pairs.join(u' '), "11 12 13 22 23 33");
+    EXPECT_EQ(runs, (std::vector<int>{1, 2, 3}));
 }

@@ -4,6 +4,7 @@
 #include "data/LedgerPosting.h"
 #include "data/OpeningBalancePosting.h"
 #include "data/Refusal.h"
+#include "data/Transaction.h"
 
 #include <tuple>
 
@@ -204,6 +205,23 @@ TEST_F(PostingTest, AFailedPostingLeavesNoEntries) {
     EXPECT_EQ(integer("SELECT amt FROM bill WHERE record=:r", {{":r", bill}}), 0);
 
     EXPECT_THROW(postDocument(db(), DocumentKind::Receipt, 4242), Refusal);
+}
+
+// Posting that leaves its undoing to the caller's transaction refuses to run
+// outside one, rather than leave half a document posted on a failure.
+TEST_F(PostingTest, PostingWithinACallersTransactionNeedsOne) {
+    const qint64 bill = addDocument("bill", debtor, "?", {{1, "Rent", 10000, account("RENT")}});
+    EXPECT_THROW(postRunDocumentOnNumbering(db(), DocumentKind::Bill, bill, "BL9"), DbError);
+    EXPECT_THROW(postDocumentWithin(db(), DocumentKind::Bill, bill), DbError);
+    EXPECT_EQ(text("SELECT ref FROM bill WHERE record=:r", {{":r", bill}}), "?");
+    EXPECT_EQ(count("acledger"), 0);
+    {
+        Transaction tx(db());
+        EXPECT_EQ(postRunDocumentOnNumbering(db(), DocumentKind::Bill, bill, "BL9").toStdString(),
+                  "BL9");
+        tx.commit();
+    }
+    EXPECT_EQ(count("acledger"), 2);
 }
 
 TEST_F(PostingTest, RunDocumentsArePostedWhenNumbered) {
