@@ -9,9 +9,11 @@
 #include "processes/NumberAssignment.h"
 #include "shell/Backup.h"
 
+#include <sqlite3.h>
 #include <zip.h>
 #include <QCoreApplication>
 #include <QTemporaryDir>
+#include <cstdio>
 #include <map>
 
 // The periodic runs and the backup on a copy of a demo office, each against
@@ -80,55 +82,102 @@ void floorBilling(Bare& b, QDate month) {
 struct Assigned {
     const char* select;
     const char* counter;
+    const char* draw;
     const char* header;
     const char* lines;
     const char* number;
+    const char* prefix;
+    const char* type;
 };
 
-const Assigned kAssignBills{
-    "SELECT record FROM bill WHERE ref='?' ORDER BY record",
-    "UPDATE prefer SET billnextno=billnextno+1 RETURNING billnextno",
-    "SELECT d.arprecno, d.ref2, d.chqno, d.date, d.amt, a.clrecno, a.name FROM bill d "
-    "LEFT JOIN ardata a ON a.record=d.arprecno WHERE d.record=?",
-    "SELECT amt, acrecno FROM billdet WHERE tranrecno=? ORDER BY record",
-    "UPDATE bill SET ref=? WHERE record=?"};
-const Assigned kAssignDebitNotes{
-    "SELECT record FROM dn WHERE ref='?' ORDER BY record",
-    "UPDATE prefer SET dnnextno=dnnextno+1 RETURNING dnnextno",
-    "SELECT d.arprecno, d.ref2, d.chqno, d.date, d.amt, a.clrecno, a.name FROM dn d "
-    "LEFT JOIN ardata a ON a.record=d.arprecno WHERE d.record=?",
-    "SELECT amt, acrecno FROM dndet WHERE tranrecno=? ORDER BY record",
-    "UPDATE dn SET ref=? WHERE record=?"};
+const Assigned kAssignBills{"SELECT record FROM bill WHERE ref='?' ORDER BY record",
+                            "SELECT billnextno FROM prefer",
+                            "UPDATE prefer SET billnextno=billnextno+?",
+                            "SELECT d.arprecno, d.ref2, d.date, a.clrecno, a.name FROM bill d "
+                            "LEFT JOIN ardata a ON a.record=d.arprecno WHERE d.record=?",
+                            "SELECT amt, acrecno FROM billdet WHERE tranrecno=? ORDER BY record",
+                            "UPDATE bill SET ref=? WHERE record=?",
+                            "BL",
+                            "BL"};
+const Assigned kAssignDebitNotes{"SELECT record FROM dn WHERE ref='?' ORDER BY record",
+                                 "SELECT dnnextno FROM prefer",
+                                 "UPDATE prefer SET dnnextno=dnnextno+?",
+                                 "SELECT d.arprecno, d.ref2, d.date, a.clrecno, a.name FROM dn d "
+                                 "LEFT JOIN ardata a ON a.record=d.arprecno WHERE d.record=?",
+                                 "SELECT amt, acrecno FROM dndet WHERE tranrecno=? ORDER BY record",
+                                 "UPDATE dn SET ref=? WHERE record=?",
+                                 "DN",
+                                 "DN"};
 
-// Per document: the counter, the header with its debtor, the lines, one
-// account entry per line, the number, the debtor entry and the control entry.
+// The numbers drawn at once; per document its header with its debtor, its
+// lines, the number, and the entries with the document's own values: one
+// account entry per line, the control entry and the debtor entry. Entries
+// with made-up keys would all land on one place of each index, cheaper than
+// the real ones spread over the debtors and accounts.
 void floorAssignment(Bare& b, const Assigned& a) {
     b.exec("BEGIN");
     sqlite3_stmt* docs = b.st(a.select);
     std::vector<qint64> records;
     while (sqlite3_step(docs) == SQLITE_ROW)
         records.push_back(sqlite3_column_int64(docs, 0));
-    sqlite3_stmt* counter = b.st(a.counter);
+    qint64 next = b.integer(a.counter);
+    const qint64 control =
+        b.integer("SELECT record FROM account WHERE actype='DR' ORDER BY record LIMIT 1");
+    sqlite3_stmt* draw = b.st(a.draw);
+    sqlite3_bind_int64(draw, 1, static_cast<qint64>(records.size()));
+    b.run(draw);
     sqlite3_stmt* header = b.st(a.header);
     sqlite3_stmt* lines = b.st(a.lines);
     sqlite3_stmt* number = b.st(a.number);
+    sqlite3_stmt* ac = b.st(
+        "INSERT INTO acledger (acrecno, clrecno, ref, date, ref2, \"desc\", debit, credit, "
+        "trantype, tranrecno) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    sqlite3_stmt* ar = b.st(
+        "INSERT INTO arledger (arprecno, ref, ref2, date, amt, trantype, tranrecno) VALUES (?, ?, "
+        "?, ?, ?, ?, ?)");
+    char ref[16];
+    auto entry = [&](qint64 account, qint64 debit, qint64 credit, qint64 r) {
+        sqlite3_reset(ac);
+        sqlite3_bind_int64(ac, 1, account);
+        sqlite3_bind_value(ac, 2, sqlite3_column_value(header, 3));
+        sqlite3_bind_text(ac, 3, ref, -1, SQLITE_STATIC);
+        sqlite3_bind_value(ac, 4, sqlite3_column_value(header, 2));
+        sqlite3_bind_value(ac, 5, sqlite3_column_value(header, 1));
+        sqlite3_bind_value(ac, 6, sqlite3_column_value(header, 4));
+        sqlite3_bind_int64(ac, 7, debit);
+        sqlite3_bind_int64(ac, 8, credit);
+        sqlite3_bind_text(ac, 9, a.type, -1, SQLITE_STATIC);
+        sqlite3_bind_int64(ac, 10, r);
+        b.run(ac);
+    };
     for (const qint64 r : records) {
-        sqlite3_reset(counter);
-        b.run(counter);
+        std::snprintf(ref, sizeof ref, "%s%05lld", a.prefix, static_cast<long long>(next++));
         sqlite3_reset(header);
         sqlite3_bind_int64(header, 1, r);
-        b.run(header);
+        if (sqlite3_step(header) != SQLITE_ROW)
+            continue;
         sqlite3_reset(lines);
         sqlite3_bind_int64(lines, 1, r);
-        qint64 n = 0;
-        while (sqlite3_step(lines) == SQLITE_ROW)
-            ++n;
-        b.insertLedgers(0, n);
+        qint64 total = 0;
+        while (sqlite3_step(lines) == SQLITE_ROW) {
+            const qint64 amount = sqlite3_column_int64(lines, 0);
+            total += amount;
+            entry(sqlite3_column_int64(lines, 1), 0, amount, r);
+        }
+        entry(control, total, 0, r);
+        sqlite3_reset(ar);
+        sqlite3_bind_value(ar, 1, sqlite3_column_value(header, 0));
+        sqlite3_bind_text(ar, 2, ref, -1, SQLITE_STATIC);
+        sqlite3_bind_value(ar, 3, sqlite3_column_value(header, 1));
+        sqlite3_bind_value(ar, 4, sqlite3_column_value(header, 2));
+        sqlite3_bind_int64(ar, 5, total);
+        sqlite3_bind_text(ar, 6, a.type, -1, SQLITE_STATIC);
+        sqlite3_bind_int64(ar, 7, r);
+        b.run(ar);
         sqlite3_reset(number);
-        sqlite3_bind_text(number, 1, "BL00001", -1, SQLITE_STATIC);
+        sqlite3_bind_text(number, 1, ref, -1, SQLITE_STATIC);
         sqlite3_bind_int64(number, 2, r);
         b.run(number);
-        b.insertLedgers(1, 1);
     }
     b.exec("COMMIT");
 }
