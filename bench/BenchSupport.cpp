@@ -130,25 +130,4 @@ qint64 Bare::integer(const char* sql) {
     return value;
 }
 
-void Bare::insertLedgers(qint64 ar, qint64 ac) {
-    sqlite3_stmt* a =
-        st("INSERT INTO arledger (arprecno, ref, ref2, date, amt, trantype, tranrecno) "
-           "VALUES (?, 'BL00001', NULL, '2024-07-01', 100, 'BL', ?)");
-    for (qint64 i = 0; i < ar; ++i) {
-        sqlite3_reset(a);
-        sqlite3_bind_int64(a, 1, i);
-        sqlite3_bind_int64(a, 2, i);
-        run(a);
-    }
-    sqlite3_stmt* c =
-        st("INSERT INTO acledger (acrecno, clrecno, ref, date, ref2, chqno, \"desc\", debit, "
-           "credit, trantype, tranrecno) VALUES (1, 1, 'BL00001', '2024-07-01', NULL, NULL, "
-           "'Tenant', 100, 0, 'BL', ?)");
-    for (qint64 i = 0; i < ac; ++i) {
-        sqlite3_reset(c);
-        sqlite3_bind_int64(c, 1, i);
-        run(c);
-    }
-}
-
 }  // namespace bench

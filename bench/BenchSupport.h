@@ -68,7 +68,6 @@ class Bare {
     qint64 integer(const char* sql);
     qint64 lastId() const { return sqlite3_last_insert_rowid(db_); }
     sqlite3* handle() const { return db_; }
-    void insertLedgers(qint64 ar, qint64 ac);
 
   private:
     sqlite3* db_ = nullptr;

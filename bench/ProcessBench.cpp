@@ -275,7 +275,22 @@ void readAll(sqlite3_stmt* s) {
 }
 
 // The documents and lines read once, the same number of ledger rows written.
-void floorRebuild(Bare& b, qint64 ar, qint64 ac, qint64 cl) {
+// The entries a rebuild writes are the ones a consistent office holds: kept
+// aside in memory off the clock, they are written back with their own keys.
+void keepLedgers(Bare& b) {
+    b.exec(
+        "ATTACH ':memory:' AS keep; CREATE TABLE keep.ar AS SELECT arprecno, ref, ref2, chqno, "
+        "date, amt, trantype, tranrecno, isint FROM arledger WHERE trantype<>'DROB' ORDER BY "
+        "record; CREATE TABLE keep.ac AS SELECT acrecno, clrecno, date, ref, ref2, chqno, "
+        "\"desc\", debit, credit, trantype, tranrecno FROM acledger WHERE trantype NOT IN "
+        "('CLOB','DROB') ORDER BY record; CREATE TABLE keep.cl AS SELECT clrecno, date, ref, ref2, "
+        "chqno, \"desc\", debit, credit, trantype, tranrecno FROM cledger WHERE trantype<>'CLOB' "
+        "ORDER BY record");
+}
+
+// The posted entries removed, every document and client transaction read, and
+// their entries written.
+void floorRebuild(Bare& b) {
     b.exec("BEGIN");
     b.exec(
         "DELETE FROM cledger WHERE trantype<>'CLOB'; DELETE FROM arledger WHERE trantype<>'DROB'; "
@@ -285,15 +300,12 @@ void floorRebuild(Bare& b, qint64 ar, qint64 ac, qint64 cl) {
         if (r.lines)
             readAll(b.st(r.lines));
     }
-    b.insertLedgers(ar, ac);
-    sqlite3_stmt* c = b.st(
-        "INSERT INTO cledger (clrecno, ref, ref2, date, chqno, \"desc\", debit, credit, trantype, "
-        "tranrecno) VALUES (1, 'CT1', NULL, '2024-07-01', NULL, 'Repairs', 0, 100, 'CL', ?)");
-    for (qint64 i = 0; i < cl; ++i) {
-        sqlite3_reset(c);
-        sqlite3_bind_int64(c, 1, i);
-        b.run(c);
-    }
+    b.exec(
+        "INSERT INTO cledger (clrecno, date, ref, ref2, chqno, \"desc\", debit, credit, trantype, "
+        "tranrecno) SELECT * FROM keep.cl ORDER BY rowid; INSERT INTO arledger (arprecno, ref, "
+        "ref2, chqno, date, amt, trantype, tranrecno, isint) SELECT * FROM keep.ar ORDER BY rowid; "
+        "INSERT INTO acledger (acrecno, clrecno, date, ref, ref2, chqno, \"desc\", debit, credit, "
+        "trantype, tranrecno) SELECT * FROM keep.ac ORDER BY rowid");
     b.exec("COMMIT");
 }
 
@@ -430,10 +442,11 @@ struct Timing {
 };
 
 // `prepare` brings the office to where the operation starts; the snapshot of
-// the floor is taken after it. `between` learns what the floor must write.
+// the floor is taken after it. `between` learns what the floor must write,
+// off the clock.
 Timing measure(Database& db, const std::function<void()>& prepare,
                const std::function<void()>& ours, const std::function<void(Bare&)>& floor,
-               const std::function<void()>& between = {}) {
+               const std::function<void(Bare&)>& between = {}) {
     if (prepare)
         prepare();
     QTemporaryDir work;
@@ -442,7 +455,7 @@ Timing measure(Database& db, const std::function<void()>& prepare,
     t.ours = bench::seconds(ours);
     t.peak = bench::peakMegabytes();
     if (between)
-        between();
+        between(bare);
     t.floor = bench::seconds([&] { floor(bare); });
     return t;
 }
@@ -477,7 +490,7 @@ int main(int argc, char** argv) {
                 assignBills();
             },
             interest, [&](Bare& b) { floorInterest(b, endOfMonth(month), notes, lines); },
-            [&] {
+            [&](Bare&) {
                 notes = count(db, "SELECT count(*) FROM dn WHERE ref='?'");
                 lines = count(db,
                               "SELECT count(*) FROM dndet l JOIN dn d ON "
@@ -493,17 +506,12 @@ int main(int argc, char** argv) {
             },
             assignNotes, [](Bare& b) { floorAssignment(b, kAssignDebitNotes); });
     } else if (op == QLatin1String("rebuild")) {
-        const qint64 ar = count(db, "SELECT count(*) FROM arledger WHERE trantype<>'DROB'"),
-                     ac = count(db,
-                                "SELECT count(*) FROM acledger WHERE trantype NOT IN "
-                                "('CLOB','DROB')"),
-                     cl = count(db, "SELECT count(*) FROM cledger WHERE trantype<>'CLOB'");
         t = measure(
             db, {},
             [&] {
                 LedgerCheck(db).run({true, false});
             },
-            [&](Bare& b) { floorRebuild(b, ar, ac, cl); });
+            floorRebuild, keepLedgers);
     } else if (op == QLatin1String("verify")) {
         t = measure(
             db, {},

@@ -18,52 +18,96 @@ qint64 firstAccountOfType(Database& db, const QString& actype, qint64 fallback) 
 
 }  // namespace
 
+// The columns each kind of entry fills; the ledger's own insert and a batch's
+// scratch table use the same list.
+const LedgerColumns& ledgerColumns(LedgerKind kind) {
+    static const LedgerColumns accounts{
+        "acledger",
+        "acrecno, clrecno, ref, date, ref2, chqno, \"desc\", debit, credit, trantype, tranrecno",
+        ":acrecno, :clrecno, :ref, :date, :ref2, :chqno, :desc, :debit, :credit, :trantype, "
+        ":tranrecno"};
+    static const LedgerColumns clients{
+        "cledger", "clrecno, ref, ref2, date, chqno, \"desc\", debit, credit, trantype, tranrecno",
+        ":clrecno, :ref, :ref2, :date, :chqno, :desc, :debit, :credit, :trantype, :tranrecno"};
+    static const LedgerColumns debtors{
+        "arledger", "arprecno, ref, ref2, chqno, date, amt, trantype, tranrecno",
+        ":arprecno, :ref, :ref2, :chqno, :date, :amt, :trantype, :tranrecno"};
+    switch (kind) {
+        case LedgerKind::Accounts:
+            return accounts;
+        case LedgerKind::Clients:
+            return clients;
+        case LedgerKind::Debtors:
+            break;
+    }
+    return debtors;
+}
+
+QString ledgerInsert(LedgerKind kind, const QString& table) {
+    const LedgerColumns& c = ledgerColumns(kind);
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+        .arg(table, QLatin1String(c.names), QLatin1String(c.parameters));
+}
+
+SqlParams entryParams(const AccountsEntry& e) {
+    return {{":acrecno", e.acrecno},
+            {":clrecno", e.clrecno},
+            {":ref", e.ref},
+            {":date", e.date},
+            {":ref2", optionalText(e.ref2)},
+            {":chqno", optionalText(e.chqno)},
+            {":desc", optionalText(e.desc)},
+            {":debit", money(e.debit)},
+            {":credit", money(e.credit)},
+            {":trantype", e.trantype},
+            {":tranrecno", e.tranrecno}};
+}
+
+SqlParams entryParams(const ClientEntry& e) {
+    return {{":clrecno", e.clrecno},           {":ref", e.ref},
+            {":ref2", optionalText(e.ref2)},   {":date", e.date},
+            {":chqno", optionalText(e.chqno)}, {":desc", optionalText(e.desc)},
+            {":debit", money(e.debit)},        {":credit", money(e.credit)},
+            {":trantype", e.trantype},         {":tranrecno", e.tranrecno}};
+}
+
+SqlParams entryParams(const DebtorEntry& e) {
+    return {{":arprecno", e.arprecno},
+            {":ref", e.ref},
+            {":ref2", optionalText(e.ref2)},
+            {":chqno", optionalText(e.chqno)},
+            {":date", e.date},
+            {":amt", money(e.amount)},
+            {":trantype", e.trantype},
+            {":tranrecno", e.tranrecno}};
+}
+
+namespace {
+
+const QString& ledgerInsert(LedgerKind kind) {
+    static const QString accounts = ledgerInsert(
+        LedgerKind::Accounts, QLatin1String(ledgerColumns(LedgerKind::Accounts).table));
+    static const QString clients =
+        ledgerInsert(LedgerKind::Clients, QLatin1String(ledgerColumns(LedgerKind::Clients).table));
+    static const QString debtors =
+        ledgerInsert(LedgerKind::Debtors, QLatin1String(ledgerColumns(LedgerKind::Debtors).table));
+    return kind == LedgerKind::Accounts  ? accounts
+           : kind == LedgerKind::Clients ? clients
+                                         : debtors;
+}
+
+}  // namespace
+
 void postAccountsEntry(Database& db, const AccountsEntry& e) {
-    db.execute(QStringLiteral("INSERT INTO acledger (acrecno, clrecno, ref, date, ref2, chqno, "
-                              "\"desc\", debit, credit, trantype, tranrecno) VALUES (:acrecno, "
-                              ":clrecno, :ref, :date, :ref2, :chqno, :desc, :debit, :credit, "
-                              ":trantype, :tranrecno)"),
-               {{":acrecno", e.acrecno},
-                {":clrecno", e.clrecno},
-                {":ref", e.ref},
-                {":date", e.date},
-                {":ref2", optionalText(e.ref2)},
-                {":chqno", optionalText(e.chqno)},
-                {":desc", optionalText(e.desc)},
-                {":debit", money(e.debit)},
-                {":credit", money(e.credit)},
-                {":trantype", e.trantype},
-                {":tranrecno", e.tranrecno}});
+    db.execute(ledgerInsert(LedgerKind::Accounts), entryParams(e));
 }
 
 void postClientEntry(Database& db, const ClientEntry& e) {
-    db.execute(QStringLiteral("INSERT INTO cledger (clrecno, ref, ref2, date, chqno, \"desc\", "
-                              "debit, credit, trantype, tranrecno) VALUES (:clrecno, :ref, :ref2, "
-                              ":date, :chqno, :desc, :debit, :credit, :trantype, :tranrecno)"),
-               {{":clrecno", e.clrecno},
-                {":ref", e.ref},
-                {":ref2", optionalText(e.ref2)},
-                {":date", e.date},
-                {":chqno", optionalText(e.chqno)},
-                {":desc", optionalText(e.desc)},
-                {":debit", money(e.debit)},
-                {":credit", money(e.credit)},
-                {":trantype", e.trantype},
-                {":tranrecno", e.tranrecno}});
+    db.execute(ledgerInsert(LedgerKind::Clients), entryParams(e));
 }
 
 void postDebtorEntry(Database& db, const DebtorEntry& e) {
-    db.execute(QStringLiteral("INSERT INTO arledger (arprecno, ref, ref2, chqno, date, amt, "
-                              "trantype, tranrecno) VALUES (:arprecno, :ref, :ref2, :chqno, "
-                              ":date, :amt, :trantype, :tranrecno)"),
-               {{":arprecno", e.arprecno},
-                {":ref", e.ref},
-                {":ref2", optionalText(e.ref2)},
-                {":chqno", optionalText(e.chqno)},
-                {":date", e.date},
-                {":amt", money(e.amount)},
-                {":trantype", e.trantype},
-                {":tranrecno", e.tranrecno}});
+    db.execute(ledgerInsert(LedgerKind::Debtors), entryParams(e));
 }
 
 DebtorParty debtorParty(Database& db, qint64 debtor) {

@@ -2,6 +2,7 @@
 
 #include "data/DocumentKind.h"
 #include "data/Money.h"
+#include "data/SqlParams.h"
 
 #include <QDate>
 #include <QString>
@@ -62,7 +63,23 @@ struct DebtorEntry {
     qint64 tranrecno = 0;
 };
 
-// Empty reference 2, cheque number and description are stored as NULL.
+enum class LedgerKind { Accounts, Clients, Debtors };
+
+// A ledger's table and the columns an entry fills, with their parameters.
+struct LedgerColumns {
+    const char* table;
+    const char* names;
+    const char* parameters;
+};
+const LedgerColumns& ledgerColumns(LedgerKind kind);
+// The insert of an entry of the kind into `table`: the ledger, or a table of
+// its columns that gathers entries to move them together (LedgerBatch).
+QString ledgerInsert(LedgerKind kind, const QString& table);
+// Empty reference 2, cheque number and description are bound as NULL.
+SqlParams entryParams(const AccountsEntry& entry);
+SqlParams entryParams(const ClientEntry& entry);
+SqlParams entryParams(const DebtorEntry& entry);
+
 void postAccountsEntry(Database& db, const AccountsEntry& entry);
 void postClientEntry(Database& db, const ClientEntry& entry);
 void postDebtorEntry(Database& db, const DebtorEntry& entry);

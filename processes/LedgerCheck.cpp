@@ -1,6 +1,7 @@
 #include "processes/LedgerCheck.h"
 
 #include "data/Database.h"
+#include "data/LedgerBatch.h"
 #include "data/LedgerLayout.h"
 #include "data/Refusal.h"
 #include "processes/LedgerVerify.h"
@@ -92,29 +93,31 @@ void LedgerCheck::rebuild() {
         db_.execute(QString::fromLatin1(r.sql));
         addLine(QString::fromLatin1(r.line) + QStringLiteral("Done!"));
     }
+    LedgerBatch batch(db_);
     feedback_.setStatus(QStringLiteral("Posting client transactions..."));
-    rebuildClientTransactions();
+    rebuildClientTransactions(batch);
     addLine(QStringLiteral("Posting client transactions...Done!"));
     for (int k = 0; k < 4; ++k) {
         feedback_.setStatus(QString::fromLatin1(kPostingLines[k]));
-        rebuildDocuments(k);
+        rebuildDocuments(k, batch);
         addLine(QString::fromLatin1(kPostingLines[k]) + QStringLiteral("Done!"));
     }
     addLine(QString());
 }
 
 // Every client transaction, numbered or not, posted as its form posts it.
-void LedgerCheck::rebuildClientTransactions() {
+void LedgerCheck::rebuildClientTransactions(LedgerBatch& batch) {
     const qint64 control = clientsControlAccount(db_, kMissingControlAccount);
     ClientTransactionReader reader(db_);
     AccountsEntry transaction;
     while (reader.next(transaction))
-        postClientTransactionEntries(db_, clientTransactionEntries(transaction, control));
+        batch.add(clientTransactionEntries(transaction, control));
+    batch.flush();
 }
 
 // Each numbered document is posted again as its form or its assignment posted
 // it, and its stored amount becomes the total of its counted lines once more.
-void LedgerCheck::rebuildDocuments(int k) {
+void LedgerCheck::rebuildDocuments(int k, LedgerBatch& batch) {
     std::vector<std::pair<qint64, Money>> totals;
     {
         DocumentReader reader(db_, kDocumentKinds[k], true);
@@ -122,11 +125,12 @@ void LedgerCheck::rebuildDocuments(int k) {
         std::vector<LedgerLine> lines;
         while (reader.next(document, lines)) {
             const DocumentEntries entries = documentEntries(document, lines);
-            postDocumentEntries(db_, entries);
+            batch.add(entries);
             if (entries.total != document.storedAmount)
                 totals.emplace_back(document.record, entries.total);
         }
     }
+    batch.flush();
     const QString update = QStringLiteral("UPDATE %1 SET amt=:amt WHERE record=:record")
                                .arg(QLatin1String(documentTables(kDocumentKinds[k]).header));
     for (const auto& [record, total] : totals)

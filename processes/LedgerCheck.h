@@ -7,6 +7,7 @@
 #include <functional>
 
 class Database;
+class LedgerBatch;
 
 struct LedgerCheckOptions {
     // Post every client transaction and numbered document again, keeping
@@ -42,8 +43,8 @@ class LedgerCheck {
   private:
     void addLine(const QString& line);
     void rebuild();
-    void rebuildClientTransactions();
-    void rebuildDocuments(int kind);
+    void rebuildClientTransactions(LedgerBatch& batch);
+    void rebuildDocuments(int kind, LedgerBatch& batch);
 
     Database& db_;
     RunFeedback feedback_;
