@@ -80,13 +80,28 @@ std::optional<Invocation> officeAndOperation(const QStringList& args) {
     return Invocation{copyOffice(args[1]), args[2]};
 }
 
+namespace {
+
+// Page by page, so that the floor reads the office's pages laid out as the
+// program finds them: a vacuumed copy keeps every table and index in order,
+// which a year of work does not.
+void copyPages(sqlite3* from, sqlite3* to, const char* schema) {
+    sqlite3_backup* copy = sqlite3_backup_init(to, schema, from, schema);
+    if (!copy || sqlite3_backup_step(copy, -1) != SQLITE_DONE ||
+        sqlite3_backup_finish(copy) != SQLITE_OK)
+        throw std::runtime_error(std::string("floor: cannot copy the office: ") +
+                                 sqlite3_errmsg(to));
+}
+
+}  // namespace
+
 Bare::Bare(Database& source, const QString& dir) {
     const QString main = dir + QStringLiteral("/floor.db"),
                   sys = dir + QStringLiteral("/floorsys.db");
-    source.execute(QStringLiteral("VACUUM main INTO :f"), {{":f", main}});
-    source.execute(QStringLiteral("VACUUM sys INTO :f"), {{":f", sys}});
     sqlite3_open(main.toUtf8().constData(), &db_);
     exec("ATTACH DATABASE '" + sys.toUtf8() + "' AS sys");
+    copyPages(source.handle(), db_, "main");
+    copyPages(source.handle(), db_, "sys");
 }
 
 Bare::~Bare() {

@@ -81,6 +81,27 @@ double Query::real(int column) const {
     return sqlite3_column_double(stmt_, column);
 }
 
+namespace {
+
+// Dates are stored as YYYY-MM-DD; read straight from their bytes, as runs and
+// reports read one per ledger row, without a string made and parsed for each.
+bool digits(const char* p, int n, int& value) {
+    value = 0;
+    for (int i = 0; i < n; ++i) {
+        if (p[i] < '0' || p[i] > '9')
+            return false;
+        value = value * 10 + (p[i] - '0');
+    }
+    return true;
+}
+
+}  // namespace
+
 QDate Query::date(int column) const {
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+    int y = 0, m = 0, d = 0;
+    if (p && sqlite3_column_bytes(stmt_, column) == 10 && p[4] == '-' && p[7] == '-' &&
+        digits(p, 4, y) && digits(p + 5, 2, m) && digits(p + 8, 2, d))
+        return QDate(y, m, d);
     return QDate::fromString(text(column), Qt::ISODate);
 }

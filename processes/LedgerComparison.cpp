@@ -32,14 +32,21 @@ class RowHash {
         return *this;
     }
     RowHash& add(const QString& text, int width) {
-        QString stored = text;
         if (width > 0 && text.size() > width) {
             const QList<uint> chars = text.toUcs4();
             if (chars.size() > width)
-                stored =
-                    QString::fromUcs4(reinterpret_cast<const char32_t*>(chars.constData()), width);
+                return add(
+                    QString::fromUcs4(reinterpret_cast<const char32_t*>(chars.constData()), width),
+                    0);
         }
-        return add(static_cast<qint64>(qHash(stored, 0x51ed)));
+        // FNV-1a over the text's code units: Qt's own string hash costs more
+        // than the rest of a row's comparison on short texts.
+        quint64 h = 0xcbf29ce484222325ULL ^ static_cast<quint64>(text.size());
+        for (const QChar c : text) {
+            h ^= c.unicode();
+            h *= 0x100000001b3ULL;
+        }
+        return add(static_cast<qint64>(h));
     }
     RowHash& add(QDate d) { return add(d.isValid() ? d.toJulianDay() : -1); }
     RowHash& add(Money m) { return add(m.cents()); }

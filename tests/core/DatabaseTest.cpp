@@ -131,3 +131,20 @@ TEST(Database, AQueryNestedInItsOwnLoopKeepsItsOwnStatement) {
     EXPECT_EQ(pairs.join(u' '), "11 12 13 22 23 33");
     EXPECT_EQ(runs, (std::vector<int>{1, 2, 3}));
 }
+
+// Stored dates are read straight from their text; whatever the text, the
+// date read is the one Qt's ISO reading gives.
+TEST(Database, DatesReadAsQtReadsIsoText) {
+    QTemporaryDir dir;
+    Database db(dir.filePath("a.db"), dir.filePath("b.db"));
+    for (const char* text : {"2024-03-15", "2024-02-29", "2023-02-29", "2024-13-01", "0999-01-01",
+                             "2024-3-15", "2024/03/15", "2024-03-1x", "", "2024-03-15T10:00"}) {
+        SCOPED_TRACE(text);
+        Query q = db.query("SELECT :t", {{":t", QString::fromLatin1(text)}});
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.date(0), QDate::fromString(QString::fromLatin1(text), Qt::ISODate));
+    }
+    Query null = db.query("SELECT NULL");
+    ASSERT_TRUE(null.next());
+    EXPECT_FALSE(null.date(0).isValid());
+}
