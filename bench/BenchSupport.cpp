@@ -95,6 +95,31 @@ void copyPages(sqlite3* from, sqlite3* to, const char* schema) {
 
 }  // namespace
 
+ColumnValue readColumn(sqlite3_stmt* s, int column) {
+    switch (sqlite3_column_type(s, column)) {
+        case SQLITE_INTEGER:
+            return {sqlite3_column_int64(s, column), {}};
+        case SQLITE_NULL:
+            return {};
+        default: {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, column));
+            return {0, QByteArray(text, sqlite3_column_bytes(s, column))};
+        }
+    }
+}
+
+qint64 touchColumn(sqlite3_stmt* s, int column) {
+    switch (sqlite3_column_type(s, column)) {
+        case SQLITE_INTEGER:
+            return sqlite3_column_int64(s, column);
+        case SQLITE_NULL:
+            return 0;
+        default:
+            sqlite3_column_text(s, column);
+            return sqlite3_column_bytes(s, column);
+    }
+}
+
 Bare::Bare(Database& source, const QString& dir) {
     const QString main = dir + QStringLiteral("/floor.db"),
                   sys = dir + QStringLiteral("/floorsys.db");

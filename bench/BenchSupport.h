@@ -52,6 +52,16 @@ struct Invocation {
 };
 std::optional<Invocation> officeAndOperation(const QStringList& args);
 
+// One column's value, read as the type it is stored in: an integer read as
+// text is converted first, work no report or run does.
+struct ColumnValue {
+    qint64 number = 0;
+    QByteArray text;
+};
+ColumnValue readColumn(sqlite3_stmt* s, int column);
+// The same without a copy: the integer, or the text's length in bytes.
+qint64 touchColumn(sqlite3_stmt* s, int column);
+
 // A bare connection on a snapshot of the program's two files.
 class Bare {
   public:

@@ -268,7 +268,7 @@ void readAll(sqlite3_stmt* s) {
     qint64 sum = 0;
     while (sqlite3_step(s) == SQLITE_ROW) {
         for (int c = 0; c < sqlite3_column_count(s); ++c)
-            sum += sqlite3_column_bytes(s, c);
+            sum += bench::touchColumn(s, c);
     }
     if (sum < 0)
         std::abort();

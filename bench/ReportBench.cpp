@@ -46,15 +46,13 @@ ReportRequest ownersReport(Session& session, qint64 code) {
 // Steps through every row keeping a copy of every column, as a prepared
 // report keeps its rows for the printing; returns the number of rows.
 size_t readAll(sqlite3_stmt* q) {
-    std::vector<std::vector<QByteArray>> rows;
+    std::vector<std::vector<bench::ColumnValue>> rows;
     const int columns = sqlite3_column_count(q);
     while (sqlite3_step(q) == SQLITE_ROW) {
-        std::vector<QByteArray>& row = rows.emplace_back();
+        std::vector<bench::ColumnValue>& row = rows.emplace_back();
         row.reserve(static_cast<size_t>(columns));
-        for (int c = 0; c < columns; ++c) {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(q, c));
-            row.emplace_back(text, sqlite3_column_bytes(q, c));
-        }
+        for (int c = 0; c < columns; ++c)
+            row.push_back(bench::readColumn(q, c));
     }
     sqlite3_reset(q);
     return rows.size();
@@ -163,9 +161,10 @@ size_t floorPrepare(Bare& b) {
 }
 
 // One pass over the ledger rows the tenants' reports read, in the order of
-// the ageing walk, reading every column; with `ages`, one stmtage row per
+// the ageing walk, reading every column the walk reads; with `ages`, one stmtage row per
 // debtor written as the statements write it. Returns the number of rows.
 size_t floorTenantRows(Bare& b, const QDate& asAt, bool ages) {
+    constexpr int kFirstDebtorColumn = 11;
     sqlite3_stmt* q = b.st(
         "SELECT a.record, a.arprecno, a.ref, a.ref2, a.chqno, a.date, a.amt, a.trantype, "
         "a.tranrecno, a.isint, CASE WHEN a.trantype IN ('BL','DROB','DN') THEN a.ref "
@@ -173,8 +172,12 @@ size_t floorTenantRows(Bare& b, const QDate& asAt, bool ages) {
         "b.location, b.floor, c.code, c.name, c.propname, b.add1, b.add2, b.add3, b.contact, "
         "b.remindint, b.fileref, b.lttrtype, b.softdate, b.circular FROM arledger a "
         "JOIN ardata b ON (a.arprecno=b.record) JOIN client c ON (b.clrecno=c.record) "
-        "WHERE b.code BETWEEN '!!' AND 'zz' AND c.code BETWEEN '!!' AND 'zz' AND a.date<=?1 "
+        "WHERE b.code BETWEEN ?2 AND ?3 AND c.code BETWEEN ?2 AND ?3 AND a.date<=?1 "
         "ORDER BY c.code, b.code, b.record, settles, a.date, a.record");
+    // The ranges bound, as the walk binds them: literals would let the planner
+    // choose by values the program's statement never shows it.
+    sqlite3_bind_text(q, 2, "!!", -1, SQLITE_STATIC);
+    sqlite3_bind_text(q, 3, "zz", -1, SQLITE_STATIC);
     const QByteArray date = asAt.toString(Qt::ISODate).toUtf8();
     sqlite3_bind_text(q, 1, date.constData(), int(date.size()), SQLITE_TRANSIENT);
     if (ages)
@@ -184,6 +187,7 @@ size_t floorTenantRows(Bare& b, const QDate& asAt, bool ages) {
                                       "age4, age5, agettl) VALUES (?1, ?2, ?3, 0, 0, 0, 0, ?3)")
                                 : nullptr;
     size_t rows = 0;
+    qint64 touched = 0;
     sqlite3_int64 debtor = -1, total = 0;
     QByteArray clcode, drcode;
     const auto flush = [&] {
@@ -195,9 +199,12 @@ size_t floorTenantRows(Bare& b, const QDate& asAt, bool ages) {
         b.run(insert);
     };
     while (sqlite3_step(q) == SQLITE_ROW) {
-        for (int c = 0; c < sqlite3_column_count(q); ++c)
-            sqlite3_column_text(q, c);
-        if (sqlite3_column_int64(q, 11) != debtor) {
+        // The ledger row's columns on every row, its debtor's once per debtor.
+        for (int c = 0; c < kFirstDebtorColumn; ++c)
+            touched += bench::touchColumn(q, c);
+        if (sqlite3_column_int64(q, kFirstDebtorColumn) != debtor) {
+            for (int c = kFirstDebtorColumn; c < sqlite3_column_count(q); ++c)
+                touched += bench::touchColumn(q, c);
             flush();
             debtor = sqlite3_column_int64(q, 11);
             clcode = reinterpret_cast<const char*>(sqlite3_column_text(q, 16));
@@ -211,7 +218,7 @@ size_t floorTenantRows(Bare& b, const QDate& asAt, bool ages) {
     sqlite3_reset(q);
     if (ages)
         b.exec("COMMIT");
-    return rows;
+    return touched < 0 ? 0 : rows;
 }
 
 struct TenantOperation {
