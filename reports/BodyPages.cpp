@@ -125,6 +125,10 @@ std::unique_ptr<QTextDocument> newDocument(const QString& html, QPagedPaintDevic
     doc->documentLayout()->setPaintDevice(&device);
     doc->setDocumentMargin(0);
     doc->setDefaultFont(QFont(QStringLiteral("DejaVu Sans"), 9));
+    // Without a page size the layout waits: every caller gives the document
+    // its width or pages next, which would lay out again what the import
+    // and any edit after it had laid out.
+    doc->setPageSize(QSizeF(0, 0));
     doc->setHtml(html);
     return doc;
 }
