@@ -150,9 +150,9 @@ qsizetype markupEnd(QStringView html, qsizetype from) {
     return end;
 }
 
-// The HTML with each text between two tags that is not only whitespace made
-// one letter: laid out as quickly as its markup alone, its blocks and cells
-// meet as the text's did, as none of them is left empty.
+// The HTML with what each text between two tags says made one letter: laid
+// out about as quickly as its markup alone, its blocks and cells meet as the
+// text's did, as none of them is left empty.
 QString withLettersForText(QStringView html) {
     QString result;
     qsizetype i = 0;
@@ -165,11 +165,18 @@ QString withLettersForText(QStringView html) {
         }
         const qsizetype open = html.indexOf(QLatin1Char('<'), i);
         const QStringView text = html.mid(i, (open < 0 ? html.size() : open) - i);
-        if (text.trimmed().isEmpty())
-            result += text;
-        else
-            result += QLatin1Char('x');
         i += text.size();
+        const QStringView said = text.trimmed();
+        if (said.isEmpty()) {
+            result += text;
+            continue;
+        }
+        // The whitespace around it stays: a line break that starts a
+        // preformatted text right after a table moves it up.
+        const qsizetype lead = said.data() - text.data();
+        result += text.left(lead);
+        result += QLatin1Char('x');
+        result += text.mid(lead + said.size());
     }
     return result;
 }
