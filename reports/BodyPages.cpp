@@ -117,6 +117,70 @@ QString shape(QStringView html) {
     return result;
 }
 
+// Where the markup that starts at `from` with '<' ends: past its '>' outside
+// quoted values, past the end of a comment, or past the closing tag of a
+// style or script, whose text is not what the page says.
+qsizetype markupEnd(QStringView html, qsizetype from) {
+    if (html.mid(from, 4) == QLatin1String("<!--")) {
+        const qsizetype close = html.indexOf(QLatin1String("-->"), from + 4);
+        return close < 0 ? html.size() : close + 3;
+    }
+    QChar quote;
+    qsizetype i = from + 1;
+    for (; i < html.size(); ++i) {
+        const QChar c = html[i];
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            quote = c;
+        } else if (c == QLatin1Char('>')) {
+            break;
+        }
+    }
+    const qsizetype end = std::min(i + 1, html.size());
+    for (const QLatin1String raw : {QLatin1String("style"), QLatin1String("script")}) {
+        if (html.mid(from + 1, raw.size()).compare(raw, Qt::CaseInsensitive) == 0 &&
+            (from + 1 + raw.size() >= end - 1 || !html[from + 1 + raw.size()].isLetterOrNumber())) {
+            const qsizetype close =
+                html.indexOf(QString(QLatin1String("</") + raw), end, Qt::CaseInsensitive);
+            return close < 0 ? html.size() : markupEnd(html, close);
+        }
+    }
+    return end;
+}
+
+// The HTML with what each text between two tags says made one letter: laid
+// out about as quickly as its markup alone, its blocks and cells meet as the
+// text's did, as none of them is left empty.
+QString withLettersForText(QStringView html) {
+    QString result;
+    qsizetype i = 0;
+    while (i < html.size()) {
+        if (html[i] == QLatin1Char('<')) {
+            const qsizetype end = markupEnd(html, i);
+            result += html.mid(i, end - i);
+            i = end;
+            continue;
+        }
+        const qsizetype open = html.indexOf(QLatin1Char('<'), i);
+        const QStringView text = html.mid(i, (open < 0 ? html.size() : open) - i);
+        i += text.size();
+        const QStringView said = text.trimmed();
+        if (said.isEmpty()) {
+            result += text;
+            continue;
+        }
+        // The whitespace around it stays: a line break that starts a
+        // preformatted text right after a table moves it up.
+        const qsizetype lead = said.data() - text.data();
+        result += text.left(lead);
+        result += QLatin1Char('x');
+        result += text.mid(lead + said.size());
+    }
+    return result;
+}
+
 }  // namespace
 
 std::unique_ptr<QTextDocument> newDocument(const QString& html, QPagedPaintDevice& device) {
@@ -125,6 +189,10 @@ std::unique_ptr<QTextDocument> newDocument(const QString& html, QPagedPaintDevic
     doc->documentLayout()->setPaintDevice(&device);
     doc->setDocumentMargin(0);
     doc->setDefaultFont(QFont(QStringLiteral("DejaVu Sans"), 9));
+    // Without a page size the layout waits: every caller gives the document
+    // its width or pages next, which would lay out again what the import
+    // and any edit after it had laid out.
+    doc->setPageSize(QSizeF(0, 0));
     doc->setHtml(html);
     return doc;
 }
@@ -160,8 +228,13 @@ qreal BodyPages::gapBefore(size_t index) {
     const auto found = gaps_.constFind(key);
     if (found != gaps_.cend())
         return *found;
-    const qreal gap = height(pieces_.wrap(before.toString() + after.toString())) -
-                      height(pieces_.wrap(before)) - height(pieces_.wrap(after));
+    // The elements either side of a cut are often tables of many rows: they
+    // are measured with their texts made short, which moves their ends alike
+    // alone and together.
+    const QString first = withLettersForText(before);
+    const QString second = withLettersForText(after);
+    const qreal gap = height(pieces_.wrap(first + second)) - height(pieces_.wrap(first)) -
+                      height(pieces_.wrap(second));
     gaps_.insert(key, gap);
     return gap;
 }

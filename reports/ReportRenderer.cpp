@@ -4,6 +4,7 @@
 #include "data/Money.h"
 #include "data/Refusal.h"
 #include "reports/BodyPages.h"
+#include "reports/GroupReads.h"
 #include "reports/ReportPageLayout.h"
 
 #include <QFile>
@@ -119,7 +120,10 @@ struct CompanionIndex {
 class ContextBuilder {
   public:
     ContextBuilder(const QString& templateText, const PreparedReport& report)
-        : names_(tagNames(templateText)), report_(report), page_(templatePage(templateText)) {
+        : names_(tagNames(templateText)),
+          report_(report),
+          page_(templatePage(templateText)),
+          reads_(templateText, int(page_.groupBy.size())) {
         for (const auto& [name, companion] : report_.companions) {
             if (!names_.count(name))
                 continue;
@@ -171,11 +175,14 @@ class ContextBuilder {
         return row;
     }
 
-    // A row of the report with its companions beside it.
-    Data mainRowData(size_t index) const {
+    // A row of the report with its companions beside it; a row of a group
+    // only with those the template reads in its rows.
+    Data mainRowData(size_t index, bool groupRow = false) const {
         Data row = rowData(report_.rows(), index);
         const std::vector<QVariant>& values = report_.rows().rows[index];
         for (const CompanionIndex& companion : companions_) {
+            if (groupRow && !reads_.inRows(companion.name))
+                continue;
             const auto found = companion.byKey.constFind(rowKey(values, companion.mainColumns));
             put(row, str(companion.name),
                 found == companion.byKey.cend() ? Data(false) : rowData(*companion.rows, *found));
@@ -190,10 +197,10 @@ class ContextBuilder {
         return list;
     }
 
-    Data listData(size_t begin, size_t end) const {
+    Data listData(size_t begin, size_t end, bool groupRows = false) const {
         Data list(Data::type::list);
         for (size_t i = begin; i < end; ++i)
-            append(list, mainRowData(i));
+            append(list, mainRowData(i, groupRows));
         return list;
     }
 
@@ -235,7 +242,8 @@ class ContextBuilder {
                    (key < 0 || rows.rows[end][size_t(key)] == rows.rows[begin][size_t(key)]))
                 ++end;
             Data group = mainRowData(begin);
-            put(group, "rows", listData(begin, end));
+            if (reads_.rowsAt(level))
+                put(group, "rows", listData(begin, end, true));
             if (level + 1 < page_.groupBy.size())
                 put(group, "groups", groups(begin, end, level + 1));
             group.set("first", Data(begin == from));
@@ -252,6 +260,7 @@ class ContextBuilder {
     std::set<QString> names_;
     const PreparedReport& report_;
     TemplatePage page_;
+    GroupReads reads_;
     std::vector<CompanionIndex> companions_;
 };
 

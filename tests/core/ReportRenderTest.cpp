@@ -53,4 +53,38 @@ TEST(ReportRender, NestedGroupsSumPerLevelAndCompanionsFollowTheirRow) {
               "[^C2(D1:0.05;=0.05 os 7.77)=0.05]T13.55");
 }
 
+// A group holds only the lists and companions its template reads; what it
+// reads must still be the row's own, not the group's found instead.
+TEST(ReportRender, RowsReadWhereverTheTemplateReadsThem) {
+    struct Case {
+        const char* name;
+        const char* groupBy;
+        const char* body;
+        const char* expected;
+    };
+    const std::vector<Case> cases = {
+        {"a companion read in the rows of the outer groups", "clcode drcode",
+         "{{#groups}}{{clcode}}<{{#rows}}{{drcode}}{{#pDbsumos}}={{os}}{{/pDbsumos}};{{/rows}}>"
+         "{{/groups}}",
+         "C1<D1=3.50;D1=3.50;D2;>C2<D1=7.77;>"},
+        {"rows read at both depths", "clcode drcode",
+         "{{#groups}}{{#rows}}{{amt}},{{/rows}}"
+         "{{#groups}}({{#rows}}{{amt}};{{/rows}}){{/groups}}|{{/groups}}",
+         "1.00,2.50,10.00,(1.00;2.50;)(10.00;)|0.05,(0.05;)|"},
+        {"groups deeper than the report's, read as the scan cannot follow", "clcode",
+         "{{#groups}}{{#groups}}{{#rows}}{{amt}};{{/rows}}{{/groups}}|{{/groups}}",
+         "1.00;2.50;10.00;0.05;|1.00;2.50;10.00;0.05;|"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString tmpl =
+            QStringLiteral("<meta name=\"group-by\" content=\"%1\">{{#body}}[%2]{{/body}}")
+                .arg(QLatin1String(c.groupBy), QLatin1String(c.body));
+        const QString html = renderPass(tmpl, sampleReport(), TemplatePass::Body);
+        const qsizetype open = html.indexOf(QLatin1Char('['));
+        EXPECT_EQ(html.mid(open + 1, html.lastIndexOf(QLatin1Char(']')) - open - 1).toStdString(),
+                  c.expected);
+    }
+}
+
 }  // namespace
