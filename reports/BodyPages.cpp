@@ -125,20 +125,8 @@ qsizetype markupEnd(QStringView html, qsizetype from) {
         const qsizetype close = html.indexOf(QLatin1String("-->"), from + 4);
         return close < 0 ? html.size() : close + 3;
     }
-    QChar quote;
-    qsizetype i = from + 1;
-    for (; i < html.size(); ++i) {
-        const QChar c = html[i];
-        if (!quote.isNull()) {
-            if (c == quote)
-                quote = QChar();
-        } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
-            quote = c;
-        } else if (c == QLatin1Char('>')) {
-            break;
-        }
-    }
-    const qsizetype end = std::min(i + 1, html.size());
+    const qsizetype tagClose = tagEnd(html, from);
+    const qsizetype end = tagClose < 0 ? html.size() : tagClose + 1;
     for (const QLatin1String raw : {QLatin1String("style"), QLatin1String("script")}) {
         if (html.mid(from + 1, raw.size()).compare(raw, Qt::CaseInsensitive) == 0 &&
             (from + 1 + raw.size() >= end - 1 || !html[from + 1 + raw.size()].isLetterOrNumber())) {

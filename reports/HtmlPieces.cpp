@@ -4,6 +4,22 @@
 #include <QSet>
 #include <algorithm>
 
+qsizetype tagEnd(QStringView html, qsizetype from) {
+    QChar quote;
+    for (qsizetype i = from + 1; i < html.size(); ++i) {
+        const QChar c = html[i];
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            quote = c;
+        } else if (c == QLatin1Char('>')) {
+            return i;
+        }
+    }
+    return -1;
+}
+
 namespace {
 
 bool isVoid(const QString& name) {
@@ -19,23 +35,6 @@ bool isBlock(const QString& name) {
                                         "h2",      "h3",         "h4",     "h5",    "h6", "hr",
                                         "ol",      "p",          "pre",    "table", "ul"};
     return names.contains(name);
-}
-
-// Where the tag opened at `from` ends: its '>' outside quoted values, or -1.
-qsizetype tagEnd(QStringView html, qsizetype from) {
-    QChar quote;
-    for (qsizetype i = from + 1; i < html.size(); ++i) {
-        const QChar c = html[i];
-        if (!quote.isNull()) {
-            if (c == quote)
-                quote = QChar();
-        } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
-            quote = c;
-        } else if (c == QLatin1Char('>')) {
-            return i;
-        }
-    }
-    return -1;
 }
 
 QString tagName(QStringView html, qsizetype from, qsizetype end) {

@@ -4,6 +4,9 @@
 #include <utility>
 #include <vector>
 
+// Where the tag opened at `from` ends: its '>' outside quoted values, or -1.
+qsizetype tagEnd(QStringView html, qsizetype from);
+
 // A filled template cut between the top-level blocks of its body, so that a
 // long report can be laid out a piece at a time rather than as one document
 // that holds every row. Each piece is a whole document again: the text before
