@@ -5,7 +5,6 @@
 #include <sqlite3.h>
 #include <QDate>
 #include <QVarLengthArray>
-#include <cstdio>
 
 namespace {
 
@@ -138,9 +137,17 @@ int bindDate(sqlite3_stmt* stmt, int index, const QDate& d) {
         return sqlite3_bind_text(stmt, index, iso.constData(), static_cast<int>(iso.size()),
                                  SQLITE_TRANSIENT);
     }
-    char iso[11];
-    const int n = std::snprintf(iso, sizeof iso, "%04d-%02d-%02d", d.year(), d.month(), d.day());
-    return sqlite3_bind_text(stmt, index, iso, n, SQLITE_TRANSIENT);
+    char iso[10];
+    const auto put = [&iso](int at, int value, int digits) {
+        for (int i = digits - 1; i >= 0; --i, value /= 10)
+            iso[at + i] = static_cast<char>('0' + value % 10);
+    };
+    put(0, d.year(), 4);
+    iso[4] = '-';
+    put(5, d.month(), 2);
+    iso[7] = '-';
+    put(8, d.day(), 2);
+    return sqlite3_bind_text(stmt, index, iso, sizeof iso, SQLITE_TRANSIENT);
 }
 
 int bindValue(sqlite3_stmt* stmt, int index, const QVariant& value) {
@@ -189,8 +196,27 @@ bool mentions(const QString& sql, const QString& name) {
     return false;
 }
 
+int parameterIndex(sqlite3_stmt* stmt, const QString& name);
+
+bool sameName(const char* stored, const QString& name) {
+    qsizetype i = 0;
+    for (; stored[i] != '\0'; ++i) {
+        if (i >= name.size() || name[i].unicode() != static_cast<unsigned char>(stored[i]))
+            return false;
+    }
+    return i == name.size();
+}
+
 // The index of a named parameter, without a heap copy of its name for the
-// ASCII names every statement uses.
+// ASCII names every statement uses. Parameters are mostly passed in the order
+// the statement names them: the name at `expected` is looked at first, which
+// spares a search through every name of a long insert.
+int parameterIndex(sqlite3_stmt* stmt, const QString& name, int expected) {
+    if (const char* at = sqlite3_bind_parameter_name(stmt, expected); at && sameName(at, name))
+        return expected;
+    return parameterIndex(stmt, name);
+}
+
 int parameterIndex(sqlite3_stmt* stmt, const QString& name) {
     QVarLengthArray<char, 64> ascii;
     for (const QChar c : name) {
@@ -220,8 +246,9 @@ std::size_t Database::bind(sqlite3_stmt* stmt, const SqlParams& params, const QS
     std::size_t used = 0;
     const int count = sqlite3_bind_parameter_count(stmt);
     QVarLengthArray<bool, 32> bound(count + 1, false);
+    int expected = 0;
     for (const auto& [name, value] : params) {
-        const int index = parameterIndex(stmt, name);
+        const int index = parameterIndex(stmt, name, ++expected);
         if (index == 0)
             continue;
         if (isFloating(value)) {

@@ -49,37 +49,44 @@ QString ledgerInsert(LedgerKind kind, const QString& table) {
         .arg(table, QLatin1String(c.names), QLatin1String(c.parameters));
 }
 
+// The names are literals: a name made from a C string would be decoded and
+// allocated again for every entry a run writes.
 SqlParams entryParams(const AccountsEntry& e) {
-    return {{":acrecno", e.acrecno},
-            {":clrecno", e.clrecno},
-            {":ref", e.ref},
-            {":date", e.date},
-            {":ref2", optionalText(e.ref2)},
-            {":chqno", optionalText(e.chqno)},
-            {":desc", optionalText(e.desc)},
-            {":debit", money(e.debit)},
-            {":credit", money(e.credit)},
-            {":trantype", e.trantype},
-            {":tranrecno", e.tranrecno}};
+    return {{QStringLiteral(":acrecno"), e.acrecno},
+            {QStringLiteral(":clrecno"), e.clrecno},
+            {QStringLiteral(":ref"), e.ref},
+            {QStringLiteral(":date"), e.date},
+            {QStringLiteral(":ref2"), optionalText(e.ref2)},
+            {QStringLiteral(":chqno"), optionalText(e.chqno)},
+            {QStringLiteral(":desc"), optionalText(e.desc)},
+            {QStringLiteral(":debit"), money(e.debit)},
+            {QStringLiteral(":credit"), money(e.credit)},
+            {QStringLiteral(":trantype"), e.trantype},
+            {QStringLiteral(":tranrecno"), e.tranrecno}};
 }
 
 SqlParams entryParams(const ClientEntry& e) {
-    return {{":clrecno", e.clrecno},           {":ref", e.ref},
-            {":ref2", optionalText(e.ref2)},   {":date", e.date},
-            {":chqno", optionalText(e.chqno)}, {":desc", optionalText(e.desc)},
-            {":debit", money(e.debit)},        {":credit", money(e.credit)},
-            {":trantype", e.trantype},         {":tranrecno", e.tranrecno}};
+    return {{QStringLiteral(":clrecno"), e.clrecno},
+            {QStringLiteral(":ref"), e.ref},
+            {QStringLiteral(":ref2"), optionalText(e.ref2)},
+            {QStringLiteral(":date"), e.date},
+            {QStringLiteral(":chqno"), optionalText(e.chqno)},
+            {QStringLiteral(":desc"), optionalText(e.desc)},
+            {QStringLiteral(":debit"), money(e.debit)},
+            {QStringLiteral(":credit"), money(e.credit)},
+            {QStringLiteral(":trantype"), e.trantype},
+            {QStringLiteral(":tranrecno"), e.tranrecno}};
 }
 
 SqlParams entryParams(const DebtorEntry& e) {
-    return {{":arprecno", e.arprecno},
-            {":ref", e.ref},
-            {":ref2", optionalText(e.ref2)},
-            {":chqno", optionalText(e.chqno)},
-            {":date", e.date},
-            {":amt", money(e.amount)},
-            {":trantype", e.trantype},
-            {":tranrecno", e.tranrecno}};
+    return {{QStringLiteral(":arprecno"), e.arprecno},
+            {QStringLiteral(":ref"), e.ref},
+            {QStringLiteral(":ref2"), optionalText(e.ref2)},
+            {QStringLiteral(":chqno"), optionalText(e.chqno)},
+            {QStringLiteral(":date"), e.date},
+            {QStringLiteral(":amt"), money(e.amount)},
+            {QStringLiteral(":trantype"), e.trantype},
+            {QStringLiteral(":tranrecno"), e.tranrecno}};
 }
 
 namespace {

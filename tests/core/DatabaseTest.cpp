@@ -133,8 +133,8 @@ TEST(Database, AQueryNestedInItsOwnLoopKeepsItsOwnStatement) {
 }
 
 // Stored dates are read straight from their text; whatever the text, the
-// date read is the one Qt's ISO reading gives.
-TEST(Database, DatesReadAsQtReadsIsoText) {
+// date read is the one Qt's ISO reading gives. Bound dates are ISO text.
+TEST(Database, DatesReadAsQtReadsIsoTextAndBindAsIt) {
     QTemporaryDir dir;
     Database db(dir.filePath("a.db"), dir.filePath("b.db"));
     for (const char* text : {"2024-03-15", "2024-02-29", "2023-02-29", "2024-13-01", "0999-01-01",
@@ -143,6 +143,12 @@ TEST(Database, DatesReadAsQtReadsIsoText) {
         Query q = db.query("SELECT :t", {{":t", QString::fromLatin1(text)}});
         ASSERT_TRUE(q.next());
         EXPECT_EQ(q.date(0), QDate::fromString(QString::fromLatin1(text), Qt::ISODate));
+    }
+    for (const QDate& d : {QDate(2024, 3, 5), QDate(999, 12, 31), QDate(9999, 1, 1)}) {
+        Query bound = db.query("SELECT :d", {{":d", d}});
+        ASSERT_TRUE(bound.next());
+        EXPECT_EQ(bound.text(0), d.toString(Qt::ISODate));
+        EXPECT_EQ(bound.date(0), d);
     }
     Query null = db.query("SELECT NULL");
     ASSERT_TRUE(null.next());
