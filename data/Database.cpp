@@ -38,21 +38,16 @@ void requireReadable(sqlite3* db, const char* schema, const QString& file) {
               SQLITE_ROW);
 }
 
-// A statement inside a transaction keeps the pages it changes again in a
-// journal of its own, so that it can be undone alone. By default that journal
-// turns into a temporary file once it passes 64 KiB and stays one until the
-// transaction ends, so every later statement of a run wrote its pages to disk
-// (a rebuild of 500 debtors wrote 1.5 million times). Kept in memory, it holds
-// only what one statement changes twice. The setting can only be made before
-// the library starts, so the first connection of the process makes it.
-constexpr int kStatementJournalInMemory = -1;
-
-// The library also counts every allocation under a global lock, for memory
+// The library counts every allocation under a global lock, for memory
 // statistics this program never reads: a lock and an unlock on every malloc.
+// The setting can only be made before the library starts, so the first
+// connection of the process makes it. Statement journals keep the library's
+// own spill to a temporary file: held in memory without a limit, the journal
+// of the temporary tables grew with the office (a bring-forward of 20,000
+// debtors peaked at 41 MB, at 22 MB with the spill), and runs that write in
+// batches are no slower for it.
 void configureLibraryOnce() {
-    static const bool configured =
-        sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, kStatementJournalInMemory) == SQLITE_OK &&
-        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+    static const bool configured = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
     Q_UNUSED(configured);
 }
 
