@@ -151,12 +151,21 @@ size_t floorIncomeExpenses(Bare& b, const QDate& start) {
     return readAll(q);
 }
 
+// The whole range of codes bound at `first` and the one after, as the
+// reports bind their ranges: literals would let the planner choose by values
+// the program's statements never show it.
+void bindCodeRanges(sqlite3_stmt* q, int first = 1) {
+    sqlite3_bind_text(q, first, "!!", -1, SQLITE_STATIC);
+    sqlite3_bind_text(q, first + 1, "zz", -1, SQLITE_STATIC);
+}
+
 // Reads every column of every row; returns the number of rows.
 size_t floorPrepare(Bare& b) {
     sqlite3_stmt* q = b.st(
         "SELECT a.*, b.code AS clcode, b.name AS clname FROM ardata a LEFT JOIN client b "
-        "ON (a.clrecno=b.record) WHERE a.code BETWEEN '!!' AND 'zz' AND b.code BETWEEN '!!' "
-        "AND 'zz' ORDER BY b.code, a.code");
+        "ON (a.clrecno=b.record) WHERE a.code BETWEEN ?1 AND ?2 AND b.code BETWEEN ?1 AND ?2 "
+        "ORDER BY b.code, a.code");
+    bindCodeRanges(q);
     return readAll(q);
 }
 
@@ -174,10 +183,7 @@ size_t floorTenantRows(Bare& b, const QDate& asAt, bool ages) {
         "JOIN ardata b ON (a.arprecno=b.record) JOIN client c ON (b.clrecno=c.record) "
         "WHERE b.code BETWEEN ?2 AND ?3 AND c.code BETWEEN ?2 AND ?3 AND a.date<=?1 "
         "ORDER BY c.code, b.code, b.record, settles, a.date, a.record");
-    // The ranges bound, as the walk binds them: literals would let the planner
-    // choose by values the program's statement never shows it.
-    sqlite3_bind_text(q, 2, "!!", -1, SQLITE_STATIC);
-    sqlite3_bind_text(q, 3, "zz", -1, SQLITE_STATIC);
+    bindCodeRanges(q, 2);
     const QByteArray date = asAt.toString(Qt::ISODate).toUtf8();
     sqlite3_bind_text(q, 1, date.constData(), int(date.size()), SQLITE_TRANSIENT);
     if (ages)

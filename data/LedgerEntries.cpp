@@ -91,7 +91,8 @@ SqlParams entryParams(const DebtorEntry& e) {
 
 namespace {
 
-const QString& ledgerInsert(LedgerKind kind) {
+// The insert into the ledger itself, built once.
+const QString& ownLedgerInsert(LedgerKind kind) {
     static const QString accounts = ledgerInsert(
         LedgerKind::Accounts, QLatin1String(ledgerColumns(LedgerKind::Accounts).table));
     static const QString clients =
@@ -106,15 +107,15 @@ const QString& ledgerInsert(LedgerKind kind) {
 }  // namespace
 
 void postAccountsEntry(Database& db, const AccountsEntry& e) {
-    db.execute(ledgerInsert(LedgerKind::Accounts), entryParams(e));
+    db.execute(ownLedgerInsert(LedgerKind::Accounts), entryParams(e));
 }
 
 void postClientEntry(Database& db, const ClientEntry& e) {
-    db.execute(ledgerInsert(LedgerKind::Clients), entryParams(e));
+    db.execute(ownLedgerInsert(LedgerKind::Clients), entryParams(e));
 }
 
 void postDebtorEntry(Database& db, const DebtorEntry& e) {
-    db.execute(ledgerInsert(LedgerKind::Debtors), entryParams(e));
+    db.execute(ownLedgerInsert(LedgerKind::Debtors), entryParams(e));
 }
 
 DebtorParty debtorParty(Database& db, qint64 debtor) {
