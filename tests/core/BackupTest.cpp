@@ -5,6 +5,7 @@
 #include "shell/Backup.h"
 #include "shell/BackupFileName.h"
 #include "tests/QtPrinters.h"
+#include "tests/core/FileBytes.h"
 #include "tests/core/StartedDataDir.h"
 
 #include <gtest/gtest.h>
@@ -15,11 +16,6 @@
 #include <QMap>
 
 namespace {
-
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 void writeFile(const QString& path, const QByteArray& bytes) {
     QFile f(path);

@@ -13,10 +13,10 @@
 
 namespace {
 
-constexpr qint64 kProvisional = -77;
-
 class MasterEntryTest : public DataDirFixture {
   protected:
+    static constexpr qint64 kProvisional = -77;
+
     void SetUp() override {
         DataDirFixture::SetUp();
         if (HasFatalFailure())

@@ -7,6 +7,7 @@
 #include "shell/Backup.h"
 #include "tests/QtPrinters.h"
 #include "tests/core/CliRun.h"
+#include "tests/core/FileBytes.h"
 #include "tests/core/StartedDataDir.h"
 
 #include <gtest/gtest.h>
@@ -22,11 +23,6 @@
 namespace {
 
 using Entries = std::vector<std::pair<QString, QByteArray>>;
-
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 Entries unpack(const QString& archive) {
     Entries entries;

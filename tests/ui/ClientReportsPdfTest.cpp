@@ -1,19 +1,10 @@
 #include "tests/core/CliRun.h"
 #include "tests/core/DataDirFixture.h"
+#include "tests/ui/PdfText.h"
 
 #include <QFile>
-#include <QProcess>
 
 namespace {
-
-// The text a reader extracts from the PDF, with runs of spaces made one.
-QString pdfText(const QString& file) {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {file, QStringLiteral("-")});
-    EXPECT_TRUE(p.waitForFinished(60000));
-    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-    return QString::fromUtf8(p.readAllStandardOutput()).simplified();
-}
 
 class ClientReportsPdfTest : public DataDirFixture {
   protected:

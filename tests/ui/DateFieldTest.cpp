@@ -1,15 +1,8 @@
+#include "tests/ui/IsoDate.h"
 #include "ui/DateField.h"
 
 #include <gtest/gtest.h>
 #include <QTest>
-
-namespace {
-
-std::string iso(QDate date) {
-    return date.toString(Qt::ISODate).toStdString();
-}
-
-}  // namespace
 
 TEST(DateField, ReadsDatesInTheAllowedRangeOnly) {
     struct Case {

@@ -1,17 +1,10 @@
 #include "processes/ui/ProgramDateDialog.h"
+#include "tests/ui/IsoDate.h"
 #include "tests/ui/UiFixture.h"
 #include "ui/DateField.h"
 #include "ui/FieldMarker.h"
 
 #include <QPushButton>
-
-namespace {
-
-std::string iso(QDate date) {
-    return date.toString(Qt::ISODate).toStdString();
-}
-
-}  // namespace
 
 class ProgramDateDialogTest : public UiFixture {
   protected:

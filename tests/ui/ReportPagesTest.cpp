@@ -148,7 +148,7 @@ std::vector<std::pair<QString, int>> paintWhole(const QString& tmpl, const Prepa
 
 // The words of each page of the file, sorted: the order a reader extracts
 // them in turns on fractions of a point.
-std::vector<std::string> pdfPages(const QString& file) {
+std::vector<std::string> sortedPageWords(const QString& file) {
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {file, QStringLiteral("-")});
     EXPECT_TRUE(p.waitForFinished(60000));
@@ -190,8 +190,8 @@ TEST(ReportPages, ALongBodyLaidOutInPiecesPrintsAsOneDocumentOfItWould) {
         const PaintedReport painted = renderReportPdf(tmpl, report, pieces);
         const std::vector<std::pair<QString, int>> titles = paintWhole(tmpl, report, whole);
 
-        const std::vector<std::string> printed = pdfPages(pieces);
-        const std::vector<std::string> expected = pdfPages(whole);
+        const std::vector<std::string> printed = sortedPageWords(pieces);
+        const std::vector<std::string> expected = sortedPageWords(whole);
         EXPECT_GT(painted.pages, 20);
         EXPECT_EQ(printed.size(), size_t(painted.pages));
         ASSERT_EQ(printed.size(), expected.size());

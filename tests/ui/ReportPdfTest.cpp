@@ -1,29 +1,15 @@
 #include "tests/core/CliRun.h"
 #include "tests/core/DataDirFixture.h"
+#include "tests/ui/PdfText.h"
 
 #include "data/ModuleCodes.h"
 #include "reports/ReportDefinitions.h"
 #include "reports/ReportRenderer.h"
 #include "reports/ReportTemplates.h"
 
-#include <QProcess>
 #include <QRegularExpression>
 
 namespace {
-
-QString runTool(const QString& tool, const QStringList& arguments) {
-    QProcess p;
-    p.start(tool, arguments);
-    EXPECT_TRUE(p.waitForFinished(60000)) << tool.toStdString();
-    EXPECT_EQ(p.exitCode(), 0) << tool.toStdString() << ": "
-                               << p.readAllStandardError().toStdString();
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-// The text a reader extracts from the PDF, with runs of spaces made one.
-QString pdfText(const QString& file) {
-    return runTool(QStringLiteral("pdftotext"), {file, QStringLiteral("-")}).simplified();
-}
 
 // The text of one page.
 QString pdfPageText(const QString& file, int page) {
