@@ -191,8 +191,6 @@ bool mentions(const QString& sql, const QString& name) {
     return false;
 }
 
-int parameterIndex(sqlite3_stmt* stmt, const QString& name);
-
 bool sameName(const char* stored, const QString& name) {
     qsizetype i = 0;
     for (; stored[i] != '\0'; ++i) {
@@ -203,15 +201,7 @@ bool sameName(const char* stored, const QString& name) {
 }
 
 // The index of a named parameter, without a heap copy of its name for the
-// ASCII names every statement uses. Parameters are mostly passed in the order
-// the statement names them: the name at `expected` is looked at first, which
-// spares a search through every name of a long insert.
-int parameterIndex(sqlite3_stmt* stmt, const QString& name, int expected) {
-    if (const char* at = sqlite3_bind_parameter_name(stmt, expected); at && sameName(at, name))
-        return expected;
-    return parameterIndex(stmt, name);
-}
-
+// ASCII names every statement uses.
 int parameterIndex(sqlite3_stmt* stmt, const QString& name) {
     QVarLengthArray<char, 64> ascii;
     for (const QChar c : name) {
@@ -221,6 +211,15 @@ int parameterIndex(sqlite3_stmt* stmt, const QString& name) {
     }
     ascii.append('\0');
     return sqlite3_bind_parameter_index(stmt, ascii.constData());
+}
+
+// Parameters are mostly passed in the order the statement names them: the
+// name at `expected` is looked at first, which spares a search through every
+// name of a long insert.
+int parameterIndex(sqlite3_stmt* stmt, const QString& name, int expected) {
+    if (const char* at = sqlite3_bind_parameter_name(stmt, expected); at && sameName(at, name))
+        return expected;
+    return parameterIndex(stmt, name);
 }
 
 QString parameterName(sqlite3_stmt* stmt, int index) {

@@ -1,26 +1,24 @@
 #include "data/StatementCache.h"
 
+#include "data/Fnv1a.h"
+
 #include <sqlite3.h>
 
 std::size_t StatementCache::SampledHash::operator()(const QString& sql) const noexcept {
-    // FNV-1a over the length, up to 24 characters spread over the text and
-    // its last 16, where statements made from one pattern differ most.
+    // Over the length, up to 24 characters spread over the text and its last
+    // 16, where statements made from one pattern differ most.
     constexpr qsizetype kSpread = 24;
     constexpr qsizetype kTail = 16;
-    std::size_t h = 14695981039346656037ull;
-    auto mix = [&h](std::size_t v) {
-        h ^= v;
-        h *= 1099511628211ull;
-    };
+    Fnv1a h;
     const qsizetype n = sql.size();
     const QChar* text = sql.constData();
-    mix(static_cast<std::size_t>(n));
+    h.add(static_cast<quint64>(n));
     const qsizetype stride = n > kSpread ? n / kSpread : 1;
     for (qsizetype i = 0; i < n; i += stride)
-        mix(text[i].unicode());
+        h.add(text[i].unicode());
     for (qsizetype i = n > kTail ? n - kTail : 0; i < n; ++i)
-        mix(text[i].unicode());
-    return h;
+        h.add(text[i].unicode());
+    return static_cast<std::size_t>(h.value());
 }
 
 StatementCache::~StatementCache() {

@@ -1,6 +1,7 @@
 #include "processes/LedgerComparison.h"
 
 #include "data/Database.h"
+#include "data/Fnv1a.h"
 #include "data/LedgerLayout.h"
 #include "data/Schema.h"
 
@@ -39,14 +40,11 @@ class RowHash {
                     QString::fromUcs4(reinterpret_cast<const char32_t*>(chars.constData()), width),
                     0);
         }
-        // FNV-1a over the text's code units: Qt's own string hash costs more
-        // than the rest of a row's comparison on short texts.
-        quint64 h = 0xcbf29ce484222325ULL ^ static_cast<quint64>(text.size());
-        for (const QChar c : text) {
-            h ^= c.unicode();
-            h *= 0x100000001b3ULL;
-        }
-        return add(static_cast<qint64>(h));
+        Fnv1a h;
+        h.add(static_cast<quint64>(text.size()));
+        for (const QChar c : text)
+            h.add(c.unicode());
+        return add(static_cast<qint64>(h.value()));
     }
     RowHash& add(QDate d) { return add(d.isValid() ? d.toJulianDay() : -1); }
     RowHash& add(Money m) { return add(m.cents()); }
