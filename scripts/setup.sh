@@ -9,6 +9,7 @@ packages=(
     libbackward-cpp-dev libdw-dev
     fonts-dejavu-core breeze-icon-theme xvfb xauth
     libkainjow-mustache-dev qt6-pdf-dev poppler-utils hledger
+    postgresql libpq-dev
     "$@"
 )
 
