@@ -1,4 +1,5 @@
 #include "bench/BenchSupport.h"
+#include "data/SqliteDatabase.h"
 
 #include "data/Database.h"
 #include "data/Session.h"
@@ -125,8 +126,8 @@ Bare::Bare(Database& source, const QString& dir) {
                   sys = dir + QStringLiteral("/floorsys.db");
     sqlite3_open(main.toUtf8().constData(), &db_);
     exec("ATTACH DATABASE '" + sys.toUtf8() + "' AS sys");
-    copyPages(source.handle(), db_, "main");
-    copyPages(source.handle(), db_, "sys");
+    copyPages(embeddedStore(source, "bench").handle(), db_, "main");
+    copyPages(embeddedStore(source, "bench").handle(), db_, "sys");
 }
 
 Bare::~Bare() {

@@ -1,4 +1,5 @@
 #include "bench/BenchSupport.h"
+#include "data/SqliteDatabase.h"
 #include "data/Database.h"
 #include "data/Session.h"
 #include "data/Startup.h"
@@ -68,12 +69,12 @@ int countCommit(void* commits) {
 // Each save its own transaction, as the entry form saves; returns the commits.
 double serviceEach(Office& office, int& commits) {
     Database& db = office.session->db();
-    sqlite3_commit_hook(db.handle(), countCommit, &commits);
+    sqlite3_commit_hook(embeddedStore(db, "bench").handle(), countCommit, &commits);
     const double t0 = bench::cpuSeconds();
     for (int i = 0; i < kCommittedReceipts; ++i)
         saveDocument(db, receipt(office, i), kDate);
     const double elapsed = ms(t0);
-    sqlite3_commit_hook(db.handle(), nullptr, nullptr);
+    sqlite3_commit_hook(embeddedStore(db, "bench").handle(), nullptr, nullptr);
     return elapsed;
 }
 
@@ -111,7 +112,7 @@ struct Statement {
 // service writes: the counter, the header, its line, two ledger rows of the
 // accounts ledger and one of the debtors' ledger.
 double floor(Office& office) {
-    sqlite3* db = office.session->db().handle();
+    sqlite3* db = embeddedStore(office.session->db(), "bench").handle();
     const QByteArray date = kDate.toString(Qt::ISODate).toUtf8();
     const double t0 = bench::cpuSeconds();
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);

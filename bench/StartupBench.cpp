@@ -1,4 +1,5 @@
 #include "bench/BenchSupport.h"
+#include "data/SqliteDatabase.h"
 #include "data/AppConfig.h"
 #include "data/Database.h"
 #include "data/TableMaintenance.h"
@@ -151,7 +152,7 @@ void startUp(Database& db) {
 
 std::vector<Traced> runTraced(const QString& dir, double& elapsed) {
     std::vector<Traced> log;
-    Database db(dir + QStringLiteral("/quill.db"), dir + QStringLiteral("/quillsys.db"));
+    SqliteDatabase db(dir + QStringLiteral("/quill.db"), dir + QStringLiteral("/quillsys.db"));
     sqlite3_trace_v2(db.handle(), SQLITE_TRACE_STMT, traceStatement, &log);
     hashingMs = 0;
     const double t0 = bench::cpuSeconds();

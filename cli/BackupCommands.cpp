@@ -4,6 +4,7 @@
 #include "data/ProgramState.h"
 #include "data/Refusal.h"
 #include "data/Session.h"
+#include "data/SqliteDatabase.h"
 #include "shell/Backup.h"
 
 #include <QDir>
@@ -56,7 +57,7 @@ int cmdBackup(const CliOptions& o) {
 // Whether the user logged in on the system database alone holds its most
 // privileged level.
 bool holdsHighestLevel(const LoginState& login) {
-    Database db(QStringLiteral(":memory:"), Session::systemFile(QDir::currentPath()));
+    SqliteDatabase db(QStringLiteral(":memory:"), Session::systemFile(QDir::currentPath()));
     return backup::holdsHighestLevel(db, login.accessLevel);
 }
 
@@ -78,7 +79,7 @@ int cmdRestore(const CliOptions& o) {
     const backup::Progress progress = terminalFiles(QStringLiteral("Restoring Data Files"));
     try {
         int files = 0;
-        if (const QString damage = unopenableMainDatabase(QDir::currentPath()); !damage.isEmpty()) {
+        if (const QString damage = unopenableMainDatabase(QDir::currentPath(), o); !damage.isEmpty()) {
             LoginState login;
             if (const int refused =
                     admitOnSystemDatabase(o, module::kRestoreDataFiles, damage, login)) {

@@ -4,6 +4,7 @@
 #include "data/ProgramState.h"
 #include "data/RestoreJournal.h"
 #include "data/Session.h"
+#include "data/StoreLocation.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -15,7 +16,7 @@ const std::vector<CliCommand>& commands() {
     static const std::vector<CliCommand> table = [] {
         std::vector<CliCommand> all;
         for (auto group : {systemCommands, masterCommands, documentCommands, processCommands,
-                           backupCommands, demoCommands, reportCommands}) {
+                           backupCommands, migrateCommands, demoCommands, reportCommands}) {
             for (CliCommand& c : group())
                 all.push_back(std::move(c));
         }
@@ -56,11 +57,14 @@ QString usageText() {
 // become a new, empty office.
 bool useDataDirectory(const CliOptions& o) {
     const QString dir = o.dataDirectory.isEmpty() ? QDir::currentPath() : o.dataDirectory;
-    const bool creates = o.command == QLatin1String("init");
+    // An office moved in from a server makes its files here.
+    const bool creates = o.command == QLatin1String("init") ||
+                         (o.command == QLatin1String("migrate") &&
+                          o.args.contains(QStringLiteral("--from")));
     // A restore broken off mid-swap may have moved quill.db aside.
     if (const QString recovered = restore_journal::recover(dir); !recovered.isEmpty())
         cliErr() << "warning: " << recovered << Qt::endl;
-    if (!creates && !QFileInfo::exists(Session::mainFile(dir))) {
+    if (!creates && o.server.isEmpty() && !store_location::holdsOffice(dir)) {
         cliErr() << "quillctl: " << dir << " holds no data (no quill.db); create it with init"
                  << Qt::endl;
         return false;

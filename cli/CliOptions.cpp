@@ -9,6 +9,11 @@ namespace {
 struct GlobalOptions {
     QCommandLineOption data{QStringLiteral("data"), QStringLiteral("The office's data directory."),
                             QStringLiteral("DIR")};
+    QCommandLineOption server{
+        QStringLiteral("server"),
+        QStringLiteral("The PostgreSQL server keeping the office's tables (postgresql://HOST/DB); "
+                       "init records it in the data directory's quill.ini."),
+        QStringLiteral("URL")};
     QCommandLineOption mode{QStringLiteral("mode"),
                             QStringLiteral("The edition: property or realestate."),
                             QStringLiteral("MODE")};
@@ -26,11 +31,11 @@ struct GlobalOptions {
                                QStringLiteral("Shows the program's version.")};
 
     void addTo(QCommandLineParser& parser) const {
-        parser.addOptions({data, mode, user, passwordFile, programDate, help, version});
+        parser.addOptions({data, server, mode, user, passwordFile, programDate, help, version});
     }
 
     bool takesValue(const QString& arg) const {
-        for (const QCommandLineOption* o : {&data, &mode, &user, &passwordFile, &programDate}) {
+        for (const QCommandLineOption* o : {&data, &server, &mode, &user, &passwordFile, &programDate}) {
             if (arg == QLatin1String("--") + o->names().constFirst())
                 return true;
         }
@@ -72,6 +77,7 @@ bool parseMode(const QString& value, CliOptions& o) {
 
 void takeValues(const QCommandLineParser& parser, const GlobalOptions& g, CliOptions& o) {
     o.dataDirectory = parser.value(g.data);
+    o.server = parser.value(g.server);
     o.user = parser.value(g.user);
     o.passwordFile = parser.value(g.passwordFile);
     if (parser.isSet(g.mode) && !parseMode(parser.value(g.mode), o))

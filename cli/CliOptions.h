@@ -11,6 +11,7 @@ struct CliOptions {
     QString command;
     QStringList args;
     QString dataDirectory;
+    QString server;  // a PostgreSQL URL overriding the directory's quill.ini
     std::optional<bool> realEstate;
     QString user;
     QString passwordFile;

@@ -6,13 +6,15 @@
 #include "data/Database.h"
 #include "data/DateUtil.h"
 #include "data/DbError.h"
+#include "data/EmbeddedFiles.h"
 #include "data/ProgramState.h"
 #include "data/SecuritySeal.h"
 #include "data/Session.h"
+#include "data/StoreLocation.h"
+#include "data/SqliteDatabase.h"
 #include "reports/ReportTemplates.h"
 #include "security/PasswordHash.h"
 
-#include <sqlite3.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -49,6 +51,7 @@ std::function<void(int)> terminalProgress(const QString& what) {
 StartupResult startCli(const CliOptions& o, const QStringList& switches) {
     StartupOptions options;
     options.dataDirectory = QDir::currentPath();
+    options.server = o.server;
     options.programDirectory = QCoreApplication::applicationDirPath();
     options.arguments = switches;
     options.realEstate = o.realEstate;
@@ -67,18 +70,10 @@ int admitCli(const CliOptions& o, Session& session, PasswordInput& passwords, qi
     return CliLogin(session, passwords, cliErr()).authorize(o.user, module);
 }
 
-QString unopenableMainDatabase(const QString& dataDirectory) {
-    const QString path = Session::mainFile(dataDirectory);
-    sqlite3* db = nullptr;
-    QString problem;
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) !=
-            SQLITE_OK ||
-        sqlite3_exec(db, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr) !=
-            SQLITE_OK) {
-        problem = QString::fromUtf8(db ? sqlite3_errmsg(db) : "out of memory");
-    }
-    sqlite3_close(db);
-    return problem;
+QString unopenableMainDatabase(const QString& dataDirectory, const CliOptions& o) {
+    if (!o.server.isEmpty() || !store_location::serverOf(dataDirectory).isEmpty())
+        return {};  // a server answers for its own tables when the session opens
+    return embedded_files::problem(Session::mainFile(dataDirectory));
 }
 
 int admitOnSystemDatabase(const CliOptions& o, qint64 module, const QString& damage,
@@ -93,7 +88,7 @@ int admitOnSystemDatabase(const CliOptions& o, qint64 module, const QString& dam
         return 1;
     }
     security_seal::setKey(security_seal::keyFor(AppConfig::load().tablePassword));
-    Database db(QStringLiteral(":memory:"), system);
+    SqliteDatabase db(QStringLiteral(":memory:"), system);
     PasswordInput passwords(o.passwordFile);
     return CliLogin(db, login, passwords, cliErr()).authorize(o.user, module);
 }

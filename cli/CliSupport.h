@@ -33,7 +33,7 @@ int admitCli(const CliOptions& options, Session& session, PasswordInput& passwor
              qint64 module = 0);
 
 // What stops the business database from being opened at all, empty when it opens.
-QString unopenableMainDatabase(const QString& dataDirectory);
+QString unopenableMainDatabase(const QString& dataDirectory, const CliOptions& options);
 // The login and the module check on the system database alone, for the
 // commands that must work when the business database is too damaged to open;
 // says so on the error stream. 0 when the command may go on, else the exit code.
@@ -81,6 +81,7 @@ struct CliCommand {
 
 // The commands of each subsystem, each defined in its own file.
 std::vector<CliCommand> systemCommands();
+std::vector<CliCommand> migrateCommands();
 std::vector<CliCommand> masterCommands();
 std::vector<CliCommand> documentCommands();
 std::vector<CliCommand> processCommands();

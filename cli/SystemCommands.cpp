@@ -4,6 +4,7 @@
 #include "data/ProgramState.h"
 #include "data/Schema.h"
 #include "data/Session.h"
+#include "data/StoreLocation.h"
 #include "data/TableMaintenance.h"
 #include "security/PasswordChange.h"
 #include "security/UserLevels.h"
@@ -27,15 +28,23 @@ int noArguments(const CliOptions& o) {
 int cmdInit(const CliOptions& o) {
     if (const int bad = noArguments(o))
         return bad;
+    if (const QString problem = store_location::recordingProblem(o.server); !problem.isEmpty()) {
+        cliErr() << "quillctl: " << problem << Qt::endl;
+        return 2;
+    }
     StartupResult r = startCli(o);
     PasswordInput passwords(o.passwordFile);
     if (const int refused = admitCli(o, *r.session, passwords))
         return refused;
-    // Only an admitted user records the installation's mode.
+    // Only an admitted user records the installation's mode and its server.
     if (o.realEstate)
         writeRealEstateMode(r.session->state().dataDirectory, *o.realEstate);
+    if (!o.server.isEmpty())
+        store_location::recordServer(r.session->state().dataDirectory, o.server);
     Database& db = r.session->db();
     cliOut() << "data directory: " << r.session->state().dataDirectory << Qt::endl;
+    if (db.engine() == Database::Engine::Server)
+        cliOut() << "server: " << db.location() << Qt::endl;
     cliOut() << "created: " << r.created.size() << " tables" << Qt::endl;
     cliOut() << "checked: " << r.check.checked.size() << " tables, repaired "
              << r.check.repaired.size() << Qt::endl;
@@ -54,7 +63,8 @@ int cmdCheck(const CliOptions& o) {
         cliErr() << "quillctl: " << args.error() << Qt::endl;
         return 2;
     }
-    if (const QString damage = unopenableMainDatabase(QDir::currentPath()); !damage.isEmpty()) {
+    if (const QString damage = unopenableMainDatabase(QDir::currentPath(), o);
+        !damage.isEmpty()) {
         LoginState login;
         if (const int refused = admitOnSystemDatabase(o, 0, damage, login))
             return refused;

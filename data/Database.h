@@ -2,78 +2,56 @@
 
 #include "data/Query.h"
 #include "data/SqlParams.h"
-#include "data/StatementCache.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
-#include <functional>
-#include <memory>
-#include <vector>
 
-struct sqlite3;
-struct sqlite3_stmt;
+class Statement;
 
-// The one owner of SQLite. The main file holds the business tables; the system
-// file is attached as "sys" so that statements see both as one database.
+// The one connection to the office's store, on whichever engine keeps it: the
+// embedded files of a data directory or a database server. Every statement
+// names its parameters (":name") and gets them bound, never pasted in.
 class Database {
   public:
-    Database(const QString& mainFile, const QString& systemFile);
-    ~Database();
+    enum class Engine { Embedded, Server };
+
+    Database() = default;
+    virtual ~Database() = default;
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
+    virtual Engine engine() const = 0;
+    // Where the store is, as messages name it: a file or a server's address
+    // (without its password).
+    virtual QString location() const = 0;
+
     // One select statement, bound and ready to step. Every parameter passed
     // must be one the statement names and every one it names must be passed.
-    Query query(const QString& sql, const SqlParams& params = {});
+    virtual Query query(const QString& sql, const SqlParams& params = {}) = 0;
     // One or more statements separated by ";"; each gets the parameters it names.
     // A parameter that no statement names, or a statement parameter left
     // unbound, is an error; so is a double (money binds as Money).
     // Returns the number of rows changed by all of them.
-    int execute(const QString& sql, const SqlParams& params = {});
+    virtual int execute(const QString& sql, const SqlParams& params = {}) = 0;
     // First column of the first row, or an invalid variant when there is no row.
     QVariant scalar(const QString& sql, const SqlParams& params = {});
 
-    qint64 lastInsertId() const;
-    bool inTransaction() const;
-    bool tableExists(const QString& name) const;
+    // The row number given to the last row inserted on this connection.
+    virtual qint64 lastInsertId() = 0;
+    virtual bool inTransaction() const = 0;
+    bool tableExists(const QString& name) const { return !schemaOf(name).isEmpty(); }
     // "main" or "sys" for an existing table, empty when it does not exist.
-    QString schemaOf(const QString& name) const;
-    QStringList columnsOf(const QString& table) const;
+    virtual QString schemaOf(const QString& name) const = 0;
+    virtual QStringList columnsOf(const QString& table) const = 0;
 
-    // Called every `ops` virtual machine steps while a statement runs; returning
-    // true interrupts the statement.
-    void setProgressHandler(std::function<bool()> handler, int ops = 10000);
-    void clearProgressHandler();
+    // Used by Query to give its statement back.
+    virtual void release(const QString& sql, Statement* stmt) = 0;
 
-    QString mainFile() const { return mainFile_; }
-    QString systemFile() const { return systemFile_; }
-    sqlite3* handle() const { return db_; }
-
-    // Used by Query to return its statement to the cache.
-    void release(const QString& sql, sqlite3_stmt* stmt);
-    [[noreturn]] void fail(const QString& what, const QString& sql) const;
-
-  private:
+  protected:
     friend class Transaction;
-    sqlite3_stmt* acquire(const QString& sql);
-    // Binds the parameters the statement names and refuses one it leaves
-    // unbound or a floating value; returns how many of the params it used.
-    std::size_t bind(sqlite3_stmt* stmt, const SqlParams& params, const QString& sql);
-    // Refuses the first of the params that the statement does not name.
-    static void refuseUnnamed(sqlite3_stmt* stmt, const SqlParams& params, const QString& sql);
-    void refuseUnknown(const SqlParams& params, const QString& sql) const;
-    void runRaw(const char* sql);
-    // Binds and runs; with no `usedByAny` every param must be used, checked
-    // before the statement runs.
-    int step(sqlite3_stmt* stmt, const SqlParams& params, const QString& sql,
-             std::vector<bool>* usedByAny);
-    static int progressTrampoline(void* self);
-
-    sqlite3* db_ = nullptr;
-    QString mainFile_;
-    QString systemFile_;
-    static constexpr std::size_t kMaxCachedStatements = 256;
-    StatementCache cache_{kMaxCachedStatements};
-    std::function<bool()> progress_;
+    // Opens the outermost transaction, taking the store's write lock at once
+    // so that two writers queue instead of failing half-way.
+    virtual void begin() = 0;
     int transactionDepth_ = 0;
 };

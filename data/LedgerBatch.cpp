@@ -1,6 +1,7 @@
 #include "data/LedgerBatch.h"
 
 #include "data/Database.h"
+#include "data/EngineSql.h"
 #include "data/LedgerLayout.h"
 
 namespace {
@@ -11,7 +12,7 @@ constexpr int kRowsPerMove = 4096;
 
 QString scratchSelect(LedgerKind kind) {
     const LedgerColumns& c = ledgerColumns(kind);
-    return QStringLiteral("SELECT %1 FROM %2 WHERE 0")
+    return QStringLiteral("SELECT %1 FROM %2 WHERE 1=0")
         .arg(QLatin1String(c.names), QLatin1String(c.table));
 }
 
@@ -25,9 +26,10 @@ LedgerBatch::Target::Target(Database& db, LedgerKind k)
 void LedgerBatch::Target::moveInto(Database& db) const {
     const LedgerColumns& c = ledgerColumns(kind);
     const QString from = QStringLiteral("temp.") + scratch.quotedName();
-    db.execute(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3 ORDER BY rowid")
-                   .arg(QLatin1String(c.table), QLatin1String(c.names), from));
-    db.execute(QStringLiteral("DELETE FROM %1").arg(from));
+    db.execute(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3 ORDER BY %4")
+                   .arg(QLatin1String(c.table), QLatin1String(c.names), from,
+                        engine_sql::insertionOrder(db.engine())));
+    db.execute(engine_sql::emptied(db.engine(), from));
 }
 
 LedgerBatch::LedgerBatch(Database& db)

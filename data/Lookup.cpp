@@ -27,7 +27,7 @@ Query lookupQuery(Database& db, const QString& tableName, const QString& keyColu
                   const QVariant& key, const QString& field) {
     const TableDef& table = knownTable(tableName);
     const QString sql =
-        QStringLiteral("SELECT %1 FROM %2.%3 WHERE %4 = :key ORDER BY rowid LIMIT 1")
+        QStringLiteral("SELECT %1 FROM %2.%3 WHERE %4 = :key ORDER BY record LIMIT 1")
             .arg(knownColumn(table, field), table.schema(), schema_sql::quoted(table.name),
                  knownColumn(table, keyColumn));
     return db.query(sql, {{QStringLiteral(":key"), key}});

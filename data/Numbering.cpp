@@ -2,6 +2,7 @@
 
 #include "data/Database.h"
 #include "data/DbError.h"
+#include "data/EngineSql.h"
 #include "data/LedgerEntries.h"
 #include "data/PreferencesStore.h"
 #include "data/Refusal.h"
@@ -71,8 +72,8 @@ QSet<QString> numbersInUse(Database& db, const QString& table, const QStringList
     for (const QString& c : candidates)
         list.append(c);
     Query q = db.query(
-        QStringLiteral("SELECT ref FROM %1 WHERE ref IN (SELECT value FROM json_each(:numbers))")
-            .arg(table),
+        QStringLiteral("SELECT ref FROM %1 WHERE ref IN (%2)")
+            .arg(table, engine_sql::jsonTexts(db.engine(), QStringLiteral(":numbers"))),
         {{":numbers", QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact))}});
     QSet<QString> taken;
     while (q.next())
@@ -114,8 +115,8 @@ std::vector<QString> nextDocumentNumbers(Database& db, DocumentKind kind, int co
     {
         Query q = db.query(
             QStringLiteral("SELECT record, %1prefix, %1suffix, %1nextno, %1lpad FROM prefer "
-                           "ORDER BY record LIMIT 1")
-                .arg(columns));
+                           "ORDER BY record LIMIT 1%2")
+                .arg(columns, engine_sql::lockingRead(db.engine())));
         if (!q.next())
             throw DbError(QStringLiteral("The preference row is missing"));
         record = q.integer(0);

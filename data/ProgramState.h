@@ -17,6 +17,9 @@ struct LoginState {
 struct ProgramState {
     QString version = QString::fromLatin1(kProgramVersion);
     QString dataDirectory;
+    // The PostgreSQL server keeping the office's tables; empty for the files
+    // of the data directory.
+    QString server;
     QString programDirectory;
     QString privateDirectory;
     QDate programDate = QDate::currentDate();

@@ -5,16 +5,15 @@
 #include <QDate>
 #include <QString>
 #include <QVariant>
-#include <vector>
 
-struct sqlite3_stmt;
 class Database;
+class Statement;
 
 // A running select: step with next(), read the current row by index or name.
 // The statement goes back to the connection's cache when the query ends.
 class Query {
   public:
-    Query(Database& db, sqlite3_stmt* stmt, QString sql);
+    Query(Database& db, Statement* stmt, QString sql);
     Query(Query&& other) noexcept;
     Query& operator=(Query&&) = delete;
     Query(const Query&) = delete;
@@ -44,6 +43,6 @@ class Query {
 
   private:
     Database* db_;
-    sqlite3_stmt* stmt_;
+    Statement* stmt_;
     QString sql_;
 };

@@ -1,14 +1,14 @@
 #include "data/Session.h"
 
 #include "data/SecuritySeal.h"
+#include "data/StoreLocation.h"
 
 #include <QDir>
 
 Session::Session(ProgramState state, AppConfig config, PasswordHasher hasher)
     : state_(std::move(state)),
       config_(std::move(config)),
-      db_(std::make_unique<Database>(mainFile(state_.dataDirectory),
-                                     systemFile(state_.dataDirectory))),
+      db_(store_location::open(state_.dataDirectory, state_.server)),
       tables_(std::make_unique<TableServices>(*db_, config_, std::move(hasher))) {
     security_seal::setKey(security_seal::keyFor(config_.tablePassword));
 }
@@ -26,7 +26,6 @@ void Session::closeDatabase() {
 }
 
 void Session::reopenDatabase() {
-    db_ = std::make_unique<Database>(mainFile(state_.dataDirectory),
-                                     systemFile(state_.dataDirectory));
+    db_ = store_location::open(state_.dataDirectory, state_.server);
     tables_->useDatabase(*db_);
 }

@@ -4,6 +4,7 @@
 #include "data/PreferencesStore.h"
 #include "data/RestoreJournal.h"
 #include "data/SecuritySeal.h"
+#include "data/StoreLocation.h"
 #include "data/VersionFile.h"
 
 #include <QDir>
@@ -42,6 +43,8 @@ QString dataDirectoryOf(const StartupOptions& options) {
 ProgramState initialState(const StartupOptions& options) {
     ProgramState state;
     state.dataDirectory = dataDirectoryOf(options);
+    state.server = options.server.isEmpty() ? store_location::serverOf(state.dataDirectory)
+                                            : options.server;
     state.programDirectory = options.programDirectory;
     state.realEstateMode = options.realEstate.value_or(readRealEstateMode(state.dataDirectory));
     state.extendedBorders = !hasSwitch(options.arguments, QStringLiteral("/noeb"));

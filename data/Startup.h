@@ -11,6 +11,7 @@
 
 struct StartupOptions {
     QString dataDirectory;  // the current directory when empty
+    QString server;         // the directory's quill.ini names it when empty
     QString programDirectory;
     QStringList arguments;           // every argument after the program path
     std::optional<bool> realEstate;  // overrides the installation's setting

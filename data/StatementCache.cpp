@@ -2,7 +2,7 @@
 
 #include "data/Fnv1a.h"
 
-#include <sqlite3.h>
+#include "data/Statement.h"
 
 std::size_t StatementCache::SampledHash::operator()(const QString& sql) const noexcept {
     // Over the length, up to 24 characters spread over the text and its last
@@ -25,7 +25,7 @@ StatementCache::~StatementCache() {
     clear();
 }
 
-sqlite3_stmt* StatementCache::take(const QString& sql) {
+Statement* StatementCache::take(const QString& sql) {
     const auto [first, last] = index_.equal_range(sql);
     for (auto it = first; it != last; ++it) {
         if (it->second->lent)
@@ -37,7 +37,7 @@ sqlite3_stmt* StatementCache::take(const QString& sql) {
     return nullptr;
 }
 
-void StatementCache::put(const QString& sql, sqlite3_stmt* stmt) {
+void StatementCache::put(const QString& sql, Statement* stmt) {
     const auto [first, last] = index_.equal_range(sql);
     for (auto it = first; it != last; ++it) {
         if (it->second->stmt == stmt) {
@@ -46,7 +46,7 @@ void StatementCache::put(const QString& sql, sqlite3_stmt* stmt) {
         }
     }
     if (capacity_ == 0) {
-        sqlite3_finalize(stmt);
+        delete stmt;
         return;
     }
     recent_.push_front({sql, stmt, false});
@@ -62,7 +62,7 @@ void StatementCache::evictIdle() {
         --it;
         if (it->lent)
             continue;
-        sqlite3_finalize(it->stmt);
+        delete it->stmt;
         const auto [first, last] = index_.equal_range(it->sql);
         for (auto entry = first; entry != last; ++entry) {
             if (entry->second == it) {
@@ -76,7 +76,7 @@ void StatementCache::evictIdle() {
 
 void StatementCache::clear() {
     for (const Entry& entry : recent_)
-        sqlite3_finalize(entry.stmt);
+        delete entry.stmt;
     recent_.clear();
     index_.clear();
 }

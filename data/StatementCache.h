@@ -5,9 +5,9 @@
 #include <list>
 #include <unordered_map>
 
-struct sqlite3_stmt;
+class Statement;
 
-// Prepared statements kept by their text, the least recently used one given up
+// Prepared statements (owned) kept by their text, the least recently used one given up
 // when the cache is full. Start-up alone prepares a few hundred one-off
 // statements; a cache that kept the first ones it saw would leave a run's few
 // hot statements to be parsed again on every row.
@@ -20,17 +20,17 @@ class StatementCache {
 
     // A statement prepared for `sql`, now lent to the caller; null when none
     // is kept or every one kept is lent already.
-    sqlite3_stmt* take(const QString& sql);
+    Statement* take(const QString& sql);
     // Takes back a reset statement, lent or newly prepared. A text may keep
     // several: a query run inside the loop of the same query needs its own.
-    void put(const QString& sql, sqlite3_stmt* stmt);
+    void put(const QString& sql, Statement* stmt);
     void clear();
     std::size_t size() const { return index_.size(); }
 
   private:
     struct Entry {
         QString sql;
-        sqlite3_stmt* stmt;
+        Statement* stmt;
         bool lent;
     };
     // A statement's text is hashed twice for every row a run writes: a sample

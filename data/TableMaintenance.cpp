@@ -5,36 +5,61 @@
 #include "data/Schema.h"
 #include "data/SecuritySeal.h"
 #include "data/Seeds.h"
+#include "data/ServerSchema.h"
 #include "data/Transaction.h"
 
 namespace table_maintenance {
 
 namespace {
 
-qint64 sequenceOf(Database& db, const TableDef& t) {
-    return db
-        .scalar(QStringLiteral("SELECT seq FROM %1.sqlite_sequence WHERE name=:n").arg(t.schema()),
-                {{":n", t.qname()}})
-        .toLongLong();
+bool onServer(const Database& db) {
+    return db.engine() == Database::Engine::Server;
 }
 
-void raiseSequence(Database& db, const TableDef& t, qint64 value) {
-    if (value <= 0 || sequenceOf(db, t) >= value)
-        return;
-    const QString table = t.schema() + QStringLiteral(".sqlite_sequence");
-    if (db.execute(QStringLiteral("UPDATE %1 SET seq=:v WHERE name=:n").arg(table),
-                   {{":v", value}, {":n", t.qname()}}) == 0) {
-        db.execute(QStringLiteral("INSERT INTO %1 (name, seq) VALUES (:n, :v)").arg(table),
-                   {{":v", value}, {":n", t.qname()}});
-    }
-}
-
-void createTable(Database& db, const TableDef& t) {
-    db.execute(schema_sql::createTable(t, t.qname()));
-    for (const QString& sql : schema_sql::createIndexesAndTriggers(t))
+void createTable(Database& db, const TableDef& t, bool seed = true) {
+    const bool server = onServer(db);
+    db.execute(server ? server_schema::createTable(t) : schema_sql::createTable(t, t.qname()));
+    for (const QString& sql : server ? server_schema::createIndexesAndTriggers(t)
+                                     : schema_sql::createIndexesAndTriggers(t))
         db.execute(sql);
-    seeds::atCreation(db, t.qname());
+    if (seed)
+        seeds::atCreation(db, t.qname());
     raiseSequence(db, t, t.lastAutoInc);
+}
+
+void addColumn(Database& db, const TableDef& t, const ColumnDef& c) {
+    db.execute(onServer(db) ? server_schema::addColumn(t, c) : schema_sql::addColumn(t, c));
+}
+
+// A server's tables are not repaired as files are: what the definitions
+// declare and the server lacks (a column, an index, the width rules) is
+// added, and what still differs is reported.
+bool checkServerTable(Database& db, const TableDef& t, const StartupFeedback& feedback,
+                      CheckReport& report) {
+    const QStringList before = server_schema::differences(db, t);
+    if (before.isEmpty())
+        return true;
+    try {
+        Transaction tx(db);
+        const QStringList columns = db.columnsOf(t.qname());
+        for (const ColumnDef& c : t.columns) {
+            const QString name = QString::fromLatin1(c.name.data(), qsizetype(c.name.size()));
+            if (!columns.contains(name, Qt::CaseInsensitive))
+                addColumn(db, t, c);
+        }
+        for (const QString& sql : server_schema::createIndexesAndTriggers(t))
+            db.execute(sql);
+        tx.commit();
+    } catch (const DbError& e) {
+        feedback.showError(QStringLiteral("Error: ") + e.message());
+    }
+    const QStringList after = server_schema::differences(db, t);
+    for (const QString& difference : after)
+        feedback.showError(QStringLiteral("Error: ") + difference);
+    report.repaired << t.qname();
+    if (!after.isEmpty())
+        report.failed << t.qname();
+    return after.isEmpty();
 }
 
 bool hasAllIndexes(Database& db, const TableDef& t) {
@@ -89,9 +114,48 @@ void sealUpgradedRows(Database& db, const QString& table) {
 
 }  // namespace
 
+qint64 sequenceOf(Database& db, const TableDef& t) {
+    if (onServer(db))
+        return server_schema::sequenceOf(db, t);
+    return db
+        .scalar(QStringLiteral("SELECT seq FROM %1.sqlite_sequence WHERE name=:n").arg(t.schema()),
+                {{":n", t.qname()}})
+        .toLongLong();
+}
+
+void raiseSequence(Database& db, const TableDef& t, qint64 value) {
+    if (onServer(db)) {
+        server_schema::raiseSequence(db, t, value);
+        return;
+    }
+    if (value <= 0 || sequenceOf(db, t) >= value)
+        return;
+    const QString table = t.schema() + QStringLiteral(".sqlite_sequence");
+    if (db.execute(QStringLiteral("UPDATE %1 SET seq=:v WHERE name=:n").arg(table),
+                   {{":v", value}, {":n", t.qname()}}) == 0) {
+        db.execute(QStringLiteral("INSERT INTO %1 (name, seq) VALUES (:n, :v)").arg(table),
+                   {{":v", value}, {":n", t.qname()}});
+    }
+}
+
+void createEmptyTables(Database& db) {
+    Transaction tx(db);
+    if (onServer(db)) {
+        for (const QString& sql : server_schema::createSchemas())
+            db.execute(sql);
+    }
+    for (const TableDef& t : allTables())
+        createTable(db, t, false);
+    tx.commit();
+}
+
 QStringList createMissingTables(Database& db) {
     QStringList created;
     Transaction tx(db);
+    if (onServer(db)) {
+        for (const QString& sql : server_schema::createSchemas())
+            db.execute(sql);
+    }
     for (const TableDef& t : allTables()) {
         if (db.tableExists(t.qname()))
             continue;
@@ -128,6 +192,10 @@ CheckReport checkTables(Database& db, bool forceRepair, const StartupFeedback& f
             continue;
         feedback.say(QStringLiteral("Checking Table Integrity for %1.DAT ...").arg(name));
         report.checked << t->qname();
+        if (onServer(db)) {
+            checkServerTable(db, *t, feedback, report);
+            continue;
+        }
         bool repaired = false;
         try {
             if (forceRepair || !hasAllIndexes(db, *t)) {
@@ -192,13 +260,15 @@ void addMissingSeals(Database& db) {
         }
         const TableDef* t = findTable(table);
         Transaction tx(db);
-        db.execute(schema_sql::addColumn(*t, *t->column("seal")));
+        addColumn(db, *t, *t->column("seal"));
         sealUpgradedRows(db, table);
         tx.commit();
     }
 }
 
 QStringList makeTablesStrict(Database& db) {
+    if (onServer(db))
+        return {};  // a server's columns hold only their declared type
     QStringList loose;
     Query q =
         db.query(QStringLiteral("SELECT schema || '.' || name FROM pragma_table_list "
@@ -234,7 +304,7 @@ void upgradeStructure(Database& db, const StartupFeedback& feedback) {
         for (std::string_view column : u.columns) {
             const QString c = QString::fromLatin1(column.data(), qsizetype(column.size()));
             if (!existing.contains(c, Qt::CaseInsensitive))
-                db.execute(schema_sql::addColumn(*t, *t->column(column)));
+                addColumn(db, *t, *t->column(column));
         }
         tx.commit();
     }

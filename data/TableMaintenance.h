@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/Schema.h"
+
 #include "data/StartupFeedback.h"
 
 #include <QStringList>
@@ -12,6 +14,13 @@ namespace table_maintenance {
 // Creates every table that does not exist yet, seeding those created with rows.
 // Returns the names created, in creation order. Existing tables are never altered.
 QStringList createMissingTables(Database& db);
+// Creates every table, empty, for an office copied in whole: no seed rows.
+void createEmptyTables(Database& db);
+// The table's row number counter: the last number given, as the engine
+// keeps it (at least the highest row number stored).
+qint64 sequenceOf(Database& db, const TableDef& table);
+// Makes the next row number at least value + 1.
+void raiseSequence(Database& db, const TableDef& table, qint64 value);
 
 // The tables examined after a program version change, in order.
 const QStringList& integrityList();

@@ -4,8 +4,11 @@
 
 Transaction::Transaction(Database& db) : db_(db), level_(++db.transactionDepth_) {
     try {
-        db_.execute(level_ == 1 ? QStringLiteral("BEGIN IMMEDIATE")
-                                : QStringLiteral("SAVEPOINT sp%1").arg(level_));
+        if (level_ == 1) {
+            db_.begin();
+        } else {
+            db_.execute(QStringLiteral("SAVEPOINT sp%1").arg(level_));
+        }
     } catch (...) {
         --db_.transactionDepth_;
         throw;

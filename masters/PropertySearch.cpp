@@ -1,11 +1,11 @@
 #include "masters/PropertySearch.h"
 
 #include "data/Database.h"
+#include "data/SandboxedSelect.h"
 #include "data/Schema.h"
 #include "data/Transaction.h"
 #include "masters/SavedSearches.h"
 
-#include <sqlite3.h>
 #include <vector>
 
 namespace property_search {
@@ -14,10 +14,6 @@ namespace {
 
 // The connection's private copy of the property table that a condition reads.
 const QString kCopy = QStringLiteral("propsearch");
-
-constexpr int kStepsPerCheck = 1000;
-// Keeps string functions from building huge values out of small ones.
-constexpr int kMaxValueBytes = 1'000'000;
 
 // Amounts are kept in cents; the operator writes them as decimals. The copy
 // lives in the connection's temporary database, so reading it locks nothing
@@ -38,109 +34,31 @@ void dropCopy(Database& db) {
     db.execute(QStringLiteral("DROP TABLE IF EXISTS temp.%1").arg(kCopy));
 }
 
-bool allowedFunction(const char* name) {
-    if (!name)
-        return false;
-    const QString lower = QString::fromUtf8(name).toLower();
+bool allowedFunction(const QString& lower) {
     // The like and between of the help are carried out through these.
     return lower == QLatin1String("like") || lower == QLatin1String("glob") ||
            saved_searches::kConditionFunctions.contains(lower);
 }
 
-// Only the copy may be read, whatever a condition names or defines for itself
-// (another table, another schema, a pragma or a table-valued function, its
-// own WITH clause); recursion and every write are refused.
-int authorize(void*, int action, const char* a, const char* b, const char* schema, const char*) {
-    switch (action) {
-        case SQLITE_SELECT:
-            return SQLITE_OK;
-        case SQLITE_READ:
-            return qstrcmp(schema, "temp") == 0 && kCopy == QLatin1String(a) ? SQLITE_OK
-                                                                             : SQLITE_DENY;
-        case SQLITE_FUNCTION:
-            return allowedFunction(b) ? SQLITE_OK : SQLITE_DENY;
-        default:
-            return SQLITE_DENY;
-    }
-}
-
-// The authorizer, the value limit and the work limit, for as long as the
-// condition is prepared and run.
-class Sandbox {
-  public:
-    Sandbox(Database& db, const Limits& limits) : db_(db), limits_(limits) {
-        sqlite3_set_authorizer(db_.handle(), authorize, nullptr);
-        savedLength_ = sqlite3_limit(db_.handle(), SQLITE_LIMIT_LENGTH, kMaxValueBytes);
-        db_.setProgressHandler([this] { return shouldStop(); }, kStepsPerCheck);
-    }
-    ~Sandbox() {
-        sqlite3_finalize(stmt);
-        db_.clearProgressHandler();
-        sqlite3_limit(db_.handle(), SQLITE_LIMIT_LENGTH, savedLength_);
-        sqlite3_set_authorizer(db_.handle(), nullptr, nullptr);
-    }
-    Sandbox(const Sandbox&) = delete;
-    Sandbox& operator=(const Sandbox&) = delete;
-
-    Stop stopped() const { return stop_; }
-
-    sqlite3_stmt* stmt = nullptr;
-
-  private:
-    bool shouldStop() {
-        steps_ += kStepsPerCheck;
-        if (steps_ > limits_.maxSteps)
-            stop_ = Stop::TooMuchWork;
-        else if (limits_.cancelled && limits_.cancelled())
-            stop_ = Stop::Cancelled;
-        return stop_ != Stop::None;
-    }
-
-    Database& db_;
-    const Limits& limits_;
-    int savedLength_ = 0;
-    qint64 steps_ = 0;
-    Stop stop_ = Stop::None;
-};
-
 // The condition goes on lines of its own, so a trailing "--" comment cannot
 // swallow the closing parenthesis.
-QByteArray searchStatement(const QString& condition) {
-    return QStringLiteral("SELECT record FROM temp.%1 WHERE (\n%2\n)")
-        .arg(kCopy, condition)
-        .toUtf8();
-}
-
-Outcome refused(const QString& reason) {
-    Outcome outcome;
-    outcome.stop = Stop::Refused;
-    outcome.reason = reason;
-    return outcome;
+QString searchStatement(const QString& condition) {
+    return QStringLiteral("SELECT record FROM temp.%1 WHERE (\n%2\n)").arg(kCopy, condition);
 }
 
 Outcome findMatches(Database& db, const QString& condition, const Limits& limits,
                     std::vector<qint64>& matches) {
-    sqlite3* handle = db.handle();
-    Sandbox sandbox(db, limits);
-    const QByteArray sql = searchStatement(condition);
-    const char* tail = nullptr;
-    if (sqlite3_prepare_v2(handle, sql.constData(), static_cast<int>(sql.size()), &sandbox.stmt,
-                           &tail) != SQLITE_OK) {
-        return refused(QString::fromUtf8(sqlite3_errmsg(handle)));
-    }
-    if (!sandbox.stmt || !QByteArray(tail).trimmed().isEmpty())
-        return refused(QStringLiteral("the condition must be one expression"));
-    int rc = SQLITE_ROW;
-    while ((rc = sqlite3_step(sandbox.stmt)) == SQLITE_ROW)
-        matches.push_back(sqlite3_column_int64(sandbox.stmt, 0));
-    if (rc != SQLITE_DONE) {
-        Outcome outcome = refused(QString::fromUtf8(sqlite3_errmsg(handle)));
-        if (sandbox.stopped() != Stop::None)
-            outcome.stop = sandbox.stopped();
-        return outcome;
-    }
+    sandboxed_select::Guard guard;
+    guard.table = kCopy;
+    guard.allowedFunction = allowedFunction;
+    guard.maxSteps = limits.maxSteps;
+    guard.cancelled = limits.cancelled;
+    sandboxed_select::Result result = sandboxed_select::run(db, searchStatement(condition), guard);
     Outcome outcome;
-    outcome.ok = true;
+    outcome.ok = result.ok;
+    outcome.stop = result.stop;
+    outcome.reason = result.reason;
+    matches = std::move(result.firstColumn);
     return outcome;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/SandboxedSelect.h"
+
 #include <QString>
 #include <functional>
 
@@ -18,7 +20,7 @@ inline const QString kTooMuchWork = QStringLiteral(
     "re-check your command line.");
 inline const QString kCancelled = QStringLiteral("The search was cancelled.");
 
-enum class Stop { None, Refused, TooMuchWork, Cancelled };
+using Stop = sandboxed_select::Stop;
 
 struct Outcome {
     bool ok = false;

@@ -1,5 +1,6 @@
 #include "processes/InterestRun.h"
 
+#include "data/EngineSql.h"
 #include "data/Database.h"
 #include "data/DateUtil.h"
 #include "data/PreferencesStore.h"
@@ -28,7 +29,7 @@ constexpr int kFirstClientSetting = FirstDebtorSetting + 5;
 // is no longer in the debtor's ledger was folded into an opening balance by
 // bringing balances forward: it settles the latest opening balance dated on or
 // before it. Read debtor by debtor, only one debtor's rows are ever sorted.
-const QString kLedgerRows = QStringLiteral(
+const QString kLedgerRowsPattern = QStringLiteral(
     "SELECT CASE WHEN a.trantype IN ('BL','DROB') THEN a.ref "
     "WHEN a.trantype IN ('RT','CN') AND NOT EXISTS (SELECT 1 FROM arledger x WHERE "
     "x.arprecno=a.arprecno AND x.ref=a.ref2 AND x.trantype IN ('BL','DN','DROB')) THEN "
@@ -36,10 +37,16 @@ const QString kLedgerRows = QStringLiteral(
     "x.trantype || ''='DROB' AND x.date<=a.date ORDER BY x.date DESC, x.record DESC LIMIT 1), "
     "nullif(a.ref2,''), a.ref) "
     "ELSE coalesce(nullif(a.ref2,''), a.ref) END AS procref, "
-    "CAST(julianday(a.date) + 0.5 AS INTEGER), a.amt, a.trantype, "
+    "%1, a.amt, a.trantype, "
     "CASE a.trantype WHEN 'BL' THEN 'A' WHEN 'CN' THEN 'B' ELSE 'C' END AS sortorder "
     "FROM arledger a WHERE a.arprecno=:debtor AND a.date<=:to "
     "ORDER BY procref, sortorder, a.record");
+
+const QString& ledgerRows(const Database& db) {
+    return engine_sql::perEngine(db, [](Database::Engine engine) {
+        return kLedgerRowsPattern.arg(engine_sql::dayNumber(engine, QStringLiteral("a.date")));
+    });
+}
 
 enum LedgerColumn { ProcRef, Date, Amount, TranType };
 
@@ -140,7 +147,7 @@ int InterestRun::chargeDebtor(qint64 debtor, const InterestSettings& settings,
         }
         group.reset();
     };
-    Query q = db_.query(kLedgerRows, {{":debtor", debtor}, {":to", options.windowEnd}});
+    Query q = db_.query(ledgerRows(db_), {{":debtor", debtor}, {":to", options.windowEnd}});
     while (q.next()) {
         const QString ref = q.text(ProcRef);
         if (group && ref != groupRef)

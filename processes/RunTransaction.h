@@ -2,6 +2,7 @@
 
 #include "data/Database.h"
 #include "data/DbError.h"
+#include "data/EngineSql.h"
 #include "data/Refusal.h"
 #include "data/Transaction.h"
 
@@ -34,6 +35,7 @@ template <typename Work>
 auto runAsOneTransaction(Database& db, RunStep& step, Work&& work) {
     try {
         Transaction tx(db);
+        engine_sql::lockRuns(db);
         auto result = work();
         step.enter(QStringLiteral("Saving the results"));
         tx.commit();

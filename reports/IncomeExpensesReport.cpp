@@ -1,5 +1,6 @@
 #include "reports/IncomeExpensesReport.h"
 
+#include "data/EngineSql.h"
 #include "data/Database.h"
 #include "data/DateUtil.h"
 #include "data/Refusal.h"
@@ -8,17 +9,23 @@ namespace {
 
 // One total per client, account and month; a ledger row of nothing is left
 // out, so an account with no movement in the year is not listed.
-const QString kMonthTotalsSql = QStringLiteral(
+const QString kMonthTotalsPattern = QStringLiteral(
     "SELECT b.code AS clcode, min(b.name) AS clname, min(b.propname) AS propname, "
     "c.code AS accode, min(c.name) AS acname, "
     "CASE WHEN c.actype='IN' THEN 'A' ELSE 'B' END AS sortorder, "
     "CASE WHEN c.actype='IN' THEN 'Income' ELSE 'Expenses' END AS section, "
-    "substr(a.date, 1, 7) AS month, sum(a.credit-a.debit) AS amt "
+    "%1 AS month, sum(a.credit-a.debit) AS amt "
     "FROM acledger a JOIN client b ON (a.clrecno=b.record) JOIN account c ON (a.acrecno=c.record) "
     "WHERE c.actype IN ('IN', 'EX') AND c.incexp<>0 AND b.code BETWEEN :cCode1 AND :cCode2 "
     "AND a.date BETWEEN :dDate1 AND :dDate2 AND a.debit<>a.credit "
     "GROUP BY b.code, c.code, sortorder, section, month "
     "ORDER BY clcode, sortorder, accode, month");
+
+const QString& monthTotalsSql(const Database& db) {
+    return engine_sql::perEngine(db, [](Database::Engine engine) {
+        return kMonthTotalsPattern.arg(engine_sql::month(engine, QStringLiteral("a.date")));
+    });
+}
 
 const std::array<const char*, 12> kShortMonths = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                   "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
@@ -86,7 +93,7 @@ FamilyRows incomeExpensesRows(Database& db, const ReportCriteria& criteria) {
     family.control.emplace_back(QStringLiteral("repdate"), criteria.to);
 
     family.rows = incomeExpensesShape();
-    Query q = db.query(kMonthTotalsSql, {{":cCode1", rangeStart(criteria.clientFrom)},
+    Query q = db.query(monthTotalsSql(db), {{":cCode1", rangeStart(criteria.clientFrom)},
                                          {":cCode2", rangeEnd(criteria.clientTo)},
                                          {":dDate1", start},
                                          {":dDate2", end}});

@@ -2,12 +2,13 @@
 
 #include "data/Database.h"
 #include "data/DbError.h"
+#include "data/EmbeddedFiles.h"
 #include "data/ProgramState.h"
 #include "data/Refusal.h"
 #include "data/Session.h"
+#include "data/SqliteDatabase.h"
 #include "data/VersionFile.h"
 
-#include <sqlite3.h>
 #include <sys/stat.h>
 #include <zip.h>
 #include <QCryptographicHash>
@@ -70,28 +71,6 @@ class ReadTransaction {
     Database& db_;
     bool own_;
 };
-
-void snapshot(Database& db, const char* schema, const QString& target) {
-    sqlite3* copy = nullptr;
-    const int opened = sqlite3_open_v2(QFile::encodeName(target).constData(), &copy,
-                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    QString problem;
-    if (opened != SQLITE_OK) {
-        problem = QString::fromUtf8(copy ? sqlite3_errmsg(copy) : "out of memory");
-    } else if (sqlite3_backup* b = sqlite3_backup_init(copy, "main", db.handle(), schema)) {
-        const int rc = sqlite3_backup_step(b, -1);
-        sqlite3_backup_finish(b);
-        if (rc != SQLITE_DONE)
-            problem = QString::fromUtf8(sqlite3_errstr(rc));
-    } else {
-        problem = QString::fromUtf8(sqlite3_errmsg(copy));
-    }
-    sqlite3_close(copy);
-    if (!problem.isEmpty()) {
-        throw DbError(QStringLiteral("Cannot take a copy of the %1 database: %2")
-                          .arg(QString::fromLatin1(schema), problem));
-    }
-}
 
 class ZipWriter {
   public:
@@ -281,7 +260,7 @@ int writeBackup(Database& db, const QString& dataDirectory, const QString& archi
             if (progress.file)
                 progress.file(name);
             const QString copy = snapshots.filePath(name);
-            snapshot(db, schema, copy);
+            embedded_files::snapshot(embeddedStore(db, "A backup of the files"), schema, copy);
             zip.add(copy, name);
         }
     }

@@ -1,16 +1,17 @@
 #include "data/Database.h"
 #include "data/DbError.h"
+#include "data/EmbeddedFiles.h"
 #include "data/Refusal.h"
 #include "data/RestoreJournal.h"
 #include "data/SecuritySeal.h"
 #include "data/Session.h"
+#include "data/SqliteDatabase.h"
 #include "data/TableMaintenance.h"
 #include "data/TableServices.h"
 #include "data/Transaction.h"
 #include "shell/Backup.h"
 #include "shell/ZipReader.h"
 
-#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <QCryptographicHash>
@@ -205,33 +206,7 @@ ArchiveContents readArchive(const QString& archivePath, const Sink& sink, const 
 }
 
 QString databaseProblem(const QString& path, const QStringList& tables) {
-    sqlite3* db = nullptr;
-    QString problem;
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) !=
-        SQLITE_OK) {
-        problem = QString::fromUtf8(db ? sqlite3_errmsg(db) : "out of memory");
-    } else {
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &stmt, nullptr) != SQLITE_OK ||
-            sqlite3_step(stmt) != SQLITE_ROW) {
-            problem = QString::fromUtf8(sqlite3_errmsg(db));
-        } else if (const auto* result = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-                   !result || qstrcmp(result, "ok") != 0) {
-            problem = QString::fromUtf8(result ? result : "no result");
-        }
-        sqlite3_finalize(stmt);
-        for (const QString& table : tables) {
-            if (!problem.isEmpty())
-                break;
-            const QByteArray name = table.toUtf8();
-            if (sqlite3_table_column_metadata(db, "main", name.constData(), nullptr, nullptr,
-                                              nullptr, nullptr, nullptr, nullptr) != SQLITE_OK) {
-                problem = QStringLiteral("it holds no table %1 of this program").arg(table);
-            }
-        }
-    }
-    sqlite3_close(db);
-    return problem;
+    return embedded_files::problem(path, tables, true);
 }
 
 // The tables every version of the program has had in each database.
@@ -383,7 +358,7 @@ class Swap {
 // Whether every security row of the extracted databases verifies with this
 // installation's key; an archive from before rows were sealed does not.
 bool accessLevelsSound(const QString& mainFile, const QString& systemFile) {
-    Database db(mainFile, systemFile);
+    SqliteDatabase db(mainFile, systemFile);
     for (const QString& table : {QStringLiteral("mnpsmain"), QStringLiteral("mnmodcod")}) {
         if (!db.columnsOf(table).contains(QStringLiteral("seal"), Qt::CaseInsensitive))
             return false;
@@ -395,7 +370,7 @@ bool accessLevelsSound(const QString& mainFile, const QString& systemFile) {
 // Done on the extracted files, before the swap, so the swap alone decides
 // whether the office is old or new.
 void sealAnew(const QString& mainFile, const QString& systemFile) {
-    Database db(mainFile, systemFile);
+    SqliteDatabase db(mainFile, systemFile);
     table_maintenance::addMissingSeals(db);
     Transaction tx(db);
     security_seal::sealAll(db);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/Startup.h"
+#include "tests/SeededServer.h"
 #include "security/PasswordHash.h"
 
 #include <QDateTime>
@@ -13,7 +14,8 @@
 // password hashed) costs far more than a test. It is done once per build of a
 // test binary, into a directory next to the binary, and every test starts on
 // a copy of it. ctest runs each test in its own process, so the original must
-// outlive the process that made it.
+// outlive the process that made it. A test of the server gets a copy of the
+// seeded database on the server instead of the two files.
 namespace seeded_data_dir {
 
 namespace detail {
@@ -82,12 +84,16 @@ inline QString copyInto(const QString& target) {
     if (original.isEmpty())
         return error;
     const QDir from(original);
+    const bool server = seeded_server::wanted();
     for (const QString& name : from.entryList(QDir::Files | QDir::Hidden)) {
+        if (server && (name == QFileInfo(Session::mainFile(original)).fileName() ||
+                       name == QFileInfo(Session::systemFile(original)).fileName()))
+            continue;
         if (!QFile::copy(from.filePath(name), QDir(target).filePath(name)))
             return QStringLiteral("cannot copy ") + from.filePath(name) + QStringLiteral(" to ") +
                    target;
     }
-    return {};
+    return server ? seeded_server::copyInto(target, QDir(original).dirName()) : QString();
 }
 
 }  // namespace seeded_data_dir

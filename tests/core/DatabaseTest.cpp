@@ -1,3 +1,4 @@
+#include "data/SqliteDatabase.h"
 #include "data/Database.h"
 #include "data/DbError.h"
 #include "data/Transaction.h"
@@ -12,7 +13,7 @@
 
 TEST(Database, TransactionRollsBackWhenLeftWithoutCommit) {
     QTemporaryDir dir;
-    Database db(dir.filePath("a.db"), dir.filePath("b.db"));
+    SqliteDatabase db(dir.filePath("a.db"), dir.filePath("b.db"));
     db.execute("CREATE TABLE t (v INTEGER)");
     {
         Transaction outer(db);
@@ -33,8 +34,8 @@ TEST(Database, TransactionRollsBackWhenLeftWithoutCommit) {
 // and then sees it. No write of either is lost.
 TEST(Database, TwoConnectionsWritingAtOnceTakeTurnsAndKeepBothWrites) {
     QTemporaryDir dir;
-    Database first(dir.filePath("a.db"), dir.filePath("b.db"));
-    Database second(dir.filePath("a.db"), dir.filePath("b.db"));
+    SqliteDatabase first(dir.filePath("a.db"), dir.filePath("b.db"));
+    SqliteDatabase second(dir.filePath("a.db"), dir.filePath("b.db"));
     first.execute("CREATE TABLE t (v TEXT)");
     const auto rows = [](Database& db) { return db.scalar("SELECT group_concat(v) FROM t"); };
 
@@ -70,7 +71,7 @@ TEST(Database, TwoConnectionsWritingAtOnceTakeTurnsAndKeepBothWrites) {
         tx.commit();
     }
     writer.join();
-    Database reader(dir.filePath("a.db"), dir.filePath("b.db"));
+    SqliteDatabase reader(dir.filePath("a.db"), dir.filePath("b.db"));
     EXPECT_EQ(
         reader.scalar("SELECT group_concat(v, ',') FROM (SELECT v FROM t ORDER BY v)").toString(),
         "first,second");
@@ -80,7 +81,7 @@ TEST(Database, TwoConnectionsWritingAtOnceTakeTurnsAndKeepBothWrites) {
 // afterwards must still be kept prepared rather than parsed on every row.
 TEST(Database, StatementsUsedAfterManyOneOffsStayPrepared) {
     QTemporaryDir dir;
-    Database db(dir.filePath("a.db"), dir.filePath("b.db"));
+    SqliteDatabase db(dir.filePath("a.db"), dir.filePath("b.db"));
     db.execute("CREATE TABLE t (v INTEGER)");
     for (int i = 0; i < 400; ++i)
         db.scalar(QStringLiteral("SELECT %1").arg(i));
@@ -105,7 +106,7 @@ TEST(Database, StatementsUsedAfterManyOneOffsStayPrepared) {
 // and keeps it prepared for the next turn of the loop.
 TEST(Database, AQueryNestedInItsOwnLoopKeepsItsOwnStatement) {
     QTemporaryDir dir;
-    Database db(dir.filePath("a.db"), dir.filePath("b.db"));
+    SqliteDatabase db(dir.filePath("a.db"), dir.filePath("b.db"));
     db.execute("CREATE TABLE t (v INTEGER); INSERT INTO t VALUES (1), (2), (3)");
     const QString sql = QStringLiteral("SELECT v FROM t WHERE v>=:v ORDER BY v");
     // The most runs of one statement prepared for the text: a statement
@@ -136,7 +137,7 @@ TEST(Database, AQueryNestedInItsOwnLoopKeepsItsOwnStatement) {
 // date read is the one Qt's ISO reading gives. Bound dates are ISO text.
 TEST(Database, DatesReadAsQtReadsIsoTextAndBindAsIt) {
     QTemporaryDir dir;
-    Database db(dir.filePath("a.db"), dir.filePath("b.db"));
+    SqliteDatabase db(dir.filePath("a.db"), dir.filePath("b.db"));
     for (const char* text : {"2024-03-15", "2024-02-29", "2023-02-29", "2024-13-01", "0999-01-01",
                              "2024-3-15", "2024/03/15", "2024-03-1x", "", "2024-03-15T10:00"}) {
         SCOPED_TRACE(text);

@@ -1,3 +1,4 @@
+#include "data/SqliteDatabase.h"
 #include "data/Database.h"
 #include "data/DateUtil.h"
 #include "data/DbError.h"
@@ -38,7 +39,7 @@ class LookupTest : public testing::Test {
     }
 
     QTemporaryDir dir;
-    std::optional<Database> db;
+    std::optional<SqliteDatabase> db;
 };
 
 TEST_F(LookupTest, FindsTheFirstMatchingRowOrReportsNone) {

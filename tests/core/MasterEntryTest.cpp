@@ -1,5 +1,6 @@
 #include "DataDirFixture.h"
 
+#include "data/SqliteDatabase.h"
 #include "data/Transaction.h"
 #include "masters/AccountStore.h"
 #include "masters/BillItemStore.h"
@@ -220,7 +221,7 @@ TEST_F(MasterEntryTest, TwoWorkstationsSavingTheSameNewCodeStoreItOnce) {
              return QString();
          }},
     };
-    Database other(db().mainFile(), db().systemFile());
+    SqliteDatabase other(embeddedStore(db(), "test").mainFile(), embeddedStore(db(), "test").systemFile());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.table);
         const QString table = QString::fromLatin1(c.table);

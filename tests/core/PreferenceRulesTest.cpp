@@ -1,3 +1,4 @@
+#include "data/SqliteDatabase.h"
 #include "data/PreferencesStore.h"
 #include "data/Session.h"
 #include "shell/CompanyName.h"
@@ -189,7 +190,7 @@ TEST_F(PreferenceRow, SaveWritesOnlyWhatChangedAndKeepsASecondWritersWork) {
     Preferences edited = loaded;
     edited.cowebsite = QStringLiteral("www.quill.test");
     {
-        Database other(Session::mainFile(dataDir().path()), Session::systemFile(dataDir().path()));
+        SqliteDatabase other(Session::mainFile(dataDir().path()), Session::systemFile(dataDir().path()));
         other.execute(QStringLiteral("UPDATE prefer SET billnextno=105, conumber='FROM-OTHER'"));
     }
     store.save(loaded, edited);

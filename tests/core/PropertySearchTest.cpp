@@ -1,3 +1,4 @@
+#include "data/SqliteDatabase.h"
 #include "data/DbError.h"
 #include "data/Money.h"
 #include "data/Refusal.h"
@@ -111,7 +112,7 @@ const QString kEndless = QStringLiteral(
     "where a.rooms+b.rooms+c.rooms+d.rooms+e.rooms+f.rooms+g.rooms+h.rooms+i.rooms+j.rooms < 0)");
 
 TEST_F(PropertySearchTest, EndlessConditionStopsWhileAnotherWorkstationSaves) {
-    Database other(db().mainFile(), db().systemFile());
+    SqliteDatabase other(embeddedStore(db(), "test").mainFile(), embeddedStore(db(), "test").systemFile());
     sqlite3_busy_timeout(other.handle(), 0);
     QString otherFailed;
     int checks = 0;

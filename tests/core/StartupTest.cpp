@@ -1,3 +1,4 @@
+#include "data/SqliteDatabase.h"
 #include "data/Database.h"
 #include "data/Schema.h"
 #include "data/Startup.h"
@@ -320,7 +321,7 @@ TEST_F(StartupTest, TablesMadeBeforeTheyWereStrictAreRebuiltKeepingTheirRows) {
     {
         // billdet as an older program made it: without STRICT, holding a
         // fraction of a cent that the old rounding left behind.
-        Database old(dir.filePath("quill.db"), dir.filePath("quillsys.db"));
+        SqliteDatabase old(dir.filePath("quill.db"), dir.filePath("quillsys.db"));
         const TableDef& billdet = *findTable(QStringLiteral("billdet"));
         QString create = schema_sql::createTable(billdet, billdet.qname());
         create.chop(QStringLiteral(" STRICT").size());

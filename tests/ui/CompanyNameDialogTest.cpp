@@ -1,4 +1,5 @@
 #include "shell/ui/CompanyNameDialog.h"
+#include "data/SqliteDatabase.h"
 #include "tests/ui/UiFixture.h"
 #include "ui/OverwriteLineEdit.h"
 
@@ -100,7 +101,7 @@ TEST_F(CompanyNameDialogTest, ANameSetElsewhereFirstIsSaidAndShown) {
     retype(dialog.nameField(), QStringLiteral("Harbour Lettings"));
     retype(dialog.reconfirmField(), QStringLiteral("Harbour Lettings"));
     // Another workstation fixes its name while this dialog is open.
-    Database other(Session::mainFile(dataDir()), Session::systemFile(dataDir()));
+    SqliteDatabase other(Session::mainFile(dataDir()), Session::systemFile(dataDir()));
     other.execute(QStringLiteral("UPDATE prefer SET coname='QUAYSIDE ESTATES', conameset=1"));
     messages().answer(Answer::Yes);
     QTest::mouseClick(button(dialog, QStringLiteral("Sa&ve")), Qt::LeftButton);

@@ -1,4 +1,5 @@
 #include "shell/PreferenceRules.h"
+#include "data/SqliteDatabase.h"
 #include "shell/ui/PreferencesDialog.h"
 #include "tests/ui/UiFixture.h"
 #include "ui/DateField.h"
@@ -164,7 +165,7 @@ TEST_F(PreferencesDialogTest, SaveKeepsACounterAnotherWorkstationDrew) {
     PreferencesDialog dialog(context());
     open(dialog);
     {
-        Database other(Session::mainFile(session().state().dataDirectory),
+        SqliteDatabase other(Session::mainFile(session().state().dataDirectory),
                        Session::systemFile(session().state().dataDirectory));
         other.execute(QStringLiteral("UPDATE prefer SET billnextno=105"));
     }

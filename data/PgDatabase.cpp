@@ -1,0 +1,413 @@
+#include "data/PgDatabase.h"
+
+#include "data/DbError.h"
+#include "data/IsoDate.h"
+#include "data/PgDialect.h"
+#include "data/Statement.h"
+
+#include <libpq-fe.h>
+#include <QVarLengthArray>
+#include <cstdlib>
+
+namespace {
+
+// The embedded store waits this long for another workstation's write lock
+// before it gives up; a server workstation waits as long for a row or lock.
+constexpr const char* kSessionSettings =
+    "SET client_encoding = 'UTF8'; SET DateStyle = 'ISO, YMD'; SET TimeZone = 'UTC'; "
+    "SET lock_timeout = '15s'; SET search_path = public, sys; "
+    "SET client_min_messages = warning";
+
+// The text of a waiting that timed out, as the embedded store says it, so a
+// workstation shows the same message whichever engine keeps the office.
+const QString kLocked = QStringLiteral("database is locked");
+
+constexpr Oid kBool = 16, kBytea = 17, kInt8 = 20, kInt2 = 21, kInt4 = 23, kFloat4 = 700,
+              kFloat8 = 701, kNumeric = 1700;
+
+QString serverMessage(const PGresult* result, const pg_conn* conn) {
+    const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+    if (state && (qstrcmp(state, "55P03") == 0 || qstrcmp(state, "40P01") == 0))
+        return kLocked;
+    const char* primary = result ? PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+    return QString::fromUtf8(primary ? primary : PQerrorMessage(conn)).trimmed();
+}
+
+// The URL without its password, as messages show where the office is kept.
+QString locationOf(const QString& url) {
+    char* error = nullptr;
+    PQconninfoOption* options = PQconninfoParse(url.toUtf8().constData(), &error);
+    if (!options) {
+        PQfreemem(error);
+        return QStringLiteral("a server");
+    }
+    QString host, port, db, user;
+    for (PQconninfoOption* o = options; o->keyword; ++o) {
+        const QString value = QString::fromUtf8(o->val ? o->val : "");
+        if (qstrcmp(o->keyword, "host") == 0)
+            host = value;
+        else if (qstrcmp(o->keyword, "port") == 0)
+            port = value;
+        else if (qstrcmp(o->keyword, "dbname") == 0)
+            db = value;
+        else if (qstrcmp(o->keyword, "user") == 0)
+            user = value;
+    }
+    PQconninfoFree(options);
+    QString where = QStringLiteral("postgresql://");
+    if (!user.isEmpty())
+        where += user + QLatin1Char('@');
+    where += host.startsWith(QLatin1Char('/')) ? QString() : host;
+    if (!port.isEmpty())
+        where += QLatin1Char(':') + port;
+    where += QLatin1Char('/') + db;
+    if (host.startsWith(QLatin1Char('/')))
+        where += QStringLiteral("?host=") + host;
+    return where;
+}
+
+bool isFloating(const QVariant& value) {
+    return value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float;
+}
+
+// One bound value as the text the server parses; a null pointer for NULL.
+bool textOf(const QVariant& value, QByteArray& out) {
+    if (value.isNull() || !value.isValid())
+        return false;
+    if (value.userType() == qMetaTypeId<Money>()) {
+        out = QByteArray::number(value.value<Money>().cents());
+    } else if (value.userType() == qMetaTypeId<SqlReal>()) {
+        out = QByteArray::number(value.value<SqlReal>().value, 'g', 17);
+    } else if (value.typeId() == QMetaType::Bool) {
+        out = value.toBool() ? "1" : "0";
+    } else if (value.typeId() == QMetaType::QDate) {
+        const QDate d = value.toDate();
+        if (!d.isValid())
+            return false;
+        out = d.toString(Qt::ISODate).toLatin1();
+    } else if (value.typeId() == QMetaType::QByteArray) {
+        out = value.toByteArray();
+    } else {
+        out = value.toString().toUtf8();
+    }
+    return true;
+}
+
+bool isSelect(const QByteArray& text) {
+    const QByteArray head = text.left(7).toUpper();
+    return head.startsWith("SELECT") || head.startsWith("WITH") || head.startsWith("INSERT") ||
+           head.startsWith("UPDATE") || head.startsWith("DELETE") || head.startsWith("VALUES");
+}
+
+}  // namespace
+
+// A statement prepared on the server, with the rows of its last run.
+class PgDatabase::Prepared final : public Statement {
+  public:
+    Prepared(const PgDatabase& db, QByteArray name, Translated text)
+        : db_(db), name_(std::move(name)), text_(std::move(text)) {}
+    ~Prepared() override {
+        clear();
+        // A transaction in error refuses every statement until its end; the
+        // statement is then dropped with the connection.
+        if (!name_.isEmpty() && db_.conn_ && PQstatus(db_.conn_) == CONNECTION_OK &&
+            PQtransactionStatus(db_.conn_) != PQTRANS_INERROR)
+            PQclear(PQexec(db_.conn_, ("DEALLOCATE " + name_).constData()));
+    }
+
+    const QByteArray& name() const { return name_; }
+    const Translated& text() const { return text_; }
+    void hold(PGresult* result) {
+        clear();
+        result_ = result;
+        rows_ = PQntuples(result);
+        row_ = -1;
+    }
+    void clear() {
+        PQclear(result_);
+        result_ = nullptr;
+    }
+
+    bool next(const QString&) override { return ++row_ < rows_; }
+    int columnCount() const override { return PQnfields(result_); }
+    const char* columnName(int column) const override { return PQfname(result_, column); }
+    bool isNull(int column) const override { return PQgetisnull(result_, row_, column) != 0; }
+    QString text(int column) const override {
+        if (isNull(column))
+            return {};
+        return QString::fromUtf8(PQgetvalue(result_, row_, column),
+                                 PQgetlength(result_, row_, column));
+    }
+    qint64 integer(int column) const override {
+        if (isNull(column))
+            return 0;
+        const char* p = PQgetvalue(result_, row_, column);
+        if (*p == 't' || *p == 'f')
+            return *p == 't' ? 1 : 0;
+        char* end = nullptr;
+        const long long whole = std::strtoll(p, &end, 10);
+        // A fraction (an average, a numeric sum) reads as the embedded store
+        // reads a real as an integer: cut towards zero.
+        return *end == '\0' ? whole : static_cast<qint64>(std::strtod(p, nullptr));
+    }
+    double real(int column) const override {
+        return isNull(column) ? 0.0 : std::strtod(PQgetvalue(result_, row_, column), nullptr);
+    }
+    QDate date(int column) const override {
+        if (isNull(column))
+            return {};
+        return isoDateFromBytes(PQgetvalue(result_, row_, column),
+                                PQgetlength(result_, row_, column));
+    }
+    QVariant value(int column) const override {
+        if (isNull(column))
+            return {};
+        switch (PQftype(result_, column)) {
+            case kBool:
+            case kInt2:
+            case kInt4:
+            case kInt8:
+                return QVariant::fromValue<qint64>(integer(column));
+            case kNumeric: {
+                const char* p = PQgetvalue(result_, row_, column);
+                if (!std::strchr(p, '.'))
+                    return QVariant::fromValue<qint64>(integer(column));
+                return real(column);
+            }
+            case kFloat4:
+            case kFloat8:
+                return real(column);
+            case kBytea: {
+                size_t length = 0;
+                unsigned char* bytes = PQunescapeBytea(
+                    reinterpret_cast<const unsigned char*>(PQgetvalue(result_, row_, column)),
+                    &length);
+                QByteArray copy(reinterpret_cast<const char*>(bytes), qsizetype(length));
+                PQfreemem(bytes);
+                return copy;
+            }
+            default:
+                return text(column);
+        }
+    }
+
+  private:
+    const PgDatabase& db_;
+    QByteArray name_;
+    Translated text_;
+    PGresult* result_ = nullptr;
+    int rows_ = 0;
+    int row_ = -1;
+};
+
+PgDatabase::PgDatabase(const QString& url) : url_(url), location_(locationOf(url)) {
+    conn_ = PQconnectdb(url.toUtf8().constData());
+    if (PQstatus(conn_) != CONNECTION_OK) {
+        const QString problem = QString::fromUtf8(PQerrorMessage(conn_)).trimmed();
+        PQfinish(conn_);
+        conn_ = nullptr;
+        throw DbError(QStringLiteral("Cannot connect to %1: %2").arg(location_, problem));
+    }
+    PGresult* set = PQexec(conn_, kSessionSettings);
+    const bool ok = PQresultStatus(set) == PGRES_COMMAND_OK;
+    const QString problem = serverMessage(set, conn_);
+    PQclear(set);
+    if (!ok) {
+        PQfinish(conn_);
+        conn_ = nullptr;
+        throw DbError(QStringLiteral("Cannot use %1: %2").arg(location_, problem));
+    }
+}
+
+PgDatabase::~PgDatabase() {
+    cache_.clear();
+    PQfinish(conn_);
+}
+
+PGresult* PgDatabase::check(PGresult* result, const QString& sql) const {
+    const ExecStatusType status = PQresultStatus(result);
+    if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK)
+        return result;
+    const QString problem = serverMessage(result, conn_);
+    PQclear(result);
+    throw DbError(QStringLiteral("Statement failed: %1").arg(problem), sql.simplified());
+}
+
+// Binds the values the statement names; with no `usedByAny` every param must
+// be named by it. Runs the prepared statement `name`, or the text itself when
+// it is not kept prepared.
+PGresult* PgDatabase::run(const QByteArray& name, const Translated& text, const SqlParams& params,
+                          const QString& sql, std::vector<bool>* usedByAny) {
+    const int count = static_cast<int>(text.names.size());
+    QVarLengthArray<QByteArray, 16> values(count);
+    QVarLengthArray<const char*, 16> pointers(count);
+    QVarLengthArray<int, 16> lengths(count);
+    QVarLengthArray<bool, 16> bound(count, false);
+    std::size_t used = 0;
+    for (std::size_t i = 0; i < params.size(); ++i) {
+        const auto& [param, value] = params[i];
+        const auto found = std::find(text.names.begin(), text.names.end(), param);
+        if (found == text.names.end())
+            continue;
+        if (isFloating(value)) {
+            throw DbError(QStringLiteral("Parameter %1 is a floating-point number; bind money as "
+                                         "Money and a real value as SqlReal")
+                              .arg(param),
+                          sql.simplified());
+        }
+        const auto at = found - text.names.begin();
+        bound[at] = true;
+        ++used;
+        if (usedByAny)
+            usedByAny->at(i) = true;
+        if (textOf(value, values[at])) {
+            pointers[at] = values[at].constData();
+            lengths[at] = static_cast<int>(values[at].size());
+        } else {
+            pointers[at] = nullptr;
+            lengths[at] = 0;
+        }
+    }
+    for (int i = 0; i < count; ++i) {
+        if (!bound[i])
+            throw DbError(QStringLiteral("Parameter %1 is not bound").arg(text.names[i]),
+                          sql.simplified());
+    }
+    if (!usedByAny && used != params.size()) {
+        for (const auto& [param, value] : params) {
+            if (std::find(text.names.begin(), text.names.end(), param) == text.names.end())
+                throw DbError(QStringLiteral("Unknown parameter %1").arg(param), sql.simplified());
+        }
+    }
+    PGresult* result =
+        name.isEmpty()
+            ? PQexecParams(conn_, text.text.constData(), count, nullptr, pointers.data(),
+                           lengths.data(), nullptr, 0)
+            : PQexecPrepared(conn_, name.constData(), count, pointers.data(), lengths.data(),
+                             nullptr, 0);
+    return check(result, sql);
+}
+
+PgDatabase::Prepared* PgDatabase::acquire(const QString& sql) {
+    if (Statement* cached = cache_.take(sql))
+        return static_cast<Prepared*>(cached);
+    std::vector<pg_dialect::Statement> parts = pg_dialect::translate(sql);
+    if (parts.size() != 1)
+        throw DbError(QStringLiteral("Not one statement"), sql.simplified());
+    Translated text{std::move(parts.front().text), std::move(parts.front().names)};
+    QByteArray name;
+    if (isSelect(text.text)) {
+        name = "q" + QByteArray::number(++prepared_);
+        check(PQprepare(conn_, name.constData(), text.text.constData(),
+                        static_cast<int>(text.names.size()), nullptr),
+              sql);
+    }
+    return new Prepared(*this, std::move(name), std::move(text));
+}
+
+void PgDatabase::release(const QString& sql, Statement* stmt) {
+    auto* prepared = static_cast<Prepared*>(stmt);
+    prepared->clear();
+    if (prepared->name().isEmpty()) {
+        delete prepared;
+        return;
+    }
+    cache_.put(sql, stmt);
+}
+
+Query PgDatabase::query(const QString& sql, const SqlParams& params) {
+    Prepared* stmt = acquire(sql);
+    try {
+        stmt->hold(run(stmt->name(), stmt->text(), params, sql, nullptr));
+    } catch (...) {
+        release(sql, stmt);
+        throw;
+    }
+    return Query(*this, stmt, sql);
+}
+
+int PgDatabase::execute(const QString& sql, const SqlParams& params) {
+    if (Statement* cached = cache_.take(sql)) {
+        auto* stmt = static_cast<Prepared*>(cached);
+        int changed = 0;
+        try {
+            PGresult* result = run(stmt->name(), stmt->text(), params, sql, nullptr);
+            changed = std::atoi(PQcmdTuples(result));
+            PQclear(result);
+        } catch (...) {
+            release(sql, stmt);
+            throw;
+        }
+        release(sql, stmt);
+        return changed;
+    }
+    std::vector<pg_dialect::Statement> parts = pg_dialect::translate(sql);
+    if (parts.size() == 1 && isSelect(parts.front().text)) {
+        Prepared* stmt = acquire(sql);
+        cache_.put(sql, stmt);
+        return execute(sql, params);
+    }
+    // A text of several statements is refused whole for a parameter none of
+    // them names, before the first one runs.
+    std::vector<bool> usedByAny(params.size(), false);
+    for (std::size_t i = 0; i < params.size(); ++i) {
+        for (const auto& part : parts) {
+            if (std::find(part.names.begin(), part.names.end(), params[i].first) !=
+                part.names.end())
+                usedByAny[i] = true;
+        }
+        if (!usedByAny[i])
+            throw DbError(QStringLiteral("Unknown parameter %1").arg(params[i].first),
+                          sql.simplified());
+    }
+    int changed = 0;
+    for (const auto& part : parts) {
+        const Translated text{part.text, part.names};
+        PGresult* result =
+            run({}, text, params, QString::fromUtf8(part.text), &usedByAny);
+        changed += std::atoi(PQcmdTuples(result));
+        PQclear(result);
+    }
+    return changed;
+}
+
+void PgDatabase::begin() {
+    execute(QStringLiteral("BEGIN"));
+}
+
+qint64 PgDatabase::lastInsertId() {
+    return scalar(QStringLiteral("SELECT lastval()")).toLongLong();
+}
+
+bool PgDatabase::inTransaction() const {
+    return PQtransactionStatus(conn_) != PQTRANS_IDLE;
+}
+
+QString PgDatabase::schemaOf(const QString& name) const {
+    auto* self = const_cast<PgDatabase*>(this);
+    const QVariant found = self->scalar(
+        QStringLiteral("SELECT table_schema FROM information_schema.tables WHERE "
+                       "table_schema IN ('public', 'sys') AND lower(table_name) = lower(:n) "
+                       "ORDER BY table_schema LIMIT 1"),
+        {{QStringLiteral(":n"), name}});
+    if (!found.isValid())
+        return {};
+    return found.toString() == QLatin1String("public") ? QStringLiteral("main")
+                                                        : QStringLiteral("sys");
+}
+
+QStringList PgDatabase::columnsOf(const QString& table) const {
+    auto* self = const_cast<PgDatabase*>(this);
+    const QString schema = schemaOf(table) == QLatin1String("sys") ? QStringLiteral("sys")
+                                                                   : QStringLiteral("public");
+    QStringList names;
+    Query q = self->query(
+        QStringLiteral("SELECT column_name FROM information_schema.columns WHERE "
+                       "table_schema = :s AND lower(table_name) = lower(:t) "
+                       "ORDER BY ordinal_position"),
+        {{QStringLiteral(":t"), table}, {QStringLiteral(":s"), schema}});
+    while (q.next())
+        names << q.text(0);
+    return names;
+}
+
