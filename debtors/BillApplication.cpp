@@ -14,7 +14,7 @@ std::vector<ApplicationRow> outstandingBills(Database& db, qint64 debtor, Docume
         QStringLiteral("SELECT bill, min(date) AS first, sum(amt) AS balance FROM ("
                        "SELECT CASE WHEN trantype IN ('RT', 'CN') THEN coalesce(ref2, '') "
                        "ELSE coalesce(ref, '') END AS bill, date, amt FROM arledger "
-                       "WHERE arprecno=:debtor AND NOT (trantype=:trantype AND tranrecno=:record)) "
+                       "WHERE arprecno=:debtor AND NOT (trantype=:trantype AND tranrecno=:record)) AS l "
                        "GROUP BY bill HAVING sum(amt)<>0 ORDER BY first, bill"),
         {{":debtor", debtor}, {":trantype", tranTypeCode(postingKind(kind))}, {":record", record}});
     std::vector<ApplicationRow> rows;

@@ -5,9 +5,9 @@
 std::vector<DocumentRow> listDocuments(Database& db, DocumentKind kind) {
     QString which;
     if (kind == DocumentKind::DebitNote)
-        which = QStringLiteral("WHERE NOT a.\"int\" ");
+        which = QStringLiteral("WHERE a.\"int\"=0 ");
     if (kind == DocumentKind::InterestCharge)
-        which = QStringLiteral("WHERE a.\"int\" ");
+        which = QStringLiteral("WHERE a.\"int\"<>0 ");
     Query q = db.query(QStringLiteral("SELECT a.record, a.date, a.ref, a.amt, b.name FROM %1 a "
                                       "LEFT JOIN ardata b ON a.arprecno=b.record %2"
                                       "ORDER BY a.date, a.record")

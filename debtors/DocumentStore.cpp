@@ -171,7 +171,7 @@ int deleteUnassignedDocuments(Database& db, DocumentKind kind) {
     if (kind != DocumentKind::Bill && kind != DocumentKind::InterestCharge)
         throw Refusal(QStringLiteral("Only bills and interest charges are made without numbers"));
     const QString which = kind == DocumentKind::Bill ? QStringLiteral("ref='?'")
-                                                     : QStringLiteral("\"int\" AND ref='?'");
+                                                     : QStringLiteral("\"int\"<>0 AND ref='?'");
     Transaction tx(db);
     db.execute(QStringLiteral("DELETE FROM %1 WHERE tranrecno IN (SELECT record FROM %2 WHERE %3)")
                    .arg(lineTable(kind), headerTable(kind), which));

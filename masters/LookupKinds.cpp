@@ -56,7 +56,7 @@ const std::array<LookupKind, 10>& kinds() {
         {lookupNumber(LookupList::InterestDebitNotes),
          QStringLiteral("Selection for Interest Debit Notes"),
          QStringLiteral("SELECT a.ref, b.name, '' AS clname FROM dn a LEFT JOIN ardata b "
-                        "ON (a.arprecno=b.record) WHERE a.\"int\" ORDER BY a.ref"),
+                        "ON (a.arprecno=b.record) WHERE a.\"int\"<>0 ORDER BY a.ref"),
          QStringLiteral("Interest Debit Note Number"), QStringLiteral("Debtor's Name"), false},
     }};
     return all;

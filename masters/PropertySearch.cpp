@@ -64,7 +64,7 @@ Outcome findMatches(Database& db, const QString& condition, const Limits& limits
 
 int writeMarks(Database& db, const std::vector<qint64>& matches) {
     Transaction tx(db);
-    db.execute(QStringLiteral("UPDATE property SET found=0 WHERE found"));
+    db.execute(QStringLiteral("UPDATE property SET found=0 WHERE found<>0"));
     int marked = 0;
     for (qint64 record : matches) {
         marked += db.execute(QStringLiteral("UPDATE property SET found=1 WHERE record=:record"),

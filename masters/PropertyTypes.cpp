@@ -71,8 +71,8 @@ int carryRenames(Database& db) {
     const int changed = db.execute(
         QStringLiteral("UPDATE property SET proptype=(SELECT t.name FROM proptype t WHERE "
                        "t.record=property.typerecno) "
-                       "WHERE typerecno IN (SELECT record FROM proptype WHERE changed)"));
-    db.execute(QStringLiteral("UPDATE proptype SET changed=0 WHERE changed"));
+                       "WHERE typerecno IN (SELECT record FROM proptype WHERE changed<>0)"));
+    db.execute(QStringLiteral("UPDATE proptype SET changed=0 WHERE changed<>0"));
     tx.commit();
     return changed;
 }

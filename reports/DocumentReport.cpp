@@ -42,7 +42,7 @@ QString documentSql(const DocumentSource& s) {
                "ORDER BY a.ref, a.record, c.record")
         .arg(QLatin1String(s.header), QLatin1String(s.lines),
              s.settles ? QStringLiteral("c.ref") : QStringLiteral("c.\"desc\""),
-             s.interest ? QStringLiteral("a.\"int\" AND ") : QString());
+             s.interest ? QStringLiteral("a.\"int\"<>0 AND ") : QString());
 }
 
 }  // namespace

@@ -54,7 +54,7 @@ ReportRows circularRows(Database& db) {
                        "a.add2, a.add3, a.contact, a.location, a.remindint, a.fileref, "
                        "a.lttrtype, a.softdate, a.circular FROM ardata a "
                        "LEFT JOIN client b ON (a.clrecno=b.record) "
-                       "WHERE a.circular ORDER BY b.code, a.code, a.record"));
+                       "WHERE a.circular<>0 ORDER BY b.code, a.code, a.record"));
     ReportRows rows = reminderFields();
     while (q.next()) {
         DebtorLedger d;

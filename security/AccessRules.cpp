@@ -33,7 +33,7 @@ AccessVerdict checkModuleAccess(Database& db, qint64 moduleCode, int userLevel) 
     const std::optional<ModuleEntry> entry = findModule(db, moduleText(moduleCode));
     if (!entry) {
         // A module the program offers has a row unless someone deleted it to lift its guard.
-        const bool offered = db.scalar(QStringLiteral("SELECT 1 FROM mdaccess WHERE proc AND "
+        const bool offered = db.scalar(QStringLiteral("SELECT 1 FROM mdaccess WHERE proc<>0 AND "
                                                       "module=:module LIMIT 1"),
                                        {{":module", moduleText(moduleCode)}})
                                  .isValid();

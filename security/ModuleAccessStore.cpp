@@ -13,10 +13,10 @@ std::vector<ModuleGroup> ModuleAccessStore::groups(bool realEstateMode) const {
     const QString sql =
         realEstateMode ? QStringLiteral(
                              "SELECT record, module, moddesc, modaccess, modtype FROM mnmodcod "
-                             "WHERE restate ORDER BY modtype, module, record")
+                             "WHERE restate<>0 ORDER BY modtype, module, record")
                        : QStringLiteral(
                              "SELECT record, module, moddesc, modaccess, modtype FROM mnmodcod "
-                             "WHERE pm ORDER BY modtype, module, record");
+                             "WHERE pm<>0 ORDER BY modtype, module, record");
     std::vector<ModuleGroup> result;
     Query q = db_.query(sql);
     while (q.next()) {
@@ -65,7 +65,7 @@ void refreshFromMasterList(Database& db) {
     db.execute(QStringLiteral(
         "INSERT INTO mnmodcod (modcode, modcodesub, moddesc, module, modtype, restate, pm) "
         "SELECT modcode, modcodesub, moddesc, module, modtype, restate, pm FROM mdaccess "
-        "WHERE proc ORDER BY record"));
+        "WHERE proc<>0 ORDER BY record"));
     // Should the old list have held a module twice, the stricter level wins.
     db.execute(QStringLiteral("UPDATE mnmodcod SET modaccess=coalesce((SELECT min(b.modaccess) "
                               "FROM %1 b WHERE b.module=mnmodcod.module), 9)")

@@ -51,7 +51,7 @@ TEST_F(DemoOfficeTest, SameSeedGivesSameOfficeWithSoundLedgers) {
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM bill WHERE ref='?'")), 0);
     EXPECT_GT(count(QStringLiteral("SELECT count(*) FROM rct")), 0);
     EXPECT_GT(count(QStringLiteral("SELECT count(*) FROM billdet l JOIN artobill s ON "
-                                   "s.bitemrecno=l.bitemrecno WHERE s.xarea")),
+                                   "s.bitemrecno=l.bitemrecno WHERE s.xarea<>0")),
               0);
     EXPECT_GT(count(QStringLiteral("SELECT count(*) FROM arledger WHERE trantype='DROB'")), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM cltran")), 6);

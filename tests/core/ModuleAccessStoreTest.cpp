@@ -89,7 +89,7 @@ TEST_F(ModuleAccessStoreTest, RefreshKeepsLevelsAndTakesTheRestFromTheMasterList
                   .toString(),
               QStringLiteral("Access the program"));
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM mnmodcod")).toInt(),
-              db().scalar(QStringLiteral("SELECT count(*) FROM mdaccess WHERE proc")).toInt());
+              db().scalar(QStringLiteral("SELECT count(*) FROM mdaccess WHERE proc<>0")).toInt());
     EXPECT_EQ(
         db().scalar(QStringLiteral("SELECT count(*) FROM mnmodcod WHERE modaccess<>9")).toInt(), 1);
     EXPECT_EQ(store_->groups(false)[0].modules.size(), 22u);

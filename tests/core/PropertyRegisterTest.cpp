@@ -72,7 +72,7 @@ TEST_F(PropertyRegisterTest, TypesAreAddedRenamedAndCarriedIntoProperties) {
     EXPECT_EQ(property_types::carryRenames(db()), 1);
     EXPECT_EQ(property_store::load(db(), property).value("proptype").toString(),
               QStringLiteral("Mountain Chalet"));
-    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM proptype WHERE changed")).toInt(),
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM proptype WHERE changed<>0")).toInt(),
               0);
 
     EXPECT_EQ(property_types::remove(db(), type),

@@ -39,7 +39,7 @@ class PropertySearchTest : public StartedDataDir {
     QString marked() {
         return db()
             .scalar(QStringLiteral("SELECT coalesce(group_concat(code, ','), '') FROM "
-                                   "(SELECT code FROM property WHERE found ORDER BY code)"))
+                                   "(SELECT code FROM property WHERE found<>0 ORDER BY code)"))
             .toString();
     }
 };

@@ -114,5 +114,5 @@ TEST_F(ModuleAccessDialogTest, AFailedRefreshIsReportedAndTheWindowRestored) {
     EXPECT_TRUE(dialog_->isEnabled());
     EXPECT_EQ(statusTexts_.last(), QString());
     EXPECT_EQ(db().scalar("SELECT count(*) FROM mnmodcod").toInt(),
-              db().scalar("SELECT count(*) FROM mdaccess WHERE proc").toInt());
+              db().scalar("SELECT count(*) FROM mdaccess WHERE proc<>0").toInt());
 }

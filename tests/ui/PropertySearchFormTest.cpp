@@ -41,7 +41,7 @@ class PropertySearchFormTest : public UiFixture {
     QString marked() {
         return db()
             .scalar(QStringLiteral("SELECT coalesce(group_concat(code, ','), '') FROM "
-                                   "(SELECT code FROM property WHERE found ORDER BY code)"))
+                                   "(SELECT code FROM property WHERE found<>0 ORDER BY code)"))
             .toString();
     }
     QString script(const QString& name) {
