@@ -1,5 +1,8 @@
 #include "data/SandboxedSelect.h"
 
+#include "data/DbError.h"
+#include "data/SandboxedServerSelect.h"
+#include "data/Schema.h"
 #include "data/SqliteDatabase.h"
 
 #include <sqlite3.h>
@@ -11,6 +14,10 @@ namespace {
 constexpr int kStepsPerCheck = 1000;
 // Keeps string functions from building huge values out of small ones.
 constexpr int kMaxValueBytes = 1'000'000;
+
+// The embedded store's private copy of the table, in the connection's
+// temporary database: reading it locks nothing another workstation needs.
+const QString kCopy = QStringLiteral("sandboxcopy");
 
 struct Authority {
     const Guard& guard;
@@ -42,7 +49,7 @@ int authorize(void* data, int action, const char* a, const char* b, const char* 
 // statement is prepared and run.
 class Sandbox {
   public:
-    Sandbox(SqliteDatabase& db, const Guard& guard) : db_(db), authority_{guard, guard.table.toUtf8()} {
+    Sandbox(SqliteDatabase& db, const Guard& guard) : db_(db), authority_{guard, kCopy.toUtf8()} {
         sqlite3_set_authorizer(db_.handle(), authorize, &authority_);
         savedLength_ = sqlite3_limit(db_.handle(), SQLITE_LIMIT_LENGTH, kMaxValueBytes);
         db_.setProgressHandler([this] { return shouldStop(); }, kStepsPerCheck);
@@ -84,10 +91,16 @@ Result refused(const QString& reason) {
     return result;
 }
 
-Result runEmbedded(SqliteDatabase& db, const QString& text, const Guard& guard) {
+// The condition goes on lines of its own, so a trailing "--" comment cannot
+// swallow the closing parenthesis.
+QString conditionSelect(const QString& table, const QString& condition) {
+    return QStringLiteral("SELECT record FROM %1 WHERE (\n%2\n)").arg(table, condition);
+}
+
+Result runOnCopy(SqliteDatabase& db, const QString& condition, const Guard& guard) {
     sqlite3* handle = db.handle();
     Sandbox sandbox(db, guard);
-    const QByteArray sql = text.toUtf8();
+    const QByteArray sql = conditionSelect(QStringLiteral("temp.") + kCopy, condition).toUtf8();
     const char* tail = nullptr;
     if (sqlite3_prepare_v2(handle, sql.constData(), static_cast<int>(sql.size()), &sandbox.stmt,
                            &tail) != SQLITE_OK) {
@@ -98,7 +111,7 @@ Result runEmbedded(SqliteDatabase& db, const QString& text, const Guard& guard) 
     Result result;
     int rc = SQLITE_ROW;
     while ((rc = sqlite3_step(sandbox.stmt)) == SQLITE_ROW)
-        result.firstColumn.push_back(sqlite3_column_int64(sandbox.stmt, 0));
+        result.records.push_back(sqlite3_column_int64(sandbox.stmt, 0));
     if (rc != SQLITE_DONE) {
         Result failed = refused(QString::fromUtf8(sqlite3_errmsg(handle)));
         if (sandbox.stopped() != Stop::None)
@@ -109,10 +122,32 @@ Result runEmbedded(SqliteDatabase& db, const QString& text, const Guard& guard) 
     return result;
 }
 
+Result runEmbedded(SqliteDatabase& db, const QString& condition, const Guard& guard) {
+    db.execute(QStringLiteral("DROP TABLE IF EXISTS temp.%1; CREATE TEMP TABLE %1 AS SELECT %2 "
+                              "FROM main.%3")
+                   .arg(kCopy, columnsAsWritten(*guard.table).join(QStringLiteral(", ")),
+                        schema_sql::quoted(guard.table->name)));
+    Result result = runOnCopy(db, condition, guard);
+    db.execute(QStringLiteral("DROP TABLE IF EXISTS temp.%1").arg(kCopy));
+    return result;
+}
+
 }  // namespace
 
-Result run(Database& db, const QString& sql, const Guard& guard) {
-    return runEmbedded(embeddedStore(db, "The property search"), sql, guard);
+QStringList columnsAsWritten(const TableDef& table) {
+    QStringList columns;
+    for (const ColumnDef& c : table.columns) {
+        const QString name = schema_sql::quoted(c.name);
+        columns << (c.type == ColumnType::Decimal2 ? name + QStringLiteral("/100.0 AS ") + name
+                                                   : name);
+    }
+    return columns;
+}
+
+Result run(Database& db, const QString& condition, const Guard& guard) {
+    if (db.engine() == Database::Engine::Server)
+        return runOnServer(db, condition, guard);
+    return runEmbedded(static_cast<SqliteDatabase&>(db), condition, guard);
 }
 
 }  // namespace sandboxed_select

@@ -1,24 +1,33 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <vector>
 
 class Database;
+struct TableDef;
 
-// Runs a select whose text an operator wrote, so that it can read nothing but
-// one table of the connection's own and call nothing but the functions
-// allowed, within a bound on its work.
+// Runs a condition an operator wrote over one table, so that it can read
+// nothing but what that table shows it and call nothing but the functions
+// allowed, within a bound on its work. The embedded store reads a private
+// copy of the table under an authorizer; the server a view of it, in a
+// read-only transaction under a role that may read that view alone.
 namespace sandboxed_select {
 
 enum class Stop { None, Refused, TooMuchWork, Cancelled };
 
+// What a condition sees of the table: every column as an operator writes it,
+// amounts (kept in cents) as decimals.
+QStringList columnsAsWritten(const TableDef& table);
+
 struct Guard {
-    // The one table the statement may read, a temporary table of the connection.
-    QString table;
+    const TableDef* table = nullptr;
     std::function<bool(const QString& lowerName)> allowedFunction;
-    // Engine steps the statement may take in all.
+    // Engine steps the statement may take in all (the embedded store).
     qint64 maxSteps = 0;
+    // How long it may run (the server, which does not count its steps).
+    int maxMilliseconds = 10000;
     // Asked now and then while the statement runs; true cancels it.
     std::function<bool()> cancelled;
 };
@@ -27,9 +36,9 @@ struct Result {
     bool ok = false;
     Stop stop = Stop::None;
     QString reason;  // the engine's or the guard's reason when not ok
-    std::vector<qint64> firstColumn;
+    std::vector<qint64> records;  // the "record" of every row that meets the condition
 };
 
-Result run(Database& db, const QString& sql, const Guard& guard);
+Result run(Database& db, const QString& condition, const Guard& guard);
 
 }  // namespace sandboxed_select

@@ -4,6 +4,7 @@
 #include "data/DbError.h"
 #include "data/Schema.h"
 #include "data/SecuritySeal.h"
+#include "data/SandboxedServerSelect.h"
 #include "data/Seeds.h"
 #include "data/ServerSchema.h"
 #include "data/Transaction.h"
@@ -25,6 +26,21 @@ void createTable(Database& db, const TableDef& t, bool seed = true) {
     if (seed)
         seeds::atCreation(db, t.qname());
     raiseSequence(db, t, t.lastAutoInc);
+}
+
+// The view the property search reads on a server, under a role of its own.
+// Making the role needs the right to make roles: without it the office works
+// and only its property search is refused.
+void createSearchView(Database& db) {
+    const TableDef* property = findTable(QStringLiteral("property"));
+    try {
+        Transaction tx(db);
+        for (const QString& sql : sandboxed_select::serverViewStatements(*property))
+            db.execute(sql);
+        tx.commit();
+    } catch (const DbError&) {
+        // The search says why it is refused when the view is missing.
+    }
 }
 
 void addColumn(Database& db, const TableDef& t, const ColumnDef& c) {
@@ -162,6 +178,8 @@ QStringList createMissingTables(Database& db) {
         createTable(db, t);
         created << t.qname();
     }
+    if (onServer(db))
+        createSearchView(db);
     tx.commit();
     return created;
 }
