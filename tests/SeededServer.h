@@ -96,6 +96,16 @@ inline QString makeSeed(PgDatabase& admin, const QString& name, QString& error) 
 
 }  // namespace detail
 
+// An empty database of the test's own on the server, dropped with the others.
+inline QString emptyDatabase() {
+    static int made = 0;
+    const QString name = QStringLiteral("e_%1_%2").arg(::getpid()).arg(++made);
+    PgDatabase admin(adminUrl());
+    admin.execute(QStringLiteral("CREATE DATABASE \"%1\"").arg(name));
+    detail::made().names.push_back(name);
+    return urlOf(name);
+}
+
 // A database of its own for a test, copied from the seeded one, named in the
 // directory's quill.ini. Returns what failed, or an empty text.
 inline QString copyInto(const QString& target, const QString& binaryStamp) {
