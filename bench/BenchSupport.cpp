@@ -2,12 +2,19 @@
 #include "data/SqliteDatabase.h"
 
 #include "data/Database.h"
+#include "data/DbError.h"
+#include "data/PgDatabase.h"
+#include "data/StoreLocation.h"
+#include "shell/Migration.h"
 #include "data/Session.h"
 #include "data/Startup.h"
 #include "security/PasswordHash.h"
 
 #include <sys/resource.h>
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QUrl>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -23,10 +30,70 @@ double cpuSeconds() {
 }
 
 double seconds(const std::function<void()>& work) {
+    if (qEnvironmentVariable("QUILL_BENCH_CLOCK") == QLatin1String("wall")) {
+        QElapsedTimer clock;
+        clock.start();
+        work();
+        return static_cast<double>(clock.nsecsElapsed()) / 1e9;
+    }
     const double t0 = cpuSeconds();
     work();
     return cpuSeconds() - t0;
 }
+
+bool onServer() {
+    return !qEnvironmentVariableIsEmpty("QUILL_BENCH_SERVER");
+}
+
+// A database of the working copy's own on the server, copied from one made
+// once per demo office (the copy of 20,000 debtors' office row by row takes
+// minutes; a database made from a template takes seconds).
+struct ServerCopy {
+    QString admin;
+    QString name;
+    ~ServerCopy() {
+        try {
+            PgDatabase(admin).execute(
+                QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(name));
+        } catch (const DbError&) {
+            // A run_ database left behind is dropped by the next run of the same process id.
+        }
+    }
+};
+
+namespace {
+
+QString serverUrl(const QString& admin, const QString& database) {
+    QUrl url(admin);
+    url.setPath(QLatin1Char('/') + database);
+    return url.toString();
+}
+
+QString templateFor(PgDatabase& admin, const QString& adminUrl, const QString& source) {
+    const QString stamp = QString::number(
+        QFileInfo(QDir(source).filePath(QStringLiteral(".complete"))).lastModified().toSecsSinceEpoch());
+    const QString name = QStringLiteral("bench_%1_%2").arg(QDir(source).dirName(), stamp)
+                             .replace(QLatin1Char('-'), QLatin1Char('_'))
+                             .toLower()
+                             .left(60);
+    if (admin.scalar(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = :n"), {{":n", name}})
+            .isValid())
+        return name;
+    QTextStream(stderr) << "copying the office in " << source << " to the server" << Qt::endl;
+    const QString work = name + QStringLiteral("_w");
+    admin.execute(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(work));
+    admin.execute(QStringLiteral("CREATE DATABASE \"%1\"").arg(work));
+    {
+        SqliteDatabase files(Session::mainFile(source), Session::systemFile(source));
+        PgDatabase target(serverUrl(adminUrl, work));
+        migration::copyOffice(files, target);
+        target.execute(QStringLiteral("VACUUM ANALYZE"));
+    }
+    admin.execute(QStringLiteral("ALTER DATABASE \"%1\" RENAME TO \"%2\"").arg(work, name));
+    return name;
+}
+
+}  // namespace
 
 long peakMegabytes() {
     rusage usage{};
@@ -54,13 +121,35 @@ QString Office::path() const {
     return dir->path();
 }
 
+Office::Office() = default;
+Office::Office(Office&&) noexcept = default;
+Office::~Office() {
+    session.reset();
+}
+
 Office copyOffice(const QString& source) {
     Office office;
     office.dir = std::make_unique<QTemporaryDir>();
     const QDir from(source);
     for (const QString& name : from.entryList(QDir::Files)) {
+        const bool storeFile = name == QFileInfo(Session::mainFile(source)).fileName() ||
+                               name == QFileInfo(Session::systemFile(source)).fileName();
+        if (storeFile && onServer())
+            continue;
         if (!QFile::copy(from.filePath(name), office.dir->filePath(name)))
             throw std::runtime_error("cannot copy the office's " + name.toStdString());
+    }
+    if (onServer()) {
+        const QString adminUrl = qEnvironmentVariable("QUILL_BENCH_SERVER");
+        PgDatabase admin(adminUrl);
+        const QString from = templateFor(admin, adminUrl, source);
+        office.server = std::make_unique<ServerCopy>(
+            ServerCopy{adminUrl, QStringLiteral("run_%1").arg(QCoreApplication::applicationPid())});
+        admin.execute(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)")
+                          .arg(office.server->name));
+        admin.execute(
+            QStringLiteral("CREATE DATABASE \"%1\" TEMPLATE \"%2\"").arg(office.server->name, from));
+        store_location::recordServer(office.path(), serverUrl(adminUrl, office.server->name));
     }
     StartupOptions options;
     options.dataDirectory = office.path();

@@ -21,7 +21,15 @@ namespace bench {
 
 // The processor time the work took. The machines these run on are shared, so
 // the time on the wall says more about the neighbours than about the work.
+// Against a server (QUILL_BENCH_CLOCK=wall, which bench/run --server sets for
+// both engines' runs) the work is mostly another process's, and the time on
+// the wall is what a user waits.
 double seconds(const std::function<void()>& work);
+
+// Set (QUILL_BENCH_SERVER, an admin URL) when the office's working copy is
+// kept on a PostgreSQL server: the floors, bare SQLite connections, do not
+// apply and are not run.
+bool onServer();
 // The processor time of the process so far.
 double cpuSeconds();
 long peakMegabytes();
@@ -37,9 +45,14 @@ void peerResult(QTextStream& out, const QString& name, double ours, double peer,
 
 // A working copy of a demo office made by `quillctl demo`, started as the
 // program starts on it.
+struct ServerCopy;
 struct Office {
+    Office();
+    Office(Office&&) noexcept;
+    ~Office();
     std::unique_ptr<QTemporaryDir> dir;
     std::unique_ptr<Session> session;
+    std::unique_ptr<ServerCopy> server;  // dropped after the session closes
     QString path() const;
 };
 Office copyOffice(const QString& source);

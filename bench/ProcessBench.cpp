@@ -12,6 +12,10 @@
 #include <sqlite3.h>
 #include <zip.h>
 #include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <map>
@@ -449,15 +453,69 @@ Timing measure(Database& db, const std::function<void()>& prepare,
                const std::function<void(Bare&)>& between = {}) {
     if (prepare)
         prepare();
+    Timing t;
+    if (bench::onServer()) {
+        t.ours = bench::seconds(ours);
+        t.peak = bench::peakMegabytes();
+        return t;
+    }
     QTemporaryDir work;
     Bare bare(db, work.path());
-    Timing t;
     t.ours = bench::seconds(ours);
     t.peak = bench::peakMegabytes();
     if (between)
         between(bare);
     t.floor = bench::seconds([&] { floor(bare); });
     return t;
+}
+
+// Receipts of one unit each for debtors who owe more than all of them, as
+// quillctl post reads them, `count` to a file.
+QStringList receiptFiles(Database& db, const QString& dir, int files, int count) {
+    QStringList debtors;
+    Query q = db.query(QStringLiteral(
+        "SELECT d.code FROM ardata d JOIN arledger a ON a.arprecno=d.record GROUP BY d.code "
+        "HAVING sum(a.amt) > 100000 ORDER BY d.code LIMIT 200"));
+    while (q.next())
+        debtors << q.text(0);
+    QStringList paths;
+    for (int f = 0; f < files; ++f) {
+        QStringList entries;
+        for (int i = 0; i < count; ++i) {
+            entries << QStringLiteral("{\"kind\": \"receipt\", \"debtor\": \"%1\", \"date\": "
+                                      "\"31/12/2024\", \"amount\": \"1.00\", \"apply\": \"auto\"}")
+                           .arg(debtors.at((f * count + i) % debtors.size()));
+        }
+        paths << QDir(dir).filePath(QStringLiteral("receipts%1.json").arg(f));
+        QFile file(paths.back());
+        if (!file.open(QIODevice::WriteOnly))
+            throw std::runtime_error("cannot write the receipts");
+        file.write(QStringLiteral("[%1]").arg(entries.join(QStringLiteral(",\n"))).toUtf8());
+    }
+    return paths;
+}
+
+// quillctl processes posting the files at once, on the office's directory;
+// the time on the wall until the last ends.
+double postAtOnce(const QString& office, const QStringList& files) {
+    const QString quillctl = QDir(QCoreApplication::applicationDirPath()).filePath("quillctl");
+    QElapsedTimer clock;
+    clock.start();
+    std::vector<std::unique_ptr<QProcess>> running;
+    for (const QString& file : files) {
+        running.push_back(std::make_unique<QProcess>());
+        running.back()->start(quillctl, {QStringLiteral("--data"), office,
+                                         QStringLiteral("--program-date"),
+                                         QStringLiteral("31/12/2024"), QStringLiteral("post"), file});
+    }
+    for (auto& p : running) {
+        p->waitForFinished(-1);
+        if (p->exitCode() != 0)
+            throw std::runtime_error("quillctl post failed: " +
+                                     p->readAllStandardOutput().right(400).toStdString() +
+                                     p->readAllStandardError().right(400).toStdString());
+    }
+    return static_cast<double>(clock.nsecsElapsed()) / 1e9;
 }
 
 }  // namespace
@@ -529,6 +587,16 @@ int main(int argc, char** argv) {
                 BringForward(db).run({cutOff, false});
             },
             [&](Bare& b) { floorBringForward(b, cutOff); });
+    } else if (op == QLatin1String("post-four-processes")) {
+        // The same receipts from four workstations at once beside one: the
+        // line's floor is one process, so a ratio below 1 is the gain.
+        constexpr int kReceipts = 800;
+        QTemporaryDir alone, together;
+        const QStringList one = receiptFiles(db, alone.path(), 1, kReceipts);
+        const QStringList four = receiptFiles(db, together.path(), 4, kReceipts / 4);
+        t.floor = postAtOnce(office.path(), one);
+        t.ours = postAtOnce(office.path(), four);
+        t.peak = bench::peakMegabytes();
     } else if (op == QLatin1String("backup")) {
         QTemporaryDir work;
         t.ours = bench::seconds([&] {

@@ -277,6 +277,12 @@ const QStringList kSumosLines = {"clcode", "drcode", "bf", "bill", "rct", "cn", 
 
 }  // namespace
 
+// The floor's copy of the office; none on a server, where floors do not apply.
+void floorCopy(std::optional<Bare>& bare, Database& db, const QTemporaryDir& work) {
+    if (!bench::onServer())
+        bare.emplace(db, work.path());
+}
+
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -293,13 +299,15 @@ int main(int argc, char** argv) {
     long peak = 0;
     if (op == QLatin1String("prepare-debtors-list")) {
         QTemporaryDir work;
-        Bare bare(db, work.path());
+        std::optional<Bare> bare;
+        floorCopy(bare, db, work);
         size_t prepared = 0, read = 0;
         ours = bench::seconds(
             [&] { prepared = prepareReport(db, debtorsList(session)).rows().rows.size(); });
         peak = bench::peakMegabytes();
-        floor = bench::seconds([&] { read = floorPrepare(bare); });
-        if (prepared != read)
+        if (bare)
+            floor = bench::seconds([&] { read = floorPrepare(*bare); });
+        if (bare && prepared != read)
             QTextStream(stderr) << "the floor read " << read << " rows, the report " << prepared
                                 << '\n';
     } else if (op == QLatin1String("render-debtors-list")) {
@@ -323,17 +331,20 @@ int main(int argc, char** argv) {
         const ReportRequest request = ownersReport(session, code);
         const QDate fiscalStart = fiscalYearStart(db);
         QTemporaryDir work;
-        Bare bare(db, work.path());
+        std::optional<Bare> bare;
+        floorCopy(bare, db, work);
         ours = bench::seconds([&] { prepareReport(db, request); });
         peak = bench::peakMegabytes();
-        floor = bench::seconds([&] {
-            if (code == module::kPrintOutstandingAccounts)
-                floorOutstanding(bare, request.criteria);
-            else if (code == module::kPrintClientsStatementOfAccounts)
-                floorStatement(bare, request.criteria);
-            else
-                floorIncomeExpenses(bare, fiscalStart);
-        });
+        if (bare) {
+            floor = bench::seconds([&] {
+                if (code == module::kPrintOutstandingAccounts)
+                    floorOutstanding(*bare, request.criteria);
+                else if (code == module::kPrintClientsStatementOfAccounts)
+                    floorStatement(*bare, request.criteria);
+                else
+                    floorIncomeExpenses(*bare, fiscalStart);
+            });
+        }
     } else if (op == QLatin1String("render-outstanding")) {
         const PreparedReport report =
             prepareReport(db, ownersReport(session, module::kPrintOutstandingAccounts));
@@ -353,11 +364,14 @@ int main(int argc, char** argv) {
                    [&](const TenantOperation& t) { return op == QLatin1String(t.name); });
                tenant != std::end(kTenantOperations)) {
         QTemporaryDir work;
-        Bare bare(db, work.path());
+        std::optional<Bare> bare;
+        floorCopy(bare, db, work);
         const ReportRequest request = tenantReport(session, tenant->code);
         ours = bench::seconds([&] { prepareReport(db, request); });
         peak = bench::peakMegabytes();
-        floor = bench::seconds([&] { floorTenantRows(bare, request.criteria.to, tenant->ages); });
+        if (bare)
+            floor = bench::seconds(
+                [&] { floorTenantRows(*bare, request.criteria.to, tenant->ages); });
     } else {
         QTextStream(stderr) << "unknown operation " << op << '\n';
         return 2;

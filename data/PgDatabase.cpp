@@ -386,9 +386,10 @@ bool PgDatabase::inTransaction() const {
 QString PgDatabase::schemaOf(const QString& name) const {
     auto* self = const_cast<PgDatabase*>(this);
     const QVariant found = self->scalar(
-        QStringLiteral("SELECT table_schema FROM information_schema.tables WHERE "
-                       "table_schema IN ('public', 'sys') AND lower(table_name) = lower(:n) "
-                       "ORDER BY table_schema LIMIT 1"),
+        QStringLiteral("SELECT n.nspname FROM pg_class c JOIN pg_namespace n ON "
+                       "n.oid = c.relnamespace WHERE n.nspname IN ('public', 'sys') AND "
+                       "c.relkind = 'r' AND lower(c.relname) = lower(:n) "
+                       "ORDER BY n.nspname LIMIT 1"),
         {{QStringLiteral(":n"), name}});
     if (!found.isValid())
         return {};
@@ -402,9 +403,10 @@ QStringList PgDatabase::columnsOf(const QString& table) const {
                                                                    : QStringLiteral("public");
     QStringList names;
     Query q = self->query(
-        QStringLiteral("SELECT column_name FROM information_schema.columns WHERE "
-                       "table_schema = :s AND lower(table_name) = lower(:t) "
-                       "ORDER BY ordinal_position"),
+        QStringLiteral("SELECT a.attname FROM pg_attribute a JOIN pg_class c ON "
+                       "c.oid = a.attrelid JOIN pg_namespace n ON n.oid = c.relnamespace "
+                       "WHERE n.nspname = :s AND c.relkind = 'r' AND lower(c.relname) = "
+                       "lower(:t) AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum"),
         {{QStringLiteral(":t"), table}, {QStringLiteral(":s"), schema}});
     while (q.next())
         names << q.text(0);

@@ -33,6 +33,16 @@ QStringList serverViewStatements(const TableDef& table) {
             QStringLiteral("GRANT SELECT ON %1 TO %2").arg(viewOf(table), kServerRole)};
 }
 
+bool serverViewReady(Database& db, const TableDef& table) {
+    return db
+        .scalar(QStringLiteral("SELECT CASE WHEN to_regclass(:view) IS NULL OR NOT EXISTS "
+                               "(SELECT 1 FROM pg_roles WHERE rolname = :role) THEN 0 "
+                               "WHEN has_table_privilege(:role, :view, 'SELECT') THEN 1 ELSE 0 "
+                               "END"),
+                {{":role", kServerRole}, {":view", viewOf(table)}})
+        .toInt() == 1;
+}
+
 Result runOnServer(Database& db, const QString& condition, const Guard& guard) {
     Result result;
     try {

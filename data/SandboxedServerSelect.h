@@ -15,6 +15,9 @@ inline const QString kViewSchema = QStringLiteral("search");
 // each of them harmless to run again.
 QStringList serverViewStatements(const TableDef& table);
 
+// Whether the role may read the view of `table` already.
+bool serverViewReady(Database& db, const TableDef& table);
+
 Result runOnServer(Database& db, const QString& condition, const Guard& guard);
 
 }  // namespace sandboxed_select

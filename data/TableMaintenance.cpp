@@ -33,6 +33,10 @@ void createTable(Database& db, const TableDef& t, bool seed = true) {
 // and only its property search is refused.
 void createSearchView(Database& db) {
     const TableDef* property = findTable(QStringLiteral("property"));
+    // Every workstation's start-up passes here; the view and its grant are
+    // made once, since making them again locks what the others read.
+    if (sandboxed_select::serverViewReady(db, *property))
+        return;
     try {
         Transaction tx(db);
         for (const QString& sql : sandboxed_select::serverViewStatements(*property))
