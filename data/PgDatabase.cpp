@@ -298,9 +298,9 @@ PgDatabase::Prepared* PgDatabase::acquire(const QString& sql) {
     QByteArray name;
     if (isSelect(text.text)) {
         name = "q" + QByteArray::number(++prepared_);
-        check(PQprepare(conn_, name.constData(), text.text.constData(),
-                        static_cast<int>(text.names.size()), nullptr),
-              sql);
+        PQclear(check(PQprepare(conn_, name.constData(), text.text.constData(),
+                                static_cast<int>(text.names.size()), nullptr),
+                      sql));
     }
     return new Prepared(*this, std::move(name), std::move(text));
 }
