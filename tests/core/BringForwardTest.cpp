@@ -79,10 +79,12 @@ TEST_F(BringForwardTest, SingleTotalReplacesHistoryByOneOpeningBalancePerDebtor)
                        p),
                   QStringLiteral("O'Neil B/F|2024-01-01|%1").arg(e.cents).toStdString());
         EXPECT_EQ(
-            text("SELECT group_concat(acrecno || ':' || debit || ':' || credit, ' ') FROM acledger "
-                 "WHERE trantype='DROB' AND clrecno=:c AND \"desc\"=(SELECT name FROM ardata WHERE "
-                 "record=:d)",
-                 {{":c", client}, {":d", e.debtor}}),
+            joined(db(),
+                   "SELECT acrecno || ':' || debit || ':' || credit FROM acledger WHERE "
+                   "trantype='DROB' AND clrecno=:c AND \"desc\"=(SELECT name FROM ardata WHERE "
+                   "record=:d) ORDER BY record",
+                   {{":c", client}, {":d", e.debtor}}, QStringLiteral(" "))
+                .toStdString(),
             QStringLiteral("%1:%2:%3 %4:%3:%2")
                 .arg(account("DR"))
                 .arg(e.controlDebit)
@@ -177,8 +179,10 @@ TEST_F(BringForwardTest, SingleTotalKeepsTheAccountsLedgerBalanced) {
         const std::string when = c.opening.toString(Qt::ISODate).toStdString() + " / " +
                                  c.contra.toString(Qt::ISODate).toStdString();
         EXPECT_EQ(accountsDifference(), 0) << when;
-        EXPECT_EQ(text("SELECT coalesce(group_concat(date || ':' || debit || ':' || credit), '') "
-                       "FROM acledger WHERE ref='OBCONTRA'"),
+        EXPECT_EQ(joined(db(),
+                         "SELECT date || ':' || debit || ':' || credit FROM acledger "
+                         "WHERE ref='OBCONTRA' ORDER BY record")
+                      .toStdString(),
                   c.contraLeft)
             << when;
         EXPECT_EQ(balance(d), 80000) << when;

@@ -3,6 +3,7 @@
 #include "data/Database.h"
 #include "data/Money.h"
 #include "tests/QtPrinters.h"
+#include "tests/core/RowText.h"
 #include "tests/core/StartedDataDir.h"
 
 #include <gtest/gtest.h>

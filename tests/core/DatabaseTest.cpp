@@ -1,7 +1,9 @@
-#include "data/SqliteDatabase.h"
 #include "data/Database.h"
 #include "data/DbError.h"
+#include "data/SqliteDatabase.h"
 #include "data/Transaction.h"
+#include "tests/QtPrinters.h"
+#include "tests/core/RowText.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -24,7 +26,7 @@ TEST(Database, TransactionRollsBackWhenLeftWithoutCommit) {
         }
         outer.commit();
     }
-    EXPECT_EQ(db.scalar("SELECT group_concat(v) FROM t").toString(), "1");
+    EXPECT_EQ(joined(db, "SELECT v FROM t"), QStringLiteral("1"));
     EXPECT_THROW(db.execute("INSERT INTO nowhere VALUES (1)"), DbError);
 }
 
@@ -37,7 +39,7 @@ TEST(Database, TwoConnectionsWritingAtOnceTakeTurnsAndKeepBothWrites) {
     SqliteDatabase first(dir.filePath("a.db"), dir.filePath("b.db"));
     SqliteDatabase second(dir.filePath("a.db"), dir.filePath("b.db"));
     first.execute("CREATE TABLE t (v TEXT)");
-    const auto rows = [](Database& db) { return db.scalar("SELECT group_concat(v) FROM t"); };
+    const auto rows = [](Database& db) { return joined(db, "SELECT v FROM t ORDER BY v"); };
 
     std::promise<void> holding;
     std::promise<void> mayCommit;
@@ -52,7 +54,7 @@ TEST(Database, TwoConnectionsWritingAtOnceTakeTurnsAndKeepBothWrites) {
     });
     holding.get_future().wait();
 
-    EXPECT_TRUE(rows(second).isNull()) << "a reader sees only committed rows";
+    EXPECT_TRUE(rows(second).isEmpty()) << "a reader sees only committed rows";
     sqlite3_busy_timeout(second.handle(), 0);
     try {
         Transaction refused(second);
@@ -66,15 +68,13 @@ TEST(Database, TwoConnectionsWritingAtOnceTakeTurnsAndKeepBothWrites) {
     mayCommit.set_value();
     {
         Transaction tx(second);
-        EXPECT_EQ(rows(second).toString(), "first") << "the wait ends with the other's commit";
+        EXPECT_EQ(rows(second), QStringLiteral("first")) << "the wait ends with the other's commit";
         second.execute("INSERT INTO t VALUES ('second')");
         tx.commit();
     }
     writer.join();
     SqliteDatabase reader(dir.filePath("a.db"), dir.filePath("b.db"));
-    EXPECT_EQ(
-        reader.scalar("SELECT group_concat(v, ',') FROM (SELECT v FROM t ORDER BY v)").toString(),
-        "first,second");
+    EXPECT_EQ(rows(reader), QStringLiteral("first,second"));
 }
 
 // Start-up runs hundreds of statements once; the statements a run repeats

@@ -154,9 +154,11 @@ TEST_F(DocumentCliTest, OpeningBalancesMergeByCodeAndAskTheAccessOfWhatTheyChang
         const CliRun posted = run({"post", file}, QLatin1String(step.user),
                                   QByteArray(step.user) == "boss" ? "chief" : "desk");
         EXPECT_NE(posted.out.find(step.said), std::string::npos) << posted.out << posted.err;
-        EXPECT_EQ(text("SELECT group_concat(code || ':' || amt, ' ') FROM (SELECT d.code, a.amt "
-                       "FROM arledger a JOIN ardata d ON d.record=a.arprecno "
-                       "WHERE a.trantype='DROB' ORDER BY d.code)"),
+        EXPECT_EQ(joined(db(),
+                         "SELECT d.code || ':' || a.amt FROM arledger a JOIN ardata d ON "
+                         "d.record=a.arprecno WHERE a.trantype='DROB' ORDER BY d.code",
+                         {}, QStringLiteral(" "))
+                      .toStdString(),
                   step.balances);
         EXPECT_EQ(accountsImbalance(), 0);
         EXPECT_EQ(integer("SELECT count(*) FROM acledger WHERE ref='OBCONTRA'"), 1);
@@ -164,7 +166,8 @@ TEST_F(DocumentCliTest, OpeningBalancesMergeByCodeAndAskTheAccessOfWhatTheyChang
 }
 
 // Each file goes in through quillctl as a whole; `said` is the line it prints
-// for the entry, `stored` what the query then reads back (refusals store nothing).
+// for the entry, `stored` what the query's rows then read back, joined by
+// spaces (refusals store nothing).
 TEST_F(DocumentCliTest, FilesMeanExactlyWhatTheySayOrAreRefused) {
     struct Case {
         const char* name;
@@ -199,7 +202,7 @@ TEST_F(DocumentCliTest, FilesMeanExactlyWhatTheySayOrAreRefused) {
              {"kind": "cltran", "client": "OWNER", "date": "07/03/2024", "reference": "C1B",
               "description": "Received", "account": "BANK", "credit": 100000.5}])",
          "entry 2: saved cltran",
-         "SELECT group_concat(debit + credit, ' ') FROM cltran WHERE ref IN ('C1', 'C1B')",
+         "SELECT debit + credit FROM cltran WHERE ref IN ('C1', 'C1B') ORDER BY ref",
          "123456789 10000050"},
         {"an object where an amount belongs", "post", objectAmount.c_str(),
          "refused bill: amount: Field must hold a single value",
@@ -245,7 +248,7 @@ TEST_F(DocumentCliTest, FilesMeanExactlyWhatTheySayOrAreRefused) {
          R"([{"kind": "debtor", "name": "First", "client": "OWNER"},
              {"kind": "debtor", "name": "Second", "client": "OWNER"}])",
          "refused\tdebtor\t\tcode: Duplicate code found",
-         "SELECT group_concat(code) FROM ardata WHERE name IN ('First', 'Second')", "*Change Me"},
+         "SELECT code FROM ardata WHERE name IN ('First', 'Second') ORDER BY record", "*Change Me"},
         {"upper case first, then the width", "import",
          R"([{"kind": "billitem", "code": "\u00dfSSSSSSSSS", "name": "Sharp", "account": "RENT"}])",
          "code: Field cannot be longer than 10 characters",
@@ -287,8 +290,8 @@ TEST_F(DocumentCliTest, FilesMeanExactlyWhatTheySayOrAreRefused) {
          R"([{"kind": "debtor", "code": "ITEMS", "name": "Items", "client": "OWNER",
               "items": [{"item": "RENT"}, {"item": "SERV", "amount": 12345.67}]}])",
          "saved\tdebtor\tITEMS",
-         "SELECT group_concat(amt, ' ') FROM artobill WHERE arprecno=(SELECT record FROM ardata "
-         "WHERE code='ITEMS')",
+         "SELECT amt FROM artobill WHERE arprecno=(SELECT record FROM ardata WHERE code='ITEMS') "
+         "ORDER BY record",
          "0 1234567"},
     };
     int file = 0;
@@ -297,7 +300,8 @@ TEST_F(DocumentCliTest, FilesMeanExactlyWhatTheySayOrAreRefused) {
         const QString path = write(QStringLiteral("case%1.json").arg(++file), c.json);
         const CliRun result = run({QLatin1String(c.command), path});
         EXPECT_NE(result.out.find(c.said), std::string::npos) << result.out << result.err;
-        EXPECT_EQ(text(QString::fromUtf8(c.query)), c.stored);
+        EXPECT_EQ(joined(db(), QString::fromUtf8(c.query), {}, QStringLiteral(" ")).toStdString(),
+                  c.stored);
     }
     EXPECT_EQ(accountsImbalance(), 0);
 }

@@ -247,7 +247,7 @@ TEST_F(InterestRunTest, RangesStopFlagsAndClientSettingsChooseWhoIsCharged) {
     EXPECT_EQ(
         InterestRun(db()).run(o).message,
         QStringLiteral("Interest charges computed successfully. 1 interest debit note created."));
-    EXPECT_EQ(text("SELECT group_concat(l.\"desc\") FROM dndet l"), "BD1");
+    EXPECT_EQ(joined(db(), "SELECT \"desc\" FROM dndet ORDER BY record"), QStringLiteral("BD1"));
     o.clientFrom = o.clientTo = QString();
     EXPECT_EQ(
         InterestRun(db()).run(o).message,
@@ -285,12 +285,16 @@ TEST_F(InterestRunTest, ARebuildLeavesTheNextInterestRunUnchanged) {
     month({2023, 2, 1}, {2023, 2, 28});
     NumberAssignment(db()).run(DocumentKind::DebitNote);
     const qint64 note = integer("SELECT record FROM dn WHERE ref<>'?'");
-    const char* noteRows =
-        "SELECT group_concat(r, ' ') FROM (SELECT 'ar:' || arprecno || ':' || ref || ':' || "
-        "coalesce(ref2,'') || ':' || amt AS r FROM arledger WHERE trantype='DN' UNION ALL "
-        "SELECT 'ac:' || acrecno || ':' || coalesce(ref2,'') || ':' || debit || ':' || credit "
-        "FROM acledger WHERE trantype='DN' ORDER BY 1)";
-    const std::string assigned = text(noteRows);
+    const auto noteRows = [&] {
+        return joined(
+            db(),
+            "SELECT 'ar:' || arprecno || ':' || ref || ':' || coalesce(ref2,'') || ':' || "
+            "amt FROM arledger WHERE trantype='DN' UNION ALL SELECT 'ac:' || acrecno || "
+            "':' || coalesce(ref2,'') || ':' || debit || ':' || credit FROM acledger "
+            "WHERE trantype='DN' ORDER BY 1",
+            {}, QStringLiteral(" "));
+    };
+    const QString assigned = noteRows();
     EXPECT_EQ(integer("SELECT count(*) FROM arledger WHERE trantype='DN'"), 1);
 
     auto marchLines = [&] {
@@ -305,9 +309,9 @@ TEST_F(InterestRunTest, ARebuildLeavesTheNextInterestRunUnchanged) {
         QStringLiteral("DELETE FROM arledger WHERE trantype='DN'; "
                        "DELETE FROM acledger WHERE trantype='DN'"));
     postDocument(db(), DocumentKind::DebitNote, note);
-    EXPECT_EQ(text(noteRows), assigned);
+    EXPECT_EQ(noteRows(), assigned);
     LedgerCheck(db()).run({true, false});
-    EXPECT_EQ(text(noteRows), assigned);
+    EXPECT_EQ(noteRows(), assigned);
     EXPECT_EQ(marchLines(), without);
 }
 

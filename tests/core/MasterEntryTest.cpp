@@ -1,6 +1,6 @@
 #include "DataDirFixture.h"
 
-#include "data/SqliteDatabase.h"
+#include "data/StoreLocation.h"
 #include "data/Transaction.h"
 #include "masters/AccountStore.h"
 #include "masters/BillItemStore.h"
@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <thread>
 
 namespace {
@@ -151,7 +152,8 @@ TEST_F(MasterEntryTest, StopFlagQuestionAndItsAnswers) {
         EXPECT_EQ(!saved->question.isEmpty(), c.asked);
         if (c.answerYes)
             entry.copyStopFlags(*saved);
-        EXPECT_EQ(text(QStringLiteral("SELECT stopbill || stopint FROM ardata WHERE record=:r"),
+        EXPECT_EQ(text(QStringLiteral(
+                           "SELECT CAST(stopbill AS TEXT) || stopint FROM ardata WHERE record=:r"),
                        {{":r", debtor}}),
                   c.debtorFlags);
     }
@@ -221,7 +223,9 @@ TEST_F(MasterEntryTest, TwoWorkstationsSavingTheSameNewCodeStoreItOnce) {
              return QString();
          }},
     };
-    SqliteDatabase other(embeddedStore(db(), "test").mainFile(), embeddedStore(db(), "test").systemFile());
+    const std::unique_ptr<Database> secondConnection =
+        store_location::open(session().state().dataDirectory, session().state().server);
+    Database& other = *secondConnection;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.table);
         const QString table = QString::fromLatin1(c.table);

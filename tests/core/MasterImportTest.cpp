@@ -89,8 +89,9 @@ TEST_F(MasterImportTest, EntriesAreCheckedByTheirFormsRulesAndRefusedOnesWriteNo
         text(QStringLiteral("SELECT code || terms || stopint || location || mail1 FROM ardata")),
         "D1301TowerUnit 1");
     EXPECT_EQ(integer(QStringLiteral("SELECT count(*) FROM ardata")), 1);
-    EXPECT_EQ(text(QStringLiteral("SELECT group_concat(amt || compint, ' ') FROM artobill")),
-              "1500001 200001");
+    EXPECT_EQ(joined(db(), "SELECT amt || ':' || compint FROM artobill ORDER BY record", {},
+                     QStringLiteral(" ")),
+              QStringLiteral("150000:1 20000:1"));
     EXPECT_EQ(integer(QStringLiteral(
                   "SELECT count(*) FROM artobill a LEFT JOIN ardata d ON d.record=a.arprecno "
                   "WHERE d.record IS NULL")),

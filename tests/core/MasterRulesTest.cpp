@@ -339,9 +339,9 @@ TEST_F(MasterRulesTest, StopFlagsGoToTheClientsDebtorsOnly) {
     addDebtor(other, QStringLiteral("D3"), QStringLiteral("Three"));
 
     EXPECT_EQ(ClientStore(db()).copyStopFlagsToDebtors(own, false, true), 2);
-    EXPECT_EQ(text(QStringLiteral("SELECT group_concat(code || stopbill || stopint, ' ') FROM "
-                                  "(SELECT * FROM ardata ORDER BY code)")),
-              "D101 D201 D300");
+    EXPECT_EQ(joined(db(), "SELECT code || stopbill || stopint FROM ardata ORDER BY code", {},
+                     QStringLiteral(" ")),
+              QStringLiteral("D101 D201 D300"));
     EXPECT_EQ(ClientStore(db()).copyStopFlagsToDebtors(own, true, false), 2);
     EXPECT_EQ(integer(QStringLiteral("SELECT count(*) FROM ardata WHERE stopbill=1")), 2);
 

@@ -109,7 +109,7 @@ TEST_F(NumberingTest, AssignmentNeverGivesANumberABillWasTypedWith) {
     EXPECT_EQ(integer("SELECT count(*) FROM bill WHERE ref='BL00009' AND amt=2000"), 1);
     EXPECT_EQ(integer("SELECT count(*) FROM bill WHERE ref='BL00011' AND amt=3000"), 1);
     EXPECT_EQ(integer("SELECT count(*) FROM (SELECT ref FROM bill GROUP BY ref "
-                      "HAVING count(*)>1)"),
+                      "HAVING count(*)>1) AS repeated"),
               0);
     EXPECT_EQ(counter("bill"), 12);
 }

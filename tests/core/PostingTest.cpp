@@ -323,8 +323,11 @@ TEST_F(PostingTest, ClientOpeningBalancesReplaceEarlierOnesAndOffsetTheirTotal) 
     const qint64 cl = account("CL"), ob = account("OBCTRL");
     EXPECT_EQ(acledger("CLOB", 0),
               (std::vector<AcRow>{{cl, 5000, 0, ""}, {cl, 0, 30000, ""}, {ob, 25000, 0, ""}}));
-    EXPECT_EQ(text("SELECT group_concat(clrecno || ':' || ref || ':' || date || ':' || debit || "
-                   "':' || credit, ' ') FROM cledger WHERE trantype='CLOB'"),
+    EXPECT_EQ(joined(db(),
+                     "SELECT clrecno || ':' || ref || ':' || date || ':' || debit || ':' || credit "
+                     "FROM cledger WHERE trantype='CLOB' ORDER BY record",
+                     {}, QStringLiteral(" "))
+                  .toStdString(),
               std::to_string(client) + ":OB1:2023-12-31:5000:0 " + std::to_string(second) +
                   ":OB2:2023-12-30:0:30000");
     EXPECT_EQ(text("SELECT clrecno || ':' || ref || ':' || date || ':' || \"desc\" FROM acledger "

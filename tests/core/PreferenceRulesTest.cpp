@@ -1,6 +1,6 @@
-#include "data/SqliteDatabase.h"
 #include "data/PreferencesStore.h"
 #include "data/Session.h"
+#include "data/StoreLocation.h"
 #include "shell/CompanyName.h"
 #include "shell/PreferenceRules.h"
 #include "tests/core/StartedDataDir.h"
@@ -190,8 +190,9 @@ TEST_F(PreferenceRow, SaveWritesOnlyWhatChangedAndKeepsASecondWritersWork) {
     Preferences edited = loaded;
     edited.cowebsite = QStringLiteral("www.quill.test");
     {
-        SqliteDatabase other(Session::mainFile(dataDir().path()), Session::systemFile(dataDir().path()));
-        other.execute(QStringLiteral("UPDATE prefer SET billnextno=105, conumber='FROM-OTHER'"));
+        const std::unique_ptr<Database> other =
+            store_location::open(session().state().dataDirectory, session().state().server);
+        other->execute(QStringLiteral("UPDATE prefer SET billnextno=105, conumber='FROM-OTHER'"));
     }
     store.save(loaded, edited);
     const Preferences back = store.load();

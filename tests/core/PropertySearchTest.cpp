@@ -1,10 +1,11 @@
-#include "data/SqliteDatabase.h"
 #include "data/DbError.h"
 #include "data/Money.h"
 #include "data/Refusal.h"
+#include "data/SqliteDatabase.h"
 #include "masters/PropertySearch.h"
 #include "masters/SavedSearches.h"
 #include "tests/QtPrinters.h"
+#include "tests/core/RowText.h"
 #include "tests/core/StartedDataDir.h"
 
 #include <gtest/gtest.h>
@@ -37,10 +38,7 @@ class PropertySearchTest : public StartedDataDir {
     }
 
     QString marked() {
-        return db()
-            .scalar(QStringLiteral("SELECT coalesce(group_concat(code, ','), '') FROM "
-                                   "(SELECT code FROM property WHERE found<>0 ORDER BY code)"))
-            .toString();
+        return joined(db(), "SELECT code FROM property WHERE found<>0 ORDER BY code");
     }
 };
 
@@ -112,7 +110,8 @@ const QString kEndless = QStringLiteral(
     "where a.rooms+b.rooms+c.rooms+d.rooms+e.rooms+f.rooms+g.rooms+h.rooms+i.rooms+j.rooms < 0)");
 
 TEST_F(PropertySearchTest, EndlessConditionStopsWhileAnotherWorkstationSaves) {
-    SqliteDatabase other(embeddedStore(db(), "test").mainFile(), embeddedStore(db(), "test").systemFile());
+    SqliteDatabase other(embeddedStore(db(), "test").mainFile(),
+                         embeddedStore(db(), "test").systemFile());
     sqlite3_busy_timeout(other.handle(), 0);
     QString otherFailed;
     int checks = 0;

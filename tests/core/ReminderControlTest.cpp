@@ -67,18 +67,19 @@ TEST_F(ReminderControlTest, ChangesGoToTheDebtorAndResetsCoverTheirDebtors) {
     changed.firstSent = QDate();
     changed.circular = true;
     saveReminderRow(db(), changed);
-    EXPECT_EQ(text("SELECT lttrtype || '|' || coalesce(softdate, 'none') || '|' || circular || '|' "
-                   "|| area "
+    EXPECT_EQ(text("SELECT lttrtype || '|' || CASE WHEN softdate IS NULL THEN 'none' ELSE "
+                   "CAST(softdate AS TEXT) END || '|' || circular || '|' || area "
                    "FROM ardata WHERE record=:r",
                    {{":r", second}}),
               "1|none|1|500");
 
     setDebtor(second, "lttrtype='2', softdate='2024-01-31'");
     resetLetterTypes(db(), false);
-    EXPECT_EQ(text("SELECT group_concat(coalesce(lttrtype, 'blank') || ':' || coalesce(softdate, "
-                   "'-'), ' ') "
-                   "FROM (SELECT * FROM ardata ORDER BY code)"),
-              "blank:- 1:-");
+    EXPECT_EQ(joined(db(),
+                     "SELECT coalesce(lttrtype, 'blank') || ':' || CASE WHEN softdate IS NULL THEN "
+                     "'-' ELSE CAST(softdate AS TEXT) END FROM ardata ORDER BY code",
+                     {}, QStringLiteral(" ")),
+              QStringLiteral("blank:- 1:-"));
     resetLetterTypes(db(), true);
     EXPECT_EQ(integer("SELECT count(*) FROM ardata WHERE lttrtype='1' AND softdate IS NULL"), 2);
     resetCirculars(db(), false);

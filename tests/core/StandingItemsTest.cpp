@@ -83,10 +83,11 @@ TEST_F(StandingItemsTest, GetAllAddsEveryMissingBillItemOnce) {
     EXPECT_EQ(store.getAll(kProvisional), 7);
     EXPECT_EQ(store.getAll(kProvisional), 0);
     EXPECT_EQ(itemsOf(kProvisional), 8);
-    EXPECT_EQ(text(QStringLiteral(
-                  "SELECT a.amt || a.compint || a.xarea FROM artobill a JOIN billitem b ON "
-                  "b.record=a.bitemrecno WHERE b.code='SERV'")),
-              "001");
+    EXPECT_EQ(
+        text(QStringLiteral(
+            "SELECT CAST(a.amt AS TEXT) || a.compint || a.xarea FROM artobill a JOIN billitem b ON "
+            "b.record=a.bitemrecno WHERE b.code='SERV'")),
+        "001");
     EXPECT_EQ(integer(QStringLiteral(
                   "SELECT a.amt FROM artobill a JOIN billitem b ON b.record=a.bitemrecno "
                   "WHERE b.code='RENT'")),

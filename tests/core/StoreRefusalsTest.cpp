@@ -9,24 +9,49 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace {
 
-using StoreRefusals = StartedDataDir;
-
 // What the store does with a mistake: refuse it with a message naming it, or
-// (for the last cases) store the sound value.
-TEST_F(StoreRefusals, RefusesMistakesAndStoresSoundValues) {
+// store the sound value.
+class StoreRefusals : public StartedDataDir {
+  protected:
     struct Case {
         const char* name;
         std::function<QVariant(Database&)> act;
         const char* refusal;  // part of the refusal's message; empty when none is expected
         QVariant stored;
     };
-    const auto readBack = [](Database& db, const char* sql) {
+
+    static QVariant readBack(Database& db, const char* sql) {
         return db.scalar(QString::fromLatin1(sql));
-    };
-    const Case cases[] = {
+    }
+
+    void check(const std::vector<Case>& cases) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            std::string refusal;
+            QVariant stored;
+            try {
+                stored = c.act(db());
+            } catch (const DbError& e) {
+                refusal = e.what();
+            } catch (const Refusal& e) {
+                refusal = e.what();
+            }
+            if (*c.refusal) {
+                EXPECT_NE(refusal.find(c.refusal), std::string::npos) << "refusal: " << refusal;
+            } else {
+                EXPECT_EQ(refusal, "");
+                EXPECT_EQ(stored.toString().toStdString(), c.stored.toString().toStdString());
+            }
+        }
+    }
+};
+
+TEST_F(StoreRefusals, RefusesMistakesAndStoresSoundValues) {
+    check({
         {"misspelt parameter",
          [](Database& db) {
              return QVariant(db.execute("UPDATE prefer SET coname=:name",
@@ -62,16 +87,6 @@ TEST_F(StoreRefusals, RefusesMistakesAndStoresSoundValues) {
                  db.execute("INSERT INTO billdet (amt) VALUES (:amt)", {{":amt", 185.175}}));
          },
          "Parameter :amt is a floating-point number",
-         {}},
-        {"REAL computed into a money column",
-         [](Database& db) {
-             return QVariant(db.execute("INSERT INTO billdet (amt) VALUES (12345*150/100.0)"));
-         },
-         "cannot store REAL value in INTEGER column",
-         {}},
-        {"REAL into a system table's integer column",
-         [](Database& db) { return QVariant(db.execute("UPDATE prefer SET billnextno=1.5")); },
-         "cannot store REAL value in INTEGER column",
          {}},
         {"amount beyond the range of cents",
          [](Database&) { return QVariant::fromValue(Money::fromDouble(1e15)); },
@@ -117,23 +132,8 @@ TEST_F(StoreRefusals, RefusesMistakesAndStoresSoundValues) {
          },
          "outside the range of money",
          {}},
-        {"money binds as cents",
-         [&readBack](Database& db) {
-             db.execute(
-                 "INSERT INTO billdet (amt) VALUES (:amt)",
-                 {{":amt", QVariant::fromValue(Money::fromCents(1851750).timesHundredths(1))}});
-             return readBack(db, "SELECT typeof(amt) || ' ' || amt FROM billdet");
-         },
-         "", QStringLiteral("integer 18518")},
-        {"a real value for a REAL column",
-         [&readBack](Database& db) {
-             db.execute("INSERT INTO repctrl (float1) VALUES (:f)",
-                        {{":f", QVariant::fromValue(SqlReal{2.5})}});
-             return readBack(db, "SELECT typeof(float1) || ' ' || float1 FROM repctrl");
-         },
-         "", QStringLiteral("real 2.5")},
         {"empty optional text of a ledger entry",
-         [&readBack](Database& db) {
+         [](Database& db) {
              postAccountsEntry(db, {.acrecno = 1,
                                     .ref = QStringLiteral("R1"),
                                     .date = QDate(2024, 3, 15),
@@ -142,32 +142,49 @@ TEST_F(StoreRefusals, RefusesMistakesAndStoresSoundValues) {
                                     .desc = QString(""),
                                     .trantype = QStringLiteral("DN")});
              return readBack(db,
-                             "SELECT typeof(ref2) || typeof(chqno) || typeof(\"desc\") "
+                             "SELECT CASE WHEN ref2 IS NULL THEN 'null' ELSE ref2 END || "
+                             "CASE WHEN chqno IS NULL THEN 'null' ELSE chqno END || "
+                             "CASE WHEN \"desc\" IS NULL THEN 'null' ELSE \"desc\" END "
                              "FROM acledger WHERE ref='R1'");
          },
          "", QStringLiteral("nullnullnull")},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::string refusal;
-        QVariant stored;
-        try {
-            stored = c.act(db());
-        } catch (const DbError& e) {
-            refusal = e.what();
-        } catch (const Refusal& e) {
-            refusal = e.what();
-        }
-        if (*c.refusal) {
-            EXPECT_NE(refusal.find(c.refusal), std::string::npos) << "refusal: " << refusal;
-        } else {
-            EXPECT_EQ(refusal, "");
-            EXPECT_EQ(stored.toString().toStdString(), c.stored.toString().toStdString());
-        }
-    }
+    });
     EXPECT_EQ(db().scalar("SELECT count(*) FROM client").toLongLong(), 0);
     EXPECT_EQ(db().scalar("SELECT coname FROM prefer").toString().toStdString(),
               "YOUR COMPANY NAME");
+}
+
+// The embedded store's strict tables keep each column's own type: a fraction
+// is refused where whole numbers belong, money is stored as whole cents and a
+// real stays a real.
+TEST_F(StoreRefusals, StrictTablesKeepTheirColumnsTypes) {
+    check({
+        {"REAL computed into a money column",
+         [](Database& db) {
+             return QVariant(db.execute("INSERT INTO billdet (amt) VALUES (12345*150/100.0)"));
+         },
+         "cannot store REAL value in INTEGER column",
+         {}},
+        {"REAL into a system table's integer column",
+         [](Database& db) { return QVariant(db.execute("UPDATE prefer SET billnextno=1.5")); },
+         "cannot store REAL value in INTEGER column",
+         {}},
+        {"money binds as cents",
+         [](Database& db) {
+             db.execute(
+                 "INSERT INTO billdet (amt) VALUES (:amt)",
+                 {{":amt", QVariant::fromValue(Money::fromCents(1851750).timesHundredths(1))}});
+             return readBack(db, "SELECT typeof(amt) || ' ' || amt FROM billdet");
+         },
+         "", QStringLiteral("integer 18518")},
+        {"a real value for a REAL column",
+         [](Database& db) {
+             db.execute("INSERT INTO repctrl (float1) VALUES (:f)",
+                        {{":f", QVariant::fromValue(SqlReal{2.5})}});
+             return readBack(db, "SELECT typeof(float1) || ' ' || float1 FROM repctrl");
+         },
+         "", QStringLiteral("real 2.5")},
+    });
 }
 
 TEST(MoneyRounding, RateTimesAreaRoundsExactlyAsDec2) {

@@ -308,24 +308,28 @@ TEST_F(TenantReportsTest, AgesEqualAnIndependentReadingOfTheLedgerAndPrintsLeave
     const QByteArray before = booksDigest(db());
     const QDate asAt(2024, 4, 20);
 
-    // (client, debtor, bucket 1-5) -> cents, read with SQL alone: open groups
-    // for the analysis, every group (the rest in the youngest) for the statement.
+    // (client, debtor, bucket 1-5) -> cents, read from the ledger without the
+    // report's code: open groups for the analysis, every group (the rest in the
+    // youngest) for the statement.
     std::map<std::tuple<std::string, std::string, int>, qint64> open, whole;
     Query q = db().query(
-        "SELECT clcode, drcode, total, CASE WHEN days<=30 THEN 1 WHEN days<=60 THEN 2 "
-        "WHEN days<=90 THEN 3 WHEN days<=120 THEN 4 ELSE 5 END FROM ("
-        "SELECT c.code AS clcode, b.code AS drcode, sum(a.amt) AS total, "
-        "CAST(julianday(:asAt) - julianday(min(a.date)) AS INTEGER) AS days "
+        "SELECT c.code, b.code, sum(a.amt), min(a.date) "
         "FROM arledger a JOIN ardata b ON b.record=a.arprecno JOIN client c ON c.record=b.clrecno "
-        "WHERE a.date<=:asAt GROUP BY a.arprecno, CASE WHEN a.trantype IN ('BL','DROB','DN') "
-        "THEN a.ref WHEN coalesce(a.ref2,'')='' THEN a.ref ELSE a.ref2 END)",
+        "WHERE a.date<=:asAt GROUP BY a.arprecno, b.code, c.code, "
+        "CASE WHEN a.trantype IN ('BL','DROB','DN') THEN a.ref "
+        "WHEN coalesce(a.ref2,'')='' THEN a.ref ELSE a.ref2 END",
         {{":asAt", asAt}});
+    const auto bucketOf = [&](QDate oldest) {
+        const qint64 days = oldest.daysTo(asAt);
+        return days <= 30 ? 1 : days <= 60 ? 2 : days <= 90 ? 3 : days <= 120 ? 4 : 5;
+    };
     while (q.next()) {
         const std::string cl = q.text(0).toStdString(), dr = q.text(1).toStdString();
         const qint64 total = q.integer(2);
+        const int bucket = bucketOf(q.date(3));
         if (total > 0)
-            open[{cl, dr, int(q.integer(3))}] += total;
-        whole[{cl, dr, total > 0 ? int(q.integer(3)) : 1}] += total;
+            open[{cl, dr, bucket}] += total;
+        whole[{cl, dr, total > 0 ? bucket : 1}] += total;
     }
     ASSERT_FALSE(open.empty());
 

@@ -1,5 +1,6 @@
 #include "masters/MasterMessages.h"
 #include "masters/ui/ClientForm.h"
+#include "tests/core/RowText.h"
 #include "tests/ui/FormTest.h"
 #include "tests/ui/MasterFormHelpers.h"
 #include "tests/ui/UiFixture.h"
@@ -60,10 +61,7 @@ TEST_F(ClientFormTest, AddModeSavesClientAfterClientCountingThem) {
         press(form_.get(), "save");
     }
     EXPECT_EQ(form_->windowTitle(), QStringLiteral("Adding Clients (Count: 3)"));
-    EXPECT_EQ(db().scalar(QStringLiteral("SELECT group_concat(code, ',') FROM "
-                                         "(SELECT code FROM client ORDER BY record)"))
-                  .toString(),
-              QStringLiteral("HILL,DALE"));
+    EXPECT_EQ(joined(db(), "SELECT code FROM client ORDER BY record"), QStringLiteral("HILL,DALE"));
     EXPECT_EQ(form_->text("code"), master_msg::kChangeMe);
     EXPECT_EQ(form_->pages()->currentIndex(), 0);
     EXPECT_EQ(QApplication::focusWidget(), form_->widget("code"));

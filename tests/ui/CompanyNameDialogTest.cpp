@@ -1,5 +1,5 @@
+#include "data/StoreLocation.h"
 #include "shell/ui/CompanyNameDialog.h"
-#include "data/SqliteDatabase.h"
 #include "tests/ui/UiFixture.h"
 #include "ui/OverwriteLineEdit.h"
 
@@ -101,8 +101,9 @@ TEST_F(CompanyNameDialogTest, ANameSetElsewhereFirstIsSaidAndShown) {
     retype(dialog.nameField(), QStringLiteral("Harbour Lettings"));
     retype(dialog.reconfirmField(), QStringLiteral("Harbour Lettings"));
     // Another workstation fixes its name while this dialog is open.
-    SqliteDatabase other(Session::mainFile(dataDir()), Session::systemFile(dataDir()));
-    other.execute(QStringLiteral("UPDATE prefer SET coname='QUAYSIDE ESTATES', conameset=1"));
+    const std::unique_ptr<Database> other =
+        store_location::open(session().state().dataDirectory, session().state().server);
+    other->execute(QStringLiteral("UPDATE prefer SET coname='QUAYSIDE ESTATES', conameset=1"));
     messages().answer(Answer::Yes);
     QTest::mouseClick(button(dialog, QStringLiteral("Sa&ve")), Qt::LeftButton);
     EXPECT_EQ(storedName(), "QUAYSIDE ESTATES");

@@ -1,5 +1,5 @@
+#include "data/StoreLocation.h"
 #include "shell/PreferenceRules.h"
-#include "data/SqliteDatabase.h"
 #include "shell/ui/PreferencesDialog.h"
 #include "tests/ui/UiFixture.h"
 #include "ui/DateField.h"
@@ -165,9 +165,9 @@ TEST_F(PreferencesDialogTest, SaveKeepsACounterAnotherWorkstationDrew) {
     PreferencesDialog dialog(context());
     open(dialog);
     {
-        SqliteDatabase other(Session::mainFile(session().state().dataDirectory),
-                       Session::systemFile(session().state().dataDirectory));
-        other.execute(QStringLiteral("UPDATE prefer SET billnextno=105"));
+        const std::unique_ptr<Database> other =
+            store_location::open(session().state().dataDirectory, session().state().server);
+        other->execute(QStringLiteral("UPDATE prefer SET billnextno=105"));
     }
     retype(fieldOf(dialog, QStringLiteral("Company N&umber:")), QStringLiteral("777-Q"));
     QTest::mouseClick(dialog.saveButton(), Qt::LeftButton);

@@ -2,6 +2,7 @@
 #include "masters/PropertySearch.h"
 #include "masters/ui/PropertySearchForm.h"
 #include "masters/ui/PropertySearchHelp.h"
+#include "tests/core/RowText.h"
 #include "tests/ui/FormTest.h"
 #include "tests/ui/UiFixture.h"
 
@@ -39,10 +40,7 @@ class PropertySearchFormTest : public UiFixture {
         QTest::mouseClick(field<QPushButton>(form_.get(), button), Qt::LeftButton);
     }
     QString marked() {
-        return db()
-            .scalar(QStringLiteral("SELECT coalesce(group_concat(code, ','), '') FROM "
-                                   "(SELECT code FROM property WHERE found<>0 ORDER BY code)"))
-            .toString();
+        return joined(db(), "SELECT code FROM property WHERE found<>0 ORDER BY code");
     }
     QString script(const QString& name) {
         return db()
