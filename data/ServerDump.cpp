@@ -11,7 +11,8 @@ namespace server_dump {
 namespace {
 
 // The arguments go to the tool as they are, never through a shell, so a URL
-// or a file name cannot become a command.
+// or a file name cannot become a command. A tool never asks for a password:
+// there may be no terminal to ask on, and a missing one fails with its reason.
 void run(const QString& program, const QStringList& arguments) {
     QProcess tool;
     tool.setProcessChannelMode(QProcess::SeparateChannels);
@@ -42,16 +43,16 @@ void write(Database& db, const QString& file) {
     if (!server)
         throw DbError(QStringLiteral("%1 is kept on no server").arg(db.location()));
     run(QStringLiteral("pg_dump"),
-        {QStringLiteral("--format=custom"), QStringLiteral("--no-owner"),
-         QStringLiteral("--no-privileges"), QStringLiteral("--file=") + file,
-         QStringLiteral("--dbname=") + server->url()});
+        {QStringLiteral("--no-password"), QStringLiteral("--format=custom"),
+         QStringLiteral("--no-owner"), QStringLiteral("--no-privileges"),
+         QStringLiteral("--file=") + file, QStringLiteral("--dbname=") + server->url()});
 }
 
 void restore(const QString& url, const QString& file) {
     run(QStringLiteral("pg_restore"),
-        {QStringLiteral("--single-transaction"), QStringLiteral("--exit-on-error"),
-         QStringLiteral("--no-owner"), QStringLiteral("--no-privileges"),
-         QStringLiteral("--dbname=") + url, file});
+        {QStringLiteral("--no-password"), QStringLiteral("--single-transaction"),
+         QStringLiteral("--exit-on-error"), QStringLiteral("--no-owner"),
+         QStringLiteral("--no-privileges"), QStringLiteral("--dbname=") + url, file});
 }
 
 }  // namespace server_dump

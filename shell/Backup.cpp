@@ -36,10 +36,6 @@ QString mainName() {
 QString systemName() {
     return fileName(Session::systemFile(QString()));
 }
-QString dumpName() {
-    return QStringLiteral("quill.pgdump");
-}
-
 // A read transaction over both database files, so the two snapshots are of
 // the same moment.
 class ReadTransaction {
@@ -194,6 +190,10 @@ QString manifestName() {
     return QStringLiteral("backup-manifest.json");
 }
 
+QString serverDumpName() {
+    return QStringLiteral("quill.pgdump");
+}
+
 QString archivePathProblem(const QString& dataDirectory, const QString& archivePath) {
     const QFileInfo target(archivePath);
     const QString home = QFileInfo(dataDirectory).canonicalFilePath();
@@ -220,7 +220,7 @@ QString archivePathProblem(const QString& dataDirectory, const QString& archiveP
 std::optional<FileKind> fileKind(const QString& name) {
     if (name == mainName() || name == systemName())
         return FileKind::Database;
-    if (name == dumpName())
+    if (name == serverDumpName())
         return FileKind::ServerDump;
     if (name == manifestName())
         return FileKind::Manifest;
@@ -236,14 +236,15 @@ std::optional<FileKind> fileKind(const QString& name) {
 }
 
 QStringList filesToBackUp(const QString& dataDirectory, Database::Engine engine) {
-    QStringList files = engine == Database::Engine::Server ? QStringList{dumpName()}
+    QStringList files = engine == Database::Engine::Server ? QStringList{serverDumpName()}
                                                            : QStringList{mainName(), systemName()};
     const QDir dir(dataDirectory);
     for (const QString& name : dir.entryList(QDir::Files | QDir::NoSymLinks, QDir::Name)) {
         const std::optional<FileKind> kind = fileKind(name);
-        if (kind && *kind != FileKind::Database && *kind != FileKind::ServerDump &&
-            *kind != FileKind::Manifest)
+        if (kind == FileKind::Template || kind == FileKind::VersionFile ||
+            kind == FileKind::Settings) {
             files << name;
+        }
     }
     return files;
 }
@@ -263,10 +264,10 @@ int writeBackup(Database& db, const QString& dataDirectory, const QString& archi
     ZipWriter zip(archivePath);
     if (db.engine() == Database::Engine::Server) {
         if (progress.file)
-            progress.file(dumpName());
-        const QString copy = snapshots.filePath(dumpName());
+            progress.file(serverDumpName());
+        const QString copy = snapshots.filePath(serverDumpName());
         server_dump::write(db, copy);
-        zip.add(copy, dumpName());
+        zip.add(copy, serverDumpName());
     } else {
         ReadTransaction read(db);
         for (const auto& [name, schema] :

@@ -39,6 +39,8 @@ struct Progress {
 
 // The archive entry that holds the manifest; it is never written to the directory.
 QString manifestName();
+// The archive entry that holds the server's dump of its database.
+QString serverDumpName();
 
 // Empty when the archive may be written to the path, else why not: a backup
 // never overwrites one of the data directory's own files.

@@ -53,9 +53,6 @@ QString mainName() {
 QString systemName() {
     return QFileInfo(Session::systemFile(QString())).fileName();
 }
-QString dumpName() {
-    return QStringLiteral("quill.pgdump");
-}
 
 bool isAbsolute(const QString& name) {
     return name.startsWith(QLatin1Char('/')) || name.startsWith(QLatin1Char('\\')) ||
@@ -154,14 +151,14 @@ void requireOfficeFor(Database::Engine engine, const QSet<QString>& seen,
                                      "an office to a server)")
                           .arg(archivePath, mainName(), systemName()));
     }
-    if (!server && seen.contains(dumpName())) {
+    if (!server && seen.contains(serverDumpName())) {
         throw Refusal(QStringLiteral("%1 is a backup of an office kept on a database server "
                                      "(%2); it is restored only into an empty database on a "
                                      "server (quillctl migrate moves an office between engines)")
-                          .arg(archivePath, dumpName()));
+                          .arg(archivePath, serverDumpName()));
     }
     const QStringList needed =
-        server ? QStringList{dumpName()} : QStringList{mainName(), systemName()};
+        server ? QStringList{serverDumpName()} : QStringList{mainName(), systemName()};
     for (const QString& name : needed) {
         if (!seen.contains(name)) {
             throw Refusal(QStringLiteral("%1 is no whole backup of the data files: it lacks %2")
@@ -599,7 +596,7 @@ int restoreToServer(const QString& dataDirectory, const QString& server, const Q
         throw DbError(
             QStringLiteral("Cannot create a temporary directory: %1").arg(work.errorString()));
     }
-    QFile dump(work.filePath(dumpName()));
+    QFile dump(work.filePath(serverDumpName()));
     Swap swap(dataDirectory);
     const ArchiveContents read = readArchive(
         archivePath,

@@ -1,5 +1,7 @@
+#include "data/DbError.h"
 #include "data/PgDatabase.h"
 #include "data/Refusal.h"
+#include "data/ServerDump.h"
 #include "data/StoreLocation.h"
 #include "shell/Backup.h"
 #include "shell/Migration.h"
@@ -179,6 +181,21 @@ TEST_F(ServerBackupTest, ARefusedLoginLeavesTheDatabaseEmptyForTheNextRestore) {
     ASSERT_EQ(admitted.code, 0) << admitted.err;
     PgDatabase restored(url);
     EXPECT_EQ(migration::differences(db(), restored), QStringList());
+}
+
+TEST_F(ServerBackupTest, AToolThatFailsSaysWhyAndLeavesTheDatabaseEmpty) {
+    const QString junk = elsewhere_.filePath(QStringLiteral("quill.pgdump"));
+    writeFile(junk, "no dump at all");
+    const QString url = emptyDatabase();
+    try {
+        server_dump::restore(url, junk);
+        ADD_FAILURE() << "pg_restore took a file that is no dump";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("pg_restore failed")) &&
+                    e.message().contains(QStringLiteral("valid archive")))
+            << e.message().toStdString();
+    }
+    EXPECT_EQ(objectsIn(url), 0);
 }
 
 }  // namespace server_backup_test
