@@ -5,6 +5,7 @@
 #include "data/Refusal.h"
 #include "data/Session.h"
 #include "data/SqliteDatabase.h"
+#include "data/StoreLocation.h"
 #include "shell/Backup.h"
 
 #include <QDir>
@@ -61,6 +62,30 @@ bool holdsHighestLevel(const LoginState& login) {
     return backup::holdsHighestLevel(db, login.accessLevel);
 }
 
+// A server takes a backup only into an empty database, so no session is
+// started before the restore: its start would make the office's tables.
+int restoreOnServer(const CliOptions& o, const QString& server, const QString& archive,
+                    const backup::Progress& progress) {
+    int refused = 0;
+    try {
+        const int files = backup::restoreToServer(
+            QDir::currentPath(), server, archive,
+            [&] {
+                const std::optional<CliSession> s =
+                    openCliSession(o, module::kRestoreDataFiles, refused);
+                return s.has_value();
+            },
+            progress);
+        cliOut() << "Restore of " << files << " data files completed" << Qt::endl;
+    } catch (const Refusal& e) {
+        if (refused == 0)
+            throw;
+        cliErr() << "quillctl: " << e.message() << Qt::endl;
+        return refused;
+    }
+    return 0;
+}
+
 int cmdRestore(const CliOptions& o) {
     CommandArgs args(o.args);
     const bool yes = args.flag(QStringLiteral("--yes"));
@@ -77,9 +102,21 @@ int cmdRestore(const CliOptions& o) {
         return 1;
     }
     const backup::Progress progress = terminalFiles(QStringLiteral("Restoring Data Files"));
+    if (const QString server =
+            o.server.isEmpty() ? store_location::serverOf(QDir::currentPath()) : o.server;
+        !server.isEmpty()) {
+        if (consent.foreignAccessLevels) {
+            cliErr() << "quillctl: --accept-access-levels is for a restore of the data files; "
+                        "on a server the restored users log in as they did"
+                     << Qt::endl;
+            return 2;
+        }
+        return restoreOnServer(o, server, *archive, progress);
+    }
     try {
         int files = 0;
-        if (const QString damage = unopenableMainDatabase(QDir::currentPath(), o); !damage.isEmpty()) {
+        if (const QString damage = unopenableMainDatabase(QDir::currentPath(), o);
+            !damage.isEmpty()) {
             LoginState login;
             if (const int refused =
                     admitOnSystemDatabase(o, module::kRestoreDataFiles, damage, login)) {

@@ -5,6 +5,7 @@
 #include "data/EmbeddedFiles.h"
 #include "data/ProgramState.h"
 #include "data/Refusal.h"
+#include "data/ServerDump.h"
 #include "data/Session.h"
 #include "data/SqliteDatabase.h"
 #include "data/VersionFile.h"
@@ -35,7 +36,6 @@ QString mainName() {
 QString systemName() {
     return fileName(Session::systemFile(QString()));
 }
-
 // A read transaction over both database files, so the two snapshots are of
 // the same moment.
 class ReadTransaction {
@@ -190,6 +190,10 @@ QString manifestName() {
     return QStringLiteral("backup-manifest.json");
 }
 
+QString serverDumpName() {
+    return QStringLiteral("quill.pgdump");
+}
+
 QString archivePathProblem(const QString& dataDirectory, const QString& archivePath) {
     const QFileInfo target(archivePath);
     const QString home = QFileInfo(dataDirectory).canonicalFilePath();
@@ -216,6 +220,8 @@ QString archivePathProblem(const QString& dataDirectory, const QString& archiveP
 std::optional<FileKind> fileKind(const QString& name) {
     if (name == mainName() || name == systemName())
         return FileKind::Database;
+    if (name == serverDumpName())
+        return FileKind::ServerDump;
     if (name == manifestName())
         return FileKind::Manifest;
     if (name == fileName(version_file::path(QString())))
@@ -229,13 +235,16 @@ std::optional<FileKind> fileKind(const QString& name) {
     return std::nullopt;
 }
 
-QStringList filesToBackUp(const QString& dataDirectory) {
-    QStringList files{mainName(), systemName()};
+QStringList filesToBackUp(const QString& dataDirectory, Database::Engine engine) {
+    QStringList files = engine == Database::Engine::Server ? QStringList{serverDumpName()}
+                                                           : QStringList{mainName(), systemName()};
     const QDir dir(dataDirectory);
     for (const QString& name : dir.entryList(QDir::Files | QDir::NoSymLinks, QDir::Name)) {
         const std::optional<FileKind> kind = fileKind(name);
-        if (kind && *kind != FileKind::Database && *kind != FileKind::Manifest)
+        if (kind == FileKind::Template || kind == FileKind::VersionFile ||
+            kind == FileKind::Settings) {
             files << name;
+        }
     }
     return files;
 }
@@ -251,9 +260,15 @@ int writeBackup(Database& db, const QString& dataDirectory, const QString& archi
         throw DbError(
             QStringLiteral("Cannot create a temporary directory: %1").arg(snapshots.errorString()));
     }
-    const QStringList files = filesToBackUp(dataDirectory);
+    const QStringList files = filesToBackUp(dataDirectory, db.engine());
     ZipWriter zip(archivePath);
-    {
+    if (db.engine() == Database::Engine::Server) {
+        if (progress.file)
+            progress.file(serverDumpName());
+        const QString copy = snapshots.filePath(serverDumpName());
+        server_dump::write(db, copy);
+        zip.add(copy, serverDumpName());
+    } else {
         ReadTransaction read(db);
         for (const auto& [name, schema] :
              {std::pair{mainName(), "main"}, std::pair{systemName(), "sys"}}) {
@@ -266,7 +281,8 @@ int writeBackup(Database& db, const QString& dataDirectory, const QString& archi
     }
     const QDir dir(dataDirectory);
     for (const QString& name : files) {
-        if (fileKind(name) == FileKind::Database)
+        const std::optional<FileKind> kind = fileKind(name);
+        if (kind == FileKind::Database || kind == FileKind::ServerDump)
             continue;
         if (progress.file)
             progress.file(name);

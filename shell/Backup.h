@@ -1,11 +1,12 @@
 #pragma once
 
+#include "data/Database.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <optional>
 
-class Database;
 class Session;
 
 // Backup and restore of the data directory's files as one standard ZIP archive.
@@ -14,18 +15,21 @@ class Session;
 // be read or written is a DbError naming it.
 namespace backup {
 
-// What a backup holds: the database files, the report templates, the version
-// file and the installation's settings, all from the data directory itself.
-// The manifest names the program version, the time and a checksum of every
-// file, so a restore takes only the files of one backup, all of them.
-enum class FileKind { Database, Template, VersionFile, Settings, Manifest };
+// What a backup holds: the database files (or, for an office kept on a
+// server, the server's dump of its database), the report templates, the
+// version file and the installation's settings, all from the data directory
+// itself. The manifest names the program version, the time and a checksum of
+// every file, so a restore takes only the files of one backup, all of them.
+enum class FileKind { Database, ServerDump, Template, VersionFile, Settings, Manifest };
 
 // The kind of a plain file name of the data directory, or nullopt for a file
 // that is no part of a backup.
 std::optional<FileKind> fileKind(const QString& name);
 
-// The file names a backup of the directory takes, database files first.
-QStringList filesToBackUp(const QString& dataDirectory);
+// The file names a backup of the directory takes, database files (or the
+// server's dump) first.
+QStringList filesToBackUp(const QString& dataDirectory,
+                          Database::Engine engine = Database::Engine::Embedded);
 
 struct Progress {
     std::function<void(const QString& fileName)> file;  // each file taken in or out
@@ -35,6 +39,8 @@ struct Progress {
 
 // The archive entry that holds the manifest; it is never written to the directory.
 QString manifestName();
+// The archive entry that holds the server's dump of its database.
+QString serverDumpName();
 
 // Empty when the archive may be written to the path, else why not: a backup
 // never overwrites one of the data directory's own files.
@@ -43,13 +49,16 @@ QString archivePathProblem(const QString& dataDirectory, const QString& archiveP
 // Writes the archive (replacing an older one only once the new one is
 // complete). The database files are a snapshot taken inside one read
 // transaction, so they agree with each other even while other workstations
-// write. Returns the number of files archived.
+// write; a server's dump is of one moment too. Returns the number of files
+// archived.
 int writeBackup(Database& db, const QString& dataDirectory, const QString& archivePath,
                 const Progress& progress = {});
 
 // Every entry read in full (so its CRC is checked) and its name checked; an
-// empty text when the archive may be restored, else what is wrong with it.
-QString archiveProblem(const QString& archivePath);
+// empty text when the archive may be restored into an office on `engine`,
+// else what is wrong with it.
+QString archiveProblem(const QString& archivePath,
+                       Database::Engine engine = Database::Engine::Embedded);
 
 // What the operator allowed beyond a backup of this installation.
 struct RestoreConsent {
@@ -64,6 +73,8 @@ struct RestoreConsent {
 // under a journal and opens the database again. A refused archive or a
 // failure leaves the directory as it was; a swap broken off by a crash is
 // finished or undone by the next start. Returns the number of files restored.
+// An office on a server is refused: its database holds the office, and a
+// server takes a backup only into an empty database (restoreToServer).
 int restoreBackup(Session& session, const QString& archivePath, const Progress& progress = {},
                   const RestoreConsent& consent = {});
 
@@ -72,6 +83,21 @@ int restoreBackup(Session& session, const QString& archivePath, const Progress& 
 // says whether the operator holds the most privileged level of its users.
 int restoreDirectory(const QString& dataDirectory, const QString& archivePath,
                      const Progress& progress, const RestoreConsent& consent, bool mostPrivileged);
+
+// Starts the program on the office just restored, as any start does, and
+// logs the operator in for the restore; false when the login is refused,
+// having said why.
+using Admission = std::function<bool()>;
+
+// Restores the backup of an office kept on a server into the empty database
+// `server` names, for the data directory that is to name it: the server's
+// dump in one transaction, then `admit`, then the directory's files under the
+// journal, its quill.ini still naming `server` (when the address holds no
+// password). A database holding an office, an archive of the database files
+// or a refused login leaves the database empty and the directory unchanged.
+// Returns the number of files restored.
+int restoreToServer(const QString& dataDirectory, const QString& server, const QString& archivePath,
+                    const Admission& admit, const Progress& progress = {});
 
 // Whether `level` is the most privileged level any sound user row holds.
 bool holdsHighestLevel(Database& db, int level);

@@ -1,15 +1,20 @@
 #include "data/Database.h"
 #include "data/DbError.h"
 #include "data/EmbeddedFiles.h"
+#include "data/PgDatabase.h"
 #include "data/Refusal.h"
 #include "data/RestoreJournal.h"
+#include "data/SandboxedServerSelect.h"
 #include "data/SecuritySeal.h"
+#include "data/ServerDump.h"
 #include "data/Session.h"
 #include "data/SqliteDatabase.h"
+#include "data/StoreLocation.h"
 #include "data/TableMaintenance.h"
 #include "data/TableServices.h"
 #include "data/Transaction.h"
 #include "shell/Backup.h"
+#include "shell/Migration.h"
 #include "shell/ZipReader.h"
 
 #include <sys/stat.h>
@@ -24,7 +29,9 @@
 #include <QMap>
 #include <QRandomGenerator>
 #include <QSet>
+#include <QSettings>
 #include <QStorageInfo>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <cstdio>
 #include <vector>
@@ -132,11 +139,39 @@ QString manifestProblem(const ArchiveContents& read) {
     return {};
 }
 
+// An archive holds the office as one engine keeps it; the other engine's
+// office is named, so the operator knows what they hold.
+void requireOfficeFor(Database::Engine engine, const QSet<QString>& seen,
+                      const QString& archivePath) {
+    const bool server = engine == Database::Engine::Server;
+    if (server && (seen.contains(mainName()) || seen.contains(systemName()))) {
+        throw Refusal(QStringLiteral("%1 is a backup of an office kept in a data directory's "
+                                     "files (%2 and %3); it is restored only into a data "
+                                     "directory that keeps its own files (quillctl migrate moves "
+                                     "an office to a server)")
+                          .arg(archivePath, mainName(), systemName()));
+    }
+    if (!server && seen.contains(serverDumpName())) {
+        throw Refusal(QStringLiteral("%1 is a backup of an office kept on a database server "
+                                     "(%2); it is restored only into an empty database on a "
+                                     "server (quillctl migrate moves an office between engines)")
+                          .arg(archivePath, serverDumpName()));
+    }
+    const QStringList needed =
+        server ? QStringList{serverDumpName()} : QStringList{mainName(), systemName()};
+    for (const QString& name : needed) {
+        if (!seen.contains(name)) {
+            throw Refusal(QStringLiteral("%1 is no whole backup of the data files: it lacks %2")
+                              .arg(archivePath, name));
+        }
+    }
+}
+
 // Checks every name and size first, then reads every entry through; `sink`
 // gives the writer of each file (none when only checking) and `dir` the
 // directory whose free space must hold it. Throws with the problem.
 ArchiveContents readArchive(const QString& archivePath, const Sink& sink, const QString& dir,
-                            const Progress& progress) {
+                            const Progress& progress, Database::Engine engine) {
     const ZipReader zip(archivePath);
     std::vector<ZipReader::Entry> entries;
     QSet<QString> seen;
@@ -153,12 +188,7 @@ ArchiveContents readArchive(const QString& archivePath, const Sink& sink, const 
         total += e.size;
         entries.push_back(e);
     }
-    for (const QString& name : {mainName(), systemName()}) {
-        if (!seen.contains(name)) {
-            throw Refusal(QStringLiteral("%1 is no whole backup of the data files: it lacks %2")
-                              .arg(archivePath, name));
-        }
-    }
+    requireOfficeFor(engine, seen, archivePath);
     if (!dir.isEmpty()) {
         if (const QString problem = spaceProblem(dir, total); !problem.isEmpty())
             throw Refusal(problem);
@@ -391,7 +421,7 @@ int restoreFiles(const QString& dir, const QString& archivePath, const Progress&
             swap.flushLast();
             return swap.receive(e);
         },
-        dir, progress);
+        dir, progress, Database::Engine::Embedded);
     swap.flushLast();
     swap.checkDatabases();
     const bool foreign = !accessLevelsSound(swap.incoming(mainName()), swap.incoming(systemName()));
@@ -436,11 +466,62 @@ int restoreFiles(const QString& dir, const QString& archivePath, const Progress&
     return read.files;
 }
 
+// Why the database cannot take a restore: it holds an office already, and a
+// restore on a server never merges into or replaces one.
+QString occupiedProblem(Database& target) {
+    if (migration::targetProblem(target).isEmpty())
+        return {};
+    return QStringLiteral(
+               "%1 holds an office already; a backup is restored on a server only into "
+               "an empty database. Create one (createdb NAME) and name it with "
+               "quillctl --server URL or in quill.ini's [Database] Server=")
+        .arg(target.location());
+}
+
+// Takes off the server whatever the restore put there, down to the empty
+// database it found.
+void emptyAgain(const QString& server) {
+    PgDatabase db(server);
+    Transaction tx(db);
+    db.execute(QStringLiteral("DROP SCHEMA public CASCADE; CREATE SCHEMA public; "
+                              "DROP SCHEMA IF EXISTS sys CASCADE; DROP SCHEMA IF EXISTS %1 CASCADE")
+                   .arg(sandboxed_select::kViewSchema));
+    tx.commit();
+}
+
+// The server the directory is to name afterwards: the one restored into,
+// unless its address holds a password, which the shared directory never keeps.
+QString serverToName(const QString& dir, const QString& server) {
+    return store_location::recordingProblem(server).isEmpty() ? server
+                                                              : store_location::serverOf(dir);
+}
+
+// The archive's settings are those of the office backed up, which may have
+// been kept on another server or in files; the extracted copy is made to
+// name the server before it is swapped in.
+void nameServerIn(const QString& ini, const QString& server) {
+    struct stat st {};
+    const bool known = ::stat(QFile::encodeName(ini).constData(), &st) == 0;
+    {
+        QSettings settings(ini, QSettings::IniFormat);
+        if (server.isEmpty())
+            settings.remove(QStringLiteral("Database/Server"));
+        else
+            settings.setValue(QStringLiteral("Database/Server"), server);
+        settings.sync();
+        if (settings.status() != QSettings::NoError)
+            throw DbError(QStringLiteral("Cannot write the restored quill.ini"));
+    }
+    // The settings are written anew, under the process's own file mode.
+    if (known)
+        ::chmod(QFile::encodeName(ini).constData(), st.st_mode & 07777);
+}
+
 }  // namespace
 
-QString archiveProblem(const QString& archivePath) {
+QString archiveProblem(const QString& archivePath, Database::Engine engine) {
     try {
-        readArchive(archivePath, {}, {}, {});
+        readArchive(archivePath, {}, {}, {}, engine);
     } catch (const Refusal& e) {
         return e.message();
     } catch (const DbError& e) {
@@ -463,6 +544,14 @@ bool holdsHighestLevel(Database& db, int level) {
 
 int restoreBackup(Session& session, const QString& archivePath, const Progress& progress,
                   const RestoreConsent& consent) {
+    if (session.db().engine() == Database::Engine::Server) {
+        throw Refusal(QStringLiteral("The office is kept on %1, which holds it; a backup is "
+                                     "restored on a server only into an empty database. Create "
+                                     "one (createdb NAME), name it with quillctl --server URL or "
+                                     "in quill.ini, and restore there with quillctl restore FILE "
+                                     "--yes")
+                          .arg(session.db().location()));
+    }
     const QString dir = session.state().dataDirectory;
     LoginState& login = session.state().login;
     const bool mostPrivileged = holdsHighestLevel(session.db(), login.accessLevel);
@@ -488,6 +577,65 @@ int restoreDirectory(const QString& dataDirectory, const QString& archivePath,
                      const Progress& progress, const RestoreConsent& consent, bool mostPrivileged) {
     return restoreFiles(
         dataDirectory, archivePath, progress, consent, mostPrivileged, [] {}, [] {});
+}
+
+int restoreToServer(const QString& dataDirectory, const QString& server, const QString& archivePath,
+                    const Admission& admit, const Progress& progress) {
+    QLockFile lock(restore_journal::lockPath(dataDirectory));
+    if (!lock.tryLock(0)) {
+        throw Refusal(
+            QStringLiteral("Another workstation is restoring into %1").arg(dataDirectory));
+    }
+    {
+        PgDatabase target(server);
+        if (const QString problem = occupiedProblem(target); !problem.isEmpty())
+            throw Refusal(problem);
+    }
+    QTemporaryDir work;
+    if (!work.isValid()) {
+        throw DbError(
+            QStringLiteral("Cannot create a temporary directory: %1").arg(work.errorString()));
+    }
+    QFile dump(work.filePath(serverDumpName()));
+    Swap swap(dataDirectory);
+    const ArchiveContents read = readArchive(
+        archivePath,
+        [&](const ZipReader::Entry& e) -> Writer {
+            swap.flushLast();
+            if (fileKind(e.name) != FileKind::ServerDump)
+                return swap.receive(e);
+            if (!dump.open(QIODevice::WriteOnly))
+                throw DbError(
+                    QStringLiteral("Cannot write %1: %2").arg(dump.fileName(), dump.errorString()));
+            return [&dump](const char* data, qint64 n) { return dump.write(data, n) == n; };
+        },
+        dataDirectory, progress, Database::Engine::Server);
+    swap.flushLast();
+    if (!dump.flush())
+        throw DbError(
+            QStringLiteral("Cannot write %1: %2").arg(dump.fileName(), dump.errorString()));
+    dump.close();
+    if (!read.manifest)
+        throw Refusal(QStringLiteral("%1 lacks the backup's manifest").arg(archivePath));
+    if (const QString ini = swap.incoming(QStringLiteral("quill.ini")); !ini.isEmpty())
+        nameServerIn(ini, serverToName(dataDirectory, server));
+
+    server_dump::restore(server, dump.fileName());
+    try {
+        if (!admit()) {
+            throw Refusal(
+                QStringLiteral("The login was refused, so the restored office was "
+                               "taken off the server again; its database is empty"));
+        }
+        swap.moveIntoPlace();
+    } catch (const restore_journal::Interrupted&) {
+        throw;
+    } catch (...) {
+        swap.undo();
+        emptyAgain(server);
+        throw;
+    }
+    return read.files;
 }
 
 }  // namespace backup
