@@ -69,6 +69,19 @@ inline void readAsOfOneMoment(Database& db) {
         db.execute(QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ"));
 }
 
+// Holds, until the end of the caller's transaction, a lock on a name (a
+// table's code, say) that the transaction checks is free before it stores
+// it: a second workstation checking the same name waits until the first has
+// stored it, then finds it taken. The embedded store's write lock, taken as
+// the transaction began, already keeps them apart. The pair of keys is a lock
+// space of its own, apart from the run lock's single key.
+inline void lockName(Database& db, const QString& name) {
+    constexpr int kNameLocks = 1;
+    if (db.engine() == Database::Engine::Server)
+        db.scalar(QStringLiteral("SELECT pg_advisory_xact_lock(:space, hashtext(:name))"),
+                  {{":space", kNameLocks}, {":name", name}});
+}
+
 // A statement made once per engine from `make`, which spells it for one.
 template <typename Make>
 const QString& perEngine(const Database& db, Make make) {

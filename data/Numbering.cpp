@@ -93,6 +93,11 @@ QString numberingProblem(const NumberingParams& params) {
     return next.size() > kDocumentNumberWidth ? tooLong(next) : QString();
 }
 
+void lockDocumentNumbers(Database& db, DocumentKind kind) {
+    engine_sql::lockName(db,
+                         QLatin1String(documentTables(kind).header) + QStringLiteral(":numbers"));
+}
+
 QString nextDocumentNumber(Database& db, DocumentKind kind) {
     return nextDocumentNumbers(db, kind, 1).front();
 }
@@ -109,6 +114,7 @@ std::vector<QString> nextDocumentNumbers(Database& db, DocumentKind kind, int co
     std::optional<Transaction> tx;
     if (!db.inTransaction())
         tx.emplace(db);
+    lockDocumentNumbers(db, kind);
     const QString columns = PreferencesStore::columnPrefix(numberedKind(kind));
     qint64 record = 0;
     NumberingParams counter;

@@ -20,6 +20,11 @@ QString formatDocumentNumber(const NumberingParams& params, qint64 n);
 // fit in a document number. Empty when it fits.
 QString numberingProblem(const NumberingParams& params);
 
+// Keeps the kind's document numbers to the caller's transaction until it
+// ends: a number checked free (typed, or drawn from the counter) is stored
+// before another workstation can check the same one.
+void lockDocumentNumbers(Database& db, DocumentKind kind);
+
 // The next number of a document kind from the counters of the preference row,
 // advancing the counter past it. A number that a document of the kind already
 // has (typed by hand, say) is skipped. Runs inside the caller's transaction

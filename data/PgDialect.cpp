@@ -1,6 +1,7 @@
 #include "data/PgDialect.h"
 
 #include <QHash>
+#include <QSet>
 
 namespace pg_dialect {
 
@@ -18,6 +19,8 @@ bool identChar(char c) {
 class Scanner {
   public:
     explicit Scanner(const QByteArray& in) : in_(in) {}
+
+    const QSet<QByteArray>& words() const { return words_; }
 
     std::vector<Statement> run() {
         while (at_ < in_.size())
@@ -71,8 +74,8 @@ class Scanner {
     }
 
     qsizetype skipSpace(qsizetype from) const {
-        while (from < in_.size() && (in_[from] == ' ' || in_[from] == '\n' || in_[from] == '\t' ||
-                                     in_[from] == '\r'))
+        while (from < in_.size() &&
+               (in_[from] == ' ' || in_[from] == '\n' || in_[from] == '\t' || in_[from] == '\r'))
             ++from;
         return from;
     }
@@ -123,7 +126,9 @@ class Scanner {
         const qsizetype start = at_;
         while (at_ < in_.size() && identChar(in_[at_]))
             ++at_;
-        out_ += respelled(in_.mid(start, at_ - start), at_);
+        const QByteArray found = in_.mid(start, at_ - start);
+        words_.insert(found.toLower());
+        out_ += respelled(found, at_);
         previousIsDot_ = false;
     }
 
@@ -184,6 +189,7 @@ class Scanner {
     QHash<QString, int> numbers_;
     bool previousIsDot_ = false;
     std::vector<Statement> done_;
+    QSet<QByteArray> words_;
 };
 
 }  // namespace
@@ -191,6 +197,13 @@ class Scanner {
 std::vector<Statement> translate(const QString& sql) {
     const QByteArray utf8 = sql.toUtf8();
     return Scanner(utf8).run();
+}
+
+bool hasWord(const QString& sql, const QByteArray& word) {
+    const QByteArray utf8 = sql.toUtf8();
+    Scanner scanner(utf8);
+    scanner.run();
+    return scanner.words().contains(word);
 }
 
 }  // namespace pg_dialect

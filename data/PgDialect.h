@@ -22,4 +22,8 @@ struct Statement {
 // store compares LIKE without regard to case.
 std::vector<Statement> translate(const QString& sql);
 
+// Whether `word` (lower case) is one of the text's words outside its quotes
+// and comments.
+bool hasWord(const QString& sql, const QByteArray& word);
+
 }  // namespace pg_dialect

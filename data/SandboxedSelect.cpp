@@ -15,10 +15,6 @@ constexpr int kStepsPerCheck = 1000;
 // Keeps string functions from building huge values out of small ones.
 constexpr int kMaxValueBytes = 1'000'000;
 
-// The embedded store's private copy of the table, in the connection's
-// temporary database: reading it locks nothing another workstation needs.
-const QString kCopy = QStringLiteral("sandboxcopy");
-
 struct Authority {
     const Guard& guard;
     QByteArray table;
@@ -34,8 +30,7 @@ int authorize(void* data, int action, const char* a, const char* b, const char* 
         case SQLITE_SELECT:
             return SQLITE_OK;
         case SQLITE_READ:
-            return qstrcmp(schema, "temp") == 0 && authority->table == a ? SQLITE_OK
-                                                                          : SQLITE_DENY;
+            return qstrcmp(schema, "temp") == 0 && authority->table == a ? SQLITE_OK : SQLITE_DENY;
         case SQLITE_FUNCTION:
             return b && authority->guard.allowedFunction(QString::fromUtf8(b).toLower())
                        ? SQLITE_OK
@@ -49,7 +44,8 @@ int authorize(void* data, int action, const char* a, const char* b, const char* 
 // statement is prepared and run.
 class Sandbox {
   public:
-    Sandbox(SqliteDatabase& db, const Guard& guard) : db_(db), authority_{guard, kCopy.toUtf8()} {
+    Sandbox(SqliteDatabase& db, const Guard& guard)
+        : db_(db), authority_{guard, guard.name.toUtf8()} {
         sqlite3_set_authorizer(db_.handle(), authorize, &authority_);
         savedLength_ = sqlite3_limit(db_.handle(), SQLITE_LIMIT_LENGTH, kMaxValueBytes);
         db_.setProgressHandler([this] { return shouldStop(); }, kStepsPerCheck);
@@ -100,7 +96,8 @@ QString conditionSelect(const QString& table, const QString& condition) {
 Result runOnCopy(SqliteDatabase& db, const QString& condition, const Guard& guard) {
     sqlite3* handle = db.handle();
     Sandbox sandbox(db, guard);
-    const QByteArray sql = conditionSelect(QStringLiteral("temp.") + kCopy, condition).toUtf8();
+    const QByteArray sql =
+        conditionSelect(QStringLiteral("temp.") + guard.name, condition).toUtf8();
     const char* tail = nullptr;
     if (sqlite3_prepare_v2(handle, sql.constData(), static_cast<int>(sql.size()), &sandbox.stmt,
                            &tail) != SQLITE_OK) {
@@ -122,13 +119,15 @@ Result runOnCopy(SqliteDatabase& db, const QString& condition, const Guard& guar
     return result;
 }
 
+// The embedded store reads a private copy of the table, in the connection's
+// temporary database: reading it locks nothing another workstation needs.
 Result runEmbedded(SqliteDatabase& db, const QString& condition, const Guard& guard) {
     db.execute(QStringLiteral("DROP TABLE IF EXISTS temp.%1; CREATE TEMP TABLE %1 AS SELECT %2 "
                               "FROM main.%3")
-                   .arg(kCopy, columnsAsWritten(*guard.table).join(QStringLiteral(", ")),
+                   .arg(guard.name, columnsAsWritten(*guard.table).join(QStringLiteral(", ")),
                         schema_sql::quoted(guard.table->name)));
     Result result = runOnCopy(db, condition, guard);
-    db.execute(QStringLiteral("DROP TABLE IF EXISTS temp.%1").arg(kCopy));
+    db.execute(QStringLiteral("DROP TABLE IF EXISTS temp.%1").arg(guard.name));
     return result;
 }
 

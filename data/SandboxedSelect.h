@@ -21,8 +21,13 @@ enum class Stop { None, Refused, TooMuchWork, Cancelled };
 // amounts (kept in cents) as decimals.
 QStringList columnsAsWritten(const TableDef& table);
 
+// The name a property search's condition reads the properties under, on
+// either engine (a condition may name it in a subquery of its own).
+inline const QString kPropertiesName = QStringLiteral("propsearch");
+
 struct Guard {
     const TableDef* table = nullptr;
+    QString name;  // what the condition calls the table
     std::function<bool(const QString& lowerName)> allowedFunction;
     // Engine steps the statement may take in all (the embedded store).
     qint64 maxSteps = 0;
@@ -35,7 +40,7 @@ struct Guard {
 struct Result {
     bool ok = false;
     Stop stop = Stop::None;
-    QString reason;  // the engine's or the guard's reason when not ok
+    QString reason;               // the engine's or the guard's reason when not ok
     std::vector<qint64> records;  // the "record" of every row that meets the condition
 };
 

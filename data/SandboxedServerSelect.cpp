@@ -2,6 +2,7 @@
 
 #include "data/Database.h"
 #include "data/DbError.h"
+#include "data/PgDialect.h"
 #include "data/Schema.h"
 #include "data/Transaction.h"
 
@@ -9,8 +10,8 @@ namespace sandboxed_select {
 
 namespace {
 
-QString viewOf(const TableDef& table) {
-    return kViewSchema + QLatin1Char('.') + schema_sql::quoted(table.name);
+QString viewOf(const QString& name) {
+    return kViewSchema + QLatin1Char('.') + name;
 }
 
 bool timedOut(const DbError& e) {
@@ -19,7 +20,7 @@ bool timedOut(const DbError& e) {
 
 }  // namespace
 
-QStringList serverViewStatements(const TableDef& table) {
+QStringList serverViewStatements(const TableDef& table, const QString& name) {
     // The role is the cluster's, shared by every office on it; it can log in
     // nowhere and reads only what each office grants it.
     return {QStringLiteral("DO $$ BEGIN IF NOT EXISTS (SELECT FROM pg_roles WHERE rolname = '%1') "
@@ -27,24 +28,31 @@ QStringList serverViewStatements(const TableDef& table) {
                 .arg(kServerRole),
             QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1").arg(kViewSchema),
             QStringLiteral("CREATE OR REPLACE VIEW %1 AS SELECT %2 FROM public.%3")
-                .arg(viewOf(table), columnsAsWritten(table).join(QStringLiteral(", ")),
+                .arg(viewOf(name), columnsAsWritten(table).join(QStringLiteral(", ")),
                      schema_sql::quoted(table.name)),
             QStringLiteral("GRANT USAGE ON SCHEMA %1 TO %2").arg(kViewSchema, kServerRole),
-            QStringLiteral("GRANT SELECT ON %1 TO %2").arg(viewOf(table), kServerRole)};
+            QStringLiteral("GRANT SELECT ON %1 TO %2").arg(viewOf(name), kServerRole)};
 }
 
-bool serverViewReady(Database& db, const TableDef& table) {
-    return db
-        .scalar(QStringLiteral("SELECT CASE WHEN to_regclass(:view) IS NULL OR NOT EXISTS "
-                               "(SELECT 1 FROM pg_roles WHERE rolname = :role) THEN 0 "
-                               "WHEN has_table_privilege(:role, :view, 'SELECT') THEN 1 ELSE 0 "
-                               "END"),
-                {{":role", kServerRole}, {":view", viewOf(table)}})
-        .toInt() == 1;
+bool serverViewReady(Database& db, const QString& name) {
+    return db.scalar(
+                 QStringLiteral("SELECT CASE WHEN to_regclass(:view) IS NULL OR NOT EXISTS "
+                                "(SELECT 1 FROM pg_roles WHERE rolname = :role) THEN 0 "
+                                "WHEN has_table_privilege(:role, :view, 'SELECT') THEN 1 ELSE 0 "
+                                "END"),
+                 {{":role", kServerRole}, {":view", viewOf(name)}})
+               .toInt() == 1;
 }
 
 Result runOnServer(Database& db, const QString& condition, const Guard& guard) {
     Result result;
+    // The embedded store's authorizer refuses recursion outright; the server
+    // would only stop it at its time limit.
+    if (pg_dialect::hasWord(condition, "recursive")) {
+        result.stop = Stop::Refused;
+        result.reason = QStringLiteral("a condition may not recurse");
+        return result;
+    }
     try {
         Transaction tx(db);
         db.execute(QStringLiteral("SET TRANSACTION READ ONLY"));
@@ -54,7 +62,7 @@ Result runOnServer(Database& db, const QString& condition, const Guard& guard) {
         // The condition goes on lines of its own, so a trailing "--" comment
         // cannot swallow the closing parenthesis.
         Query q = db.query(QStringLiteral("SELECT record FROM %1 WHERE (\n%2\n)")
-                               .arg(viewOf(*guard.table), condition));
+                               .arg(viewOf(guard.name), condition));
         while (q.next()) {
             result.records.push_back(q.integer(0));
             if (guard.cancelled && guard.cancelled()) {

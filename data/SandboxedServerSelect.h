@@ -11,12 +11,12 @@ namespace sandboxed_select {
 inline const QString kServerRole = QStringLiteral("quill_search");
 inline const QString kViewSchema = QStringLiteral("search");
 
-// Statements that make the role and the view of `table` a condition reads,
+// Statements that make the role and the view of `table` a condition reads as `name`,
 // each of them harmless to run again.
-QStringList serverViewStatements(const TableDef& table);
+QStringList serverViewStatements(const TableDef& table, const QString& name);
 
-// Whether the role may read the view of `table` already.
-bool serverViewReady(Database& db, const TableDef& table);
+// Whether the role may read the view `name` already.
+bool serverViewReady(Database& db, const QString& name);
 
 Result runOnServer(Database& db, const QString& condition, const Guard& guard);
 

@@ -2,9 +2,9 @@
 
 #include "data/Database.h"
 #include "data/DbError.h"
+#include "data/SandboxedServerSelect.h"
 #include "data/Schema.h"
 #include "data/SecuritySeal.h"
-#include "data/SandboxedServerSelect.h"
 #include "data/Seeds.h"
 #include "data/ServerSchema.h"
 #include "data/Transaction.h"
@@ -35,11 +35,12 @@ void createSearchView(Database& db) {
     const TableDef* property = findTable(QStringLiteral("property"));
     // Every workstation's start-up passes here; the view and its grant are
     // made once, since making them again locks what the others read.
-    if (sandboxed_select::serverViewReady(db, *property))
+    if (sandboxed_select::serverViewReady(db, sandboxed_select::kPropertiesName))
         return;
     try {
         Transaction tx(db);
-        for (const QString& sql : sandboxed_select::serverViewStatements(*property))
+        for (const QString& sql :
+             sandboxed_select::serverViewStatements(*property, sandboxed_select::kPropertiesName))
             db.execute(sql);
         tx.commit();
     } catch (const DbError&) {

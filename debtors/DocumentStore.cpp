@@ -113,6 +113,7 @@ QString drawDocumentNumber(Database& db, DocumentKind kind) {
 
 SavedDocument saveDocument(Database& db, const DebtorDocument& document, const QDate& programDate) {
     Transaction tx(db);
+    lockDocumentNumbers(db, postingKind(document.kind));
     if (const QString problem = documentProblem(db, document, programDate); !problem.isEmpty())
         throw Refusal(problem);
     DebtorDocument d = document;

@@ -22,6 +22,7 @@ Outcome findMatches(Database& db, const QString& condition, const Limits& limits
                     std::vector<qint64>& matches) {
     sandboxed_select::Guard guard;
     guard.table = findTable(QStringLiteral("property"));
+    guard.name = sandboxed_select::kPropertiesName;
     guard.allowedFunction = allowedFunction;
     guard.maxSteps = limits.maxSteps;
     guard.cancelled = limits.cancelled;

@@ -2,6 +2,7 @@
 
 #include "data/Database.h"
 #include "data/DbError.h"
+#include "data/EngineSql.h"
 #include "data/NumberText.h"
 #include "data/Schema.h"
 
@@ -78,6 +79,7 @@ void claimCode(Database& db, const QString& table, const QString& code, EditMode
     if (!db.inTransaction())
         throw DbError(
             QStringLiteral("A code is claimed only inside the transaction that stores it"));
+    engine_sql::lockName(db, table + QLatin1Char(':') + code);
     if (!codeIsFree(db, table, code, mode, record))
         throw Refusal(master_msg::kDuplicateCode, QStringLiteral("code"),
                       Refusal::Reason::DuplicateCode);
