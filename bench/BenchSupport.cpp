@@ -4,20 +4,20 @@
 #include "data/Database.h"
 #include "data/DbError.h"
 #include "data/PgDatabase.h"
-#include "data/StoreLocation.h"
-#include "shell/Migration.h"
 #include "data/Session.h"
 #include "data/Startup.h"
+#include "data/StoreLocation.h"
 #include "security/PasswordHash.h"
+#include "shell/Migration.h"
 
 #include <sys/resource.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QUrl>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <ctime>
 #include <stdexcept>
 
@@ -70,9 +70,12 @@ QString serverUrl(const QString& admin, const QString& database) {
 }
 
 QString templateFor(PgDatabase& admin, const QString& adminUrl, const QString& source) {
-    const QString stamp = QString::number(
-        QFileInfo(QDir(source).filePath(QStringLiteral(".complete"))).lastModified().toSecsSinceEpoch());
-    const QString name = QStringLiteral("bench_%1_%2").arg(QDir(source).dirName(), stamp)
+    const QString stamp =
+        QString::number(QFileInfo(QDir(source).filePath(QStringLiteral(".complete")))
+                            .lastModified()
+                            .toSecsSinceEpoch());
+    const QString name = QStringLiteral("bench_%1_%2")
+                             .arg(QDir(source).dirName(), stamp)
                              .replace(QLatin1Char('-'), QLatin1Char('_'))
                              .toLower()
                              .left(60);
@@ -145,10 +148,10 @@ Office copyOffice(const QString& source) {
         const QString from = templateFor(admin, adminUrl, source);
         office.server = std::make_unique<ServerCopy>(
             ServerCopy{adminUrl, QStringLiteral("run_%1").arg(QCoreApplication::applicationPid())});
-        admin.execute(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)")
-                          .arg(office.server->name));
         admin.execute(
-            QStringLiteral("CREATE DATABASE \"%1\" TEMPLATE \"%2\"").arg(office.server->name, from));
+            QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(office.server->name));
+        admin.execute(QStringLiteral("CREATE DATABASE \"%1\" TEMPLATE \"%2\"")
+                          .arg(office.server->name, from));
         store_location::recordServer(office.path(), serverUrl(adminUrl, office.server->name));
     }
     StartupOptions options;

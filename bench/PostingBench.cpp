@@ -1,7 +1,7 @@
 #include "bench/BenchSupport.h"
-#include "data/SqliteDatabase.h"
 #include "data/Database.h"
 #include "data/Session.h"
+#include "data/SqliteDatabase.h"
 #include "data/Startup.h"
 #include "data/Transaction.h"
 #include "debtors/DocumentStore.h"

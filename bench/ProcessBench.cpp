@@ -482,8 +482,9 @@ QStringList receiptFiles(Database& db, const QString& dir, int files, int count)
     for (int f = 0; f < files; ++f) {
         QStringList entries;
         for (int i = 0; i < count; ++i) {
-            entries << QStringLiteral("{\"kind\": \"receipt\", \"debtor\": \"%1\", \"date\": "
-                                      "\"31/12/2024\", \"amount\": \"1.00\", \"apply\": \"auto\"}")
+            entries << QStringLiteral(
+                           "{\"kind\": \"receipt\", \"debtor\": \"%1\", \"date\": "
+                           "\"31/12/2024\", \"amount\": \"1.00\", \"apply\": \"auto\"}")
                            .arg(debtors.at((f * count + i) % debtors.size()));
         }
         paths << QDir(dir).filePath(QStringLiteral("receipts%1.json").arg(f));
@@ -504,16 +505,16 @@ double postAtOnce(const QString& office, const QStringList& files) {
     std::vector<std::unique_ptr<QProcess>> running;
     for (const QString& file : files) {
         running.push_back(std::make_unique<QProcess>());
-        running.back()->start(quillctl, {QStringLiteral("--data"), office,
-                                         QStringLiteral("--program-date"),
-                                         QStringLiteral("31/12/2024"), QStringLiteral("post"), file});
+        running.back()->start(quillctl,
+                              {QStringLiteral("--data"), office, QStringLiteral("--program-date"),
+                               QStringLiteral("31/12/2024"), QStringLiteral("post"), file});
     }
     for (auto& p : running) {
         p->waitForFinished(-1);
         if (p->exitCode() != 0)
-            throw std::runtime_error("quillctl post failed: " +
-                                     p->readAllStandardOutput().right(400).toStdString() +
-                                     p->readAllStandardError().right(400).toStdString());
+            throw std::runtime_error(
+                "quillctl post failed: " + p->readAllStandardOutput().right(400).toStdString() +
+                p->readAllStandardError().right(400).toStdString());
     }
     return static_cast<double>(clock.nsecsElapsed()) / 1e9;
 }

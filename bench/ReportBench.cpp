@@ -370,8 +370,8 @@ int main(int argc, char** argv) {
         ours = bench::seconds([&] { prepareReport(db, request); });
         peak = bench::peakMegabytes();
         if (bare)
-            floor = bench::seconds(
-                [&] { floorTenantRows(*bare, request.criteria.to, tenant->ages); });
+            floor =
+                bench::seconds([&] { floorTenantRows(*bare, request.criteria.to, tenant->ages); });
     } else {
         QTextStream(stderr) << "unknown operation " << op << '\n';
         return 2;

@@ -1,7 +1,7 @@
 #include "bench/BenchSupport.h"
-#include "data/SqliteDatabase.h"
 #include "data/AppConfig.h"
 #include "data/Database.h"
+#include "data/SqliteDatabase.h"
 #include "data/TableMaintenance.h"
 #include "data/TableServices.h"
 #include "security/PasswordHash.h"

@@ -58,9 +58,9 @@ QString usageText() {
 bool useDataDirectory(const CliOptions& o) {
     const QString dir = o.dataDirectory.isEmpty() ? QDir::currentPath() : o.dataDirectory;
     // An office moved in from a server makes its files here.
-    const bool creates = o.command == QLatin1String("init") ||
-                         (o.command == QLatin1String("migrate") &&
-                          o.args.contains(QStringLiteral("--from")));
+    const bool creates =
+        o.command == QLatin1String("init") ||
+        (o.command == QLatin1String("migrate") && o.args.contains(QStringLiteral("--from")));
     // A restore broken off mid-swap may have moved quill.db aside.
     if (const QString recovered = restore_journal::recover(dir); !recovered.isEmpty())
         cliErr() << "warning: " << recovered << Qt::endl;

@@ -35,7 +35,8 @@ struct GlobalOptions {
     }
 
     bool takesValue(const QString& arg) const {
-        for (const QCommandLineOption* o : {&data, &server, &mode, &user, &passwordFile, &programDate}) {
+        for (const QCommandLineOption* o :
+             {&data, &server, &mode, &user, &passwordFile, &programDate}) {
             if (arg == QLatin1String("--") + o->names().constFirst())
                 return true;
         }

@@ -10,8 +10,8 @@
 #include "data/ProgramState.h"
 #include "data/SecuritySeal.h"
 #include "data/Session.h"
-#include "data/StoreLocation.h"
 #include "data/SqliteDatabase.h"
+#include "data/StoreLocation.h"
 #include "reports/ReportTemplates.h"
 #include "security/PasswordHash.h"
 

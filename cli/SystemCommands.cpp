@@ -63,8 +63,7 @@ int cmdCheck(const CliOptions& o) {
         cliErr() << "quillctl: " << args.error() << Qt::endl;
         return 2;
     }
-    if (const QString damage = unopenableMainDatabase(QDir::currentPath(), o);
-        !damage.isEmpty()) {
+    if (const QString damage = unopenableMainDatabase(QDir::currentPath(), o); !damage.isEmpty()) {
         LoginState login;
         if (const int refused = admitOnSystemDatabase(o, 0, damage, login))
             return refused;

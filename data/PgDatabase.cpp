@@ -279,12 +279,10 @@ PGresult* PgDatabase::run(const QByteArray& name, const Translated& text, const 
                 throw DbError(QStringLiteral("Unknown parameter %1").arg(param), sql.simplified());
         }
     }
-    PGresult* result =
-        name.isEmpty()
-            ? PQexecParams(conn_, text.text.constData(), count, nullptr, pointers.data(),
-                           lengths.data(), nullptr, 0)
-            : PQexecPrepared(conn_, name.constData(), count, pointers.data(), lengths.data(),
-                             nullptr, 0);
+    PGresult* result = name.isEmpty() ? PQexecParams(conn_, text.text.constData(), count, nullptr,
+                                                     pointers.data(), lengths.data(), nullptr, 0)
+                                      : PQexecPrepared(conn_, name.constData(), count,
+                                                       pointers.data(), lengths.data(), nullptr, 0);
     return check(result, sql);
 }
 
@@ -363,8 +361,7 @@ int PgDatabase::execute(const QString& sql, const SqlParams& params) {
     int changed = 0;
     for (const auto& part : parts) {
         const Translated text{part.text, part.names};
-        PGresult* result =
-            run({}, text, params, QString::fromUtf8(part.text), &usedByAny);
+        PGresult* result = run({}, text, params, QString::fromUtf8(part.text), &usedByAny);
         changed += std::atoi(PQcmdTuples(result));
         PQclear(result);
     }
@@ -394,13 +391,13 @@ QString PgDatabase::schemaOf(const QString& name) const {
     if (!found.isValid())
         return {};
     return found.toString() == QLatin1String("public") ? QStringLiteral("main")
-                                                        : QStringLiteral("sys");
+                                                       : QStringLiteral("sys");
 }
 
 QStringList PgDatabase::columnsOf(const QString& table) const {
     auto* self = const_cast<PgDatabase*>(this);
-    const QString schema = schemaOf(table) == QLatin1String("sys") ? QStringLiteral("sys")
-                                                                   : QStringLiteral("public");
+    const QString schema =
+        schemaOf(table) == QLatin1String("sys") ? QStringLiteral("sys") : QStringLiteral("public");
     QStringList names;
     Query q = self->query(
         QStringLiteral("SELECT a.attname FROM pg_attribute a JOIN pg_class c ON "
@@ -412,4 +409,3 @@ QStringList PgDatabase::columnsOf(const QString& table) const {
         names << q.text(0);
     return names;
 }
-

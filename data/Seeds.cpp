@@ -261,7 +261,8 @@ int copyNewModules(Database& db) {
             "restate, pm) "
             "SELECT modcode, modcodesub, moddesc, CASE WHEN :fresh THEN modaccess ELSE 0 END, "
             "module, modtype, restate, pm FROM mdaccess "
-            "WHERE proc<>0 AND NOT module IN (SELECT module FROM mnmodcod WHERE module IS NOT NULL) "
+            "WHERE proc<>0 AND NOT module IN (SELECT module FROM mnmodcod WHERE module IS NOT "
+            "NULL) "
             "ORDER BY record"),
         {{":fresh", fresh}});
     if (added > 0)

@@ -71,9 +71,7 @@ class SqliteDatabase::Prepared final : public Statement {
         db_.fail(QStringLiteral("Query failed"), sql);
     }
     int columnCount() const override { return sqlite3_column_count(stmt_); }
-    const char* columnName(int column) const override {
-        return sqlite3_column_name(stmt_, column);
-    }
+    const char* columnName(int column) const override { return sqlite3_column_name(stmt_, column); }
     bool isNull(int column) const override {
         return sqlite3_column_type(stmt_, column) == SQLITE_NULL;
     }
@@ -326,7 +324,8 @@ std::size_t SqliteDatabase::bind(sqlite3_stmt* stmt, const SqlParams& params, co
     return used;
 }
 
-void SqliteDatabase::refuseUnnamed(sqlite3_stmt* stmt, const SqlParams& params, const QString& sql) {
+void SqliteDatabase::refuseUnnamed(sqlite3_stmt* stmt, const SqlParams& params,
+                                   const QString& sql) {
     for (const auto& [name, value] : params) {
         if (parameterIndex(stmt, name) == 0)
             throw DbError(QStringLiteral("Unknown parameter %1").arg(name), sql.simplified());
@@ -346,7 +345,7 @@ Query SqliteDatabase::query(const QString& sql, const SqlParams& params) {
 }
 
 int SqliteDatabase::step(sqlite3_stmt* stmt, const SqlParams& params, const QString& sql,
-                   std::vector<bool>* usedByAny) {
+                         std::vector<bool>* usedByAny) {
     const int before = sqlite3_total_changes(db_);
     const std::size_t used = bind(stmt, params, sql);
     if (usedByAny) {

@@ -43,8 +43,8 @@ QString dataDirectoryOf(const StartupOptions& options) {
 ProgramState initialState(const StartupOptions& options) {
     ProgramState state;
     state.dataDirectory = dataDirectoryOf(options);
-    state.server = options.server.isEmpty() ? store_location::serverOf(state.dataDirectory)
-                                            : options.server;
+    state.server =
+        options.server.isEmpty() ? store_location::serverOf(state.dataDirectory) : options.server;
     state.programDirectory = options.programDirectory;
     state.realEstateMode = options.realEstate.value_or(readRealEstateMode(state.dataDirectory));
     state.extendedBorders = !hasSwitch(options.arguments, QStringLiteral("/noeb"));

@@ -11,11 +11,12 @@ std::vector<ApplicationRow> outstandingBills(Database& db, qint64 debtor, Docume
     // settled bill's number in ref2: grouped under that bill they reduce what
     // is still owed on it, so a paid bill is no longer offered.
     Query q = db.query(
-        QStringLiteral("SELECT bill, min(date) AS first, sum(amt) AS balance FROM ("
-                       "SELECT CASE WHEN trantype IN ('RT', 'CN') THEN coalesce(ref2, '') "
-                       "ELSE coalesce(ref, '') END AS bill, date, amt FROM arledger "
-                       "WHERE arprecno=:debtor AND NOT (trantype=:trantype AND tranrecno=:record)) AS l "
-                       "GROUP BY bill HAVING sum(amt)<>0 ORDER BY first, bill"),
+        QStringLiteral(
+            "SELECT bill, min(date) AS first, sum(amt) AS balance FROM ("
+            "SELECT CASE WHEN trantype IN ('RT', 'CN') THEN coalesce(ref2, '') "
+            "ELSE coalesce(ref, '') END AS bill, date, amt FROM arledger "
+            "WHERE arprecno=:debtor AND NOT (trantype=:trantype AND tranrecno=:record)) AS l "
+            "GROUP BY bill HAVING sum(amt)<>0 ORDER BY first, bill"),
         {{":debtor", debtor}, {":trantype", tranTypeCode(postingKind(kind))}, {":record", record}});
     std::vector<ApplicationRow> rows;
     while (q.next())

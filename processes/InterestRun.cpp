@@ -1,8 +1,8 @@
 #include "processes/InterestRun.h"
 
-#include "data/EngineSql.h"
 #include "data/Database.h"
 #include "data/DateUtil.h"
+#include "data/EngineSql.h"
 #include "data/PreferencesStore.h"
 #include "data/Refusal.h"
 #include "debtors/DocumentStore.h"

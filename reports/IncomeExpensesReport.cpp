@@ -1,8 +1,8 @@
 #include "reports/IncomeExpensesReport.h"
 
-#include "data/EngineSql.h"
 #include "data/Database.h"
 #include "data/DateUtil.h"
+#include "data/EngineSql.h"
 #include "data/Refusal.h"
 
 namespace {
@@ -94,9 +94,9 @@ FamilyRows incomeExpensesRows(Database& db, const ReportCriteria& criteria) {
 
     family.rows = incomeExpensesShape();
     Query q = db.query(monthTotalsSql(db), {{":cCode1", rangeStart(criteria.clientFrom)},
-                                         {":cCode2", rangeEnd(criteria.clientTo)},
-                                         {":dDate1", start},
-                                         {":dDate2", end}});
+                                            {":cCode2", rangeEnd(criteria.clientTo)},
+                                            {":dDate1", start},
+                                            {":dDate2", end}});
     const size_t total = family.rows.fields.size() - 1;
     QString client, account, order;
     while (q.next()) {

@@ -73,9 +73,9 @@ qint64 copyTable(Database& source, Database& target, const TableDef& t) {
     QStringList params;
     for (int i = 0; i < int(t.columns.size()); ++i)
         params << QStringLiteral(":c%1").arg(i);
-    const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                               .arg(schema_sql::quoted(t.name), columnList(t),
-                                    params.join(QStringLiteral(", ")));
+    const QString insert =
+        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+            .arg(schema_sql::quoted(t.name), columnList(t), params.join(QStringLiteral(", ")));
     qint64 rows = 0;
     Query q = source.query(selectAll(t));
     SqlParams values(t.columns.size());
@@ -146,8 +146,9 @@ QString ledgerText(Database& db, const char* sql) {
 QString targetProblem(Database& target) {
     for (const TableDef& t : allTables()) {
         if (target.tableExists(t.qname())) {
-            return QStringLiteral("%1 holds an office already (its table %2); an office moves "
-                                  "only into an empty database")
+            return QStringLiteral(
+                       "%1 holds an office already (its table %2); an office moves "
+                       "only into an empty database")
                 .arg(target.location(), t.qname());
         }
     }
@@ -190,7 +191,8 @@ Outcome copyOffice(Database& source, Database& target, const Progress& progress)
     table_maintenance::createEmptyTables(target);
     for (const TableDef& t : allTables()) {
         if (!source.tableExists(t.qname()))
-            throw DbError(QStringLiteral("%1 lacks the table %2").arg(source.location(), t.qname()));
+            throw DbError(
+                QStringLiteral("%1 lacks the table %2").arg(source.location(), t.qname()));
         if (progress)
             progress(t.qname());
         outcome.rows += copyTable(source, target, t);

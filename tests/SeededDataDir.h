@@ -1,8 +1,8 @@
 #pragma once
 
 #include "data/Startup.h"
-#include "tests/SeededServer.h"
 #include "security/PasswordHash.h"
+#include "tests/SeededServer.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -6,10 +6,10 @@
 #include "data/StoreLocation.h"
 #include "security/PasswordHash.h"
 
+#include <unistd.h>
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <QUrl>
-#include <unistd.h>
 #include <vector>
 
 // The tests of the "server." entries keep their office on the PostgreSQL
@@ -44,7 +44,8 @@ struct Made {
         try {
             PgDatabase admin(adminUrl());
             for (const QString& name : names)
-                admin.execute(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(name));
+                admin.execute(
+                    QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(name));
         } catch (...) {
             // The throwaway cluster goes with its databases.
         }
@@ -84,8 +85,8 @@ inline QString makeSeed(PgDatabase& admin, const QString& name, QString& error) 
         {
             const StartupResult started = runStartup(options, StartupFeedback{});
             if (started.mustEnd)
-                error = QStringLiteral("the first start on the server failed: ") +
-                        started.openError;
+                error =
+                    QStringLiteral("the first start on the server failed: ") + started.openError;
         }
         if (error.isEmpty())
             admin.execute(QStringLiteral("ALTER DATABASE \"%1\" RENAME TO \"%2\"").arg(work, name));
@@ -110,8 +111,9 @@ inline QString emptyDatabase() {
 // directory's quill.ini. Returns what failed, or an empty text.
 inline QString copyInto(const QString& target, const QString& binaryStamp) {
     if (adminUrl().isEmpty())
-        return QStringLiteral("QUILL_TEST_SERVER names no server; start one with "
-                              "scripts/pg-cluster.sh start DIR");
+        return QStringLiteral(
+            "QUILL_TEST_SERVER names no server; start one with "
+            "scripts/pg-cluster.sh start DIR");
     static int copies = 0;
     try {
         PgDatabase admin(adminUrl());

@@ -17,24 +17,6 @@
 
 namespace {
 
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-    f.write(bytes);
-}
-
-QStringList entryNames(const QString& archive) {
-    int code = 0;
-    zip_t* z = zip_open(QFile::encodeName(archive).constData(), ZIP_RDONLY, &code);
-    QStringList names;
-    if (!z)
-        return names;
-    for (zip_int64_t i = 0; i < zip_get_num_entries(z, 0); ++i)
-        names << QString::fromUtf8(zip_get_name(z, i, 0));
-    zip_discard(z);
-    return names;
-}
-
 // A data directory with a template, the settings file, a file and a folder
 // that are no part of a backup, and one client.
 class BackupTest : public StartedDataDir {

@@ -42,10 +42,10 @@ class ConcurrentPostingTest : public ProcessFixture {
 
     std::unique_ptr<QProcess> start(const QStringList& arguments) {
         auto process = std::make_unique<QProcess>();
-        process->start(quillctl(), QStringList{QStringLiteral("--data"), dataDir().path(),
-                                               QStringLiteral("--program-date"),
-                                               QStringLiteral("31/01/2024")} +
-                                       arguments);
+        process->start(quillctl(),
+                       QStringList{QStringLiteral("--data"), dataDir().path(),
+                                   QStringLiteral("--program-date"), QStringLiteral("31/01/2024")} +
+                           arguments);
         EXPECT_TRUE(process->waitForStarted()) << quillctl().toStdString();
         return process;
     }
@@ -68,9 +68,8 @@ TEST_F(ConcurrentPostingTest, ReceiptsFromFourProcessesGetEveryNumberOnceWhileBi
     }
     std::string said;
     // January's bills, for the receipts to settle.
-    for (const QStringList& step :
-         {QStringList{"bill-run", "--date", "01/01/2024", "--yes"},
-          QStringList{"assign", "bills", "--yes"}}) {
+    for (const QStringList& step : {QStringList{"bill-run", "--date", "01/01/2024", "--yes"},
+                                    QStringList{"assign", "bills", "--yes"}}) {
         auto process = start(step);
         ASSERT_EQ(finish(*process, said), 0) << said;
     }

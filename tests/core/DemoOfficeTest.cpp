@@ -1,19 +1,14 @@
 #include "data/Database.h"
 #include "demo/DemoOffice.h"
 #include "processes/LedgerCheck.h"
+#include "tests/core/SmallDemo.h"
 #include "tests/core/StartedDataDir.h"
 #include "tests/core/TableDigest.h"
 
 namespace {
 
 DemoOptions smallOffice(quint64 seed) {
-    DemoOptions o;
-    o.clients = 3;
-    o.debtors = 24;
-    o.months = 2;
-    o.seed = seed;
-    o.firstMonth = QDate(2024, 5, 1);
-    return o;
+    return smallDemo(seed, 2, QDate(2024, 5, 1));
 }
 
 // Every row of every table the demo fills, in record order.

@@ -1,4 +1,5 @@
 #include "tests/core/CliRun.h"
+#include "tests/core/SmallDemo.h"
 #include "tests/core/StartedDataDir.h"
 
 #include "data/LedgerEntries.h"
@@ -73,13 +74,7 @@ class JournalExportTest : public StartedDataDir {
         StartedDataDir::SetUp();
         if (HasFatalFailure())
             return;
-        DemoOptions o;
-        o.clients = 3;
-        o.debtors = 24;
-        o.months = 3;
-        o.seed = 5;
-        o.firstMonth = QDate(2024, 4, 1);
-        buildDemoOffice(db(), o);
+        buildDemoOffice(db(), smallDemo(5, 3, QDate(2024, 4, 1)));
     }
 
     void TearDown() override { QDir::setCurrent(previousDirectory_); }

@@ -1,10 +1,10 @@
-#include "data/SqliteDatabase.h"
 #include "data/Database.h"
 #include "data/DateUtil.h"
 #include "data/DbError.h"
 #include "data/Lookup.h"
 #include "data/Schema.h"
 #include "data/ScratchTable.h"
+#include "data/SqliteDatabase.h"
 
 #include <gtest/gtest.h>
 #include <QTemporaryDir>

@@ -4,6 +4,7 @@
 #include "demo/DemoOffice.h"
 #include "shell/Migration.h"
 #include "tests/core/CliRun.h"
+#include "tests/core/SmallDemo.h"
 #include "tests/core/StartedDataDir.h"
 
 #include <QDir>
@@ -19,13 +20,7 @@ class MigrateTest : public StartedDataDir {
         StartedDataDir::SetUp();
         if (HasFatalFailure())
             return;
-        DemoOptions o;
-        o.clients = 3;
-        o.debtors = 24;
-        o.months = 2;
-        o.seed = 11;
-        o.firstMonth = QDate(2024, 5, 1);
-        buildDemoOffice(db(), o);
+        buildDemoOffice(db(), smallDemo(11, 2, QDate(2024, 5, 1)));
         ASSERT_TRUE(files_.isValid());
     }
     void TearDown() override { QDir::setCurrent(previousDirectory_); }
@@ -97,7 +92,8 @@ TEST_F(MigrateTest, ATargetHoldingAnOfficeIsRefusedAndKeptAsItWas) {
 TEST_F(MigrateTest, APasswordInTheAddressIsNotWrittenIntoTheDirectory) {
     ASSERT_EQ(migrate(QStringLiteral("--from"), server()).code, 0);
     QString withPassword = seeded_server::emptyDatabase();
-    withPassword.replace(QStringLiteral("postgresql://"), QStringLiteral("postgresql://quill:secret@"));
+    withPassword.replace(QStringLiteral("postgresql://"),
+                         QStringLiteral("postgresql://quill:secret@"));
     const CliRun refused = migrate(QStringLiteral("--to"), withPassword);
     EXPECT_EQ(refused.code, 2);
     EXPECT_NE(refused.err.find("~/.pgpass"), std::string::npos) << refused.err;

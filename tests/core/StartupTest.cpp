@@ -1,6 +1,6 @@
-#include "data/SqliteDatabase.h"
 #include "data/Database.h"
 #include "data/Schema.h"
+#include "data/SqliteDatabase.h"
 #include "data/Startup.h"
 #include "data/VersionFile.h"
 #include "security/PasswordHash.h"
