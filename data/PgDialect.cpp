@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <cctype>
 
 namespace pg_dialect {
 
@@ -147,6 +148,9 @@ class Scanner {
 
     void step() {
         const char c = in_[at_];
+        const bool comment = (c == '-' && peek(1) == '-') || (c == '/' && peek(1) == '*');
+        if (!comment && c != ';' && !std::isspace(static_cast<unsigned char>(c)))
+            code_ = true;
         if (c == '\'' || c == '"') {
             copyQuoted(c);
         } else if (c == '-' && peek(1) == '-') {
@@ -172,14 +176,17 @@ class Scanner {
         previousIsDot_ = c == '.';
     }
 
+    // A statement of nothing but comments is no statement, as the embedded
+    // store reads it; the server would answer it with an empty result.
     void finish() {
-        if (!out_.trimmed().isEmpty()) {
+        if (code_) {
             current_.text = out_.trimmed();
             done_.push_back(std::move(current_));
         }
         current_ = {};
         numbers_.clear();
         out_.clear();
+        code_ = false;
     }
 
     const QByteArray& in_;
@@ -188,6 +195,7 @@ class Scanner {
     Statement current_;
     QHash<QString, int> numbers_;
     bool previousIsDot_ = false;
+    bool code_ = false;
     std::vector<Statement> done_;
     QSet<QByteArray> words_;
 };

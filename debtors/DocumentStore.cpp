@@ -113,7 +113,10 @@ QString drawDocumentNumber(Database& db, DocumentKind kind) {
 
 SavedDocument saveDocument(Database& db, const DebtorDocument& document, const QDate& programDate) {
     Transaction tx(db);
-    lockDocumentNumbers(db, postingKind(document.kind));
+    // A typed number is checked free below; one drawn from the counter is
+    // locked as it is drawn, so saves that draw theirs check in parallel.
+    if (!document.header.number.trimmed().isEmpty())
+        lockDocumentNumbers(db, postingKind(document.kind));
     if (const QString problem = documentProblem(db, document, programDate); !problem.isEmpty())
         throw Refusal(problem);
     DebtorDocument d = document;
