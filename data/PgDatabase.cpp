@@ -2,6 +2,7 @@
 
 #include "data/DbError.h"
 #include "data/IsoDate.h"
+#include "data/ParameterRefusals.h"
 #include "data/PgDialect.h"
 #include "data/Statement.h"
 
@@ -64,10 +65,6 @@ QString locationOf(const QString& url) {
     if (host.startsWith(QLatin1Char('/')))
         where += QStringLiteral("?host=") + host;
     return where;
-}
-
-bool isFloating(const QVariant& value) {
-    return value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float;
 }
 
 // One bound value as the text the server parses; a null pointer for NULL.
@@ -249,12 +246,7 @@ PGresult* PgDatabase::run(const QByteArray& name, const Translated& text, const 
         const auto found = std::find(text.names.begin(), text.names.end(), param);
         if (found == text.names.end())
             continue;
-        if (isFloating(value)) {
-            throw DbError(QStringLiteral("Parameter %1 is a floating-point number; bind money as "
-                                         "Money and a real value as SqlReal")
-                              .arg(param),
-                          sql.simplified());
-        }
+        parameter_refusals::refuseFloating(param, value, sql);
         const auto at = found - text.names.begin();
         bound[at] = true;
         ++used;
@@ -270,13 +262,12 @@ PGresult* PgDatabase::run(const QByteArray& name, const Translated& text, const 
     }
     for (int i = 0; i < count; ++i) {
         if (!bound[i])
-            throw DbError(QStringLiteral("Parameter %1 is not bound").arg(text.names[i]),
-                          sql.simplified());
+            parameter_refusals::unbound(text.names[i], sql);
     }
     if (!usedByAny && used != params.size()) {
         for (const auto& [param, value] : params) {
             if (std::find(text.names.begin(), text.names.end(), param) == text.names.end())
-                throw DbError(QStringLiteral("Unknown parameter %1").arg(param), sql.simplified());
+                parameter_refusals::unknown(param, sql);
         }
     }
     PGresult* result = name.isEmpty() ? PQexecParams(conn_, text.text.constData(), count, nullptr,
@@ -355,8 +346,7 @@ int PgDatabase::execute(const QString& sql, const SqlParams& params) {
                 usedByAny[i] = true;
         }
         if (!usedByAny[i])
-            throw DbError(QStringLiteral("Unknown parameter %1").arg(params[i].first),
-                          sql.simplified());
+            parameter_refusals::unknown(params[i].first, sql);
     }
     int changed = 0;
     for (const auto& part : parts) {

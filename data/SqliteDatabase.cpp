@@ -2,6 +2,7 @@
 
 #include "data/DbError.h"
 #include "data/IsoDate.h"
+#include "data/ParameterRefusals.h"
 #include "data/Statement.h"
 
 #include <sqlite3.h>
@@ -234,10 +235,6 @@ int bindValue(sqlite3_stmt* stmt, int index, const QVariant& value) {
     }
 }
 
-bool isFloating(const QVariant& value) {
-    return value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float;
-}
-
 // Whether the text holds the parameter name as a whole word; a cheap check
 // that runs before any statement of a batch changes the store.
 bool mentions(const QString& sql, const QString& name) {
@@ -290,7 +287,7 @@ QString parameterName(sqlite3_stmt* stmt, int index) {
 void SqliteDatabase::refuseUnknown(const SqlParams& params, const QString& sql) const {
     for (const auto& [name, value] : params) {
         if (!mentions(sql, name))
-            throw DbError(QStringLiteral("Unknown parameter %1").arg(name), sql.simplified());
+            parameter_refusals::unknown(name, sql);
     }
 }
 
@@ -303,12 +300,7 @@ std::size_t SqliteDatabase::bind(sqlite3_stmt* stmt, const SqlParams& params, co
         const int index = parameterIndex(stmt, name, ++expected);
         if (index == 0)
             continue;
-        if (isFloating(value)) {
-            throw DbError(QStringLiteral("Parameter %1 is a floating-point number; bind money as "
-                                         "Money and a real value as SqlReal")
-                              .arg(name),
-                          sql.simplified());
-        }
+        parameter_refusals::refuseFloating(name, value, sql);
         if (bindValue(stmt, index, value) != SQLITE_OK)
             fail(QStringLiteral("Cannot bind %1").arg(name), sql);
         ++used;
@@ -316,9 +308,7 @@ std::size_t SqliteDatabase::bind(sqlite3_stmt* stmt, const SqlParams& params, co
     }
     for (int index = 1; index <= count; ++index) {
         if (!bound[index]) {
-            throw DbError(
-                QStringLiteral("Parameter %1 is not bound").arg(parameterName(stmt, index)),
-                sql.simplified());
+            parameter_refusals::unbound(parameterName(stmt, index), sql);
         }
     }
     return used;
@@ -328,7 +318,7 @@ void SqliteDatabase::refuseUnnamed(sqlite3_stmt* stmt, const SqlParams& params,
                                    const QString& sql) {
     for (const auto& [name, value] : params) {
         if (parameterIndex(stmt, name) == 0)
-            throw DbError(QStringLiteral("Unknown parameter %1").arg(name), sql.simplified());
+            parameter_refusals::unknown(name, sql);
     }
 }
 
@@ -416,8 +406,7 @@ int SqliteDatabase::execute(const QString& sql, const SqlParams& params) {
     }
     for (std::size_t i = 0; i < usedByAny.size(); ++i) {
         if (!usedByAny[i])
-            throw DbError(QStringLiteral("Unknown parameter %1").arg(params[i].first),
-                          sql.simplified());
+            parameter_refusals::unknown(params[i].first, sql);
     }
     return changed;
 }

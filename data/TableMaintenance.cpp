@@ -48,6 +48,15 @@ void createSearchView(Database& db) {
     }
 }
 
+// The server's schemas for the business and system tables; the embedded
+// store has its two files.
+void createSchemas(Database& db) {
+    if (!onServer(db))
+        return;
+    for (const QString& sql : server_schema::createSchemas())
+        db.execute(sql);
+}
+
 void addColumn(Database& db, const TableDef& t, const ColumnDef& c) {
     db.execute(onServer(db) ? server_schema::addColumn(t, c) : schema_sql::addColumn(t, c));
 }
@@ -161,10 +170,7 @@ void raiseSequence(Database& db, const TableDef& t, qint64 value) {
 
 void createEmptyTables(Database& db) {
     Transaction tx(db);
-    if (onServer(db)) {
-        for (const QString& sql : server_schema::createSchemas())
-            db.execute(sql);
-    }
+    createSchemas(db);
     for (const TableDef& t : allTables())
         createTable(db, t, false);
     tx.commit();
@@ -173,10 +179,7 @@ void createEmptyTables(Database& db) {
 QStringList createMissingTables(Database& db) {
     QStringList created;
     Transaction tx(db);
-    if (onServer(db)) {
-        for (const QString& sql : server_schema::createSchemas())
-            db.execute(sql);
-    }
+    createSchemas(db);
     for (const TableDef& t : allTables()) {
         if (db.tableExists(t.qname()))
             continue;
