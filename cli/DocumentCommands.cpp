@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <set>
 
 namespace {
 
@@ -26,23 +27,35 @@ QString refusalText(const Refusal& r) {
     return r.field().isEmpty() ? r.message() : r.field() + QStringLiteral(": ") + r.message();
 }
 
+// A file of entries is posted as one sitting at the forms: the access to a
+// module and the control account a form needs are checked once, when the
+// first entry that needs them comes, as the main window checks them once when
+// it opens the form.
 struct PostContext {
     Database& db;
     int level;
     QDate programDate;
+    mutable std::set<qint64> modulesAllowed{};
+    mutable std::set<AccountCheck> controlsFound{};
 };
 
 void requireModules(const PostContext& c, std::initializer_list<qint64> modules) {
     for (qint64 m : modules) {
-        if (m != 0 && !checkModuleAccess(c.db, m, c.level).allowed)
+        if (m == 0 || c.modulesAllowed.count(m) > 0)
+            continue;
+        if (!checkModuleAccess(c.db, m, c.level).allowed)
             throw Refusal(QStringLiteral("access refused (module %1)").arg(m));
+        c.modulesAllowed.insert(m);
     }
 }
 
 // The main window opens these forms only when their control account exists.
-void requireControlAccount(Database& db, AccountCheck check) {
-    if (!controlAccountExists(db, check))
+void requireControlAccount(const PostContext& c, AccountCheck check) {
+    if (c.controlsFound.count(check) > 0)
+        return;
+    if (!controlAccountExists(c.db, check))
         throw Refusal(missingControlAccountMessage(check));
+    c.controlsFound.insert(check);
 }
 
 QString text(const QJsonObject& o, const char* key) {
@@ -146,7 +159,7 @@ void readLines(const PostContext& c, DebtorDocument& d, const QJsonArray& lines)
 QString postDocumentEntry(const PostContext& c, DocumentKind kind, const QJsonObject& o) {
     const DocumentModules& m = kindInfo(kind).modules;
     const bool autoApply = o.value(QLatin1String("apply")).toString() == QLatin1String("auto");
-    requireControlAccount(c.db, AccountCheck::DebtorsControl);
+    requireControlAccount(c, AccountCheck::DebtorsControl);
     requireModules(c, {m.manage, m.add, autoApply ? m.select : m.addLine});
     const CodeCheck debtor = checkDebtorCode(c.db, kind, true, text(o, "debtor"));
     refuseIf(debtor.problem, "debtor");
@@ -176,7 +189,7 @@ QString postDocumentEntry(const PostContext& c, DocumentKind kind, const QJsonOb
 }
 
 QString postClientTransactionEntry(const PostContext& c, const QJsonObject& o) {
-    requireControlAccount(c.db, AccountCheck::ClientsControl);
+    requireControlAccount(c, AccountCheck::ClientsControl);
     requireModules(c, {module::kManageClientTransactions, module::kAddClientTransactions});
     const TransactionCodeCheck client = checkTransactionClient(c.db, text(o, "client"));
     refuseIf(client.problem, "client");

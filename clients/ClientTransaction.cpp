@@ -37,11 +37,11 @@ SqlParams rowParams(const ClientTransaction& t) {
 qint64 writeRow(Database& db, const ClientTransaction& t) {
     SqlParams params = rowParams(t);
     if (t.record == 0) {
-        db.execute(QStringLiteral("INSERT INTO cltran (clrecno, date, ref, ref2, chqno, \"desc\", "
-                                  "acrecno, debit, credit) VALUES (:clrecno, :date, :ref, :ref2, "
-                                  ":chqno, :desc, :acrecno, :debit, :credit)"),
-                   params);
-        return db.lastInsertId();
+        return db.insertRecord(
+            QStringLiteral("INSERT INTO cltran (clrecno, date, ref, ref2, chqno, \"desc\", "
+                           "acrecno, debit, credit) VALUES (:clrecno, :date, :ref, :ref2, "
+                           ":chqno, :desc, :acrecno, :debit, :credit)"),
+            params);
     }
     params.push_back({":record", t.record});
     const int changed = db.execute(

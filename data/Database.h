@@ -34,11 +34,22 @@ class Database {
     // unbound, is an error; so is a double (money binds as Money).
     // Returns the number of rows changed by all of them.
     virtual int execute(const QString& sql, const SqlParams& params = {}) = 0;
+    // One write whose count of changed rows nobody reads. Inside a
+    // transaction a server may get it together with the writes after it, so a
+    // run does not wait for an answer per ledger row; a failure then shows at
+    // the next statement that waits for one, at the latest the commit, and
+    // undoes the transaction as any failure does.
+    virtual void executeQueued(const QString& sql, const SqlParams& params = {}) {
+        execute(sql, params);
+    }
     // First column of the first row, or an invalid variant when there is no row.
     QVariant scalar(const QString& sql, const SqlParams& params = {});
 
     // The row number given to the last row inserted on this connection.
     virtual qint64 lastInsertId() = 0;
+    // Runs one INSERT of a row into a table keyed by "record" and returns the
+    // record the row was given, in one exchange with a server.
+    virtual qint64 insertRecord(const QString& sql, const SqlParams& params) = 0;
     virtual bool inTransaction() const = 0;
     bool tableExists(const QString& name) const { return !schemaOf(name).isEmpty(); }
     // "main" or "sys" for an existing table, empty when it does not exist.

@@ -69,6 +69,15 @@ inline void readAsOfOneMoment(Database& db) {
         db.execute(QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ"));
 }
 
+// Counts a freshly filled scratch table's rows and values, so that the
+// statements joining it are planned for what it holds. The server plans a
+// table never counted as a small one and joins it row by row; the embedded
+// store's plans follow its indexes alone.
+inline void describeFilled(Database& db, const QString& table) {
+    if (db.engine() == Database::Engine::Server)
+        db.execute(QStringLiteral("ANALYZE %1").arg(table));
+}
+
 // Holds, until the end of the caller's transaction, a lock on a name (a
 // table's code, say) that the transaction checks is free before it stores
 // it: a second workstation checking the same name waits until the first has

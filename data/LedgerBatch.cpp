@@ -40,16 +40,16 @@ LedgerBatch::LedgerBatch(Database& db)
 
 void LedgerBatch::add(const DocumentEntries& entries) {
     for (const AccountsEntry& a : entries.accounts)
-        db_.execute(accounts_.insert, entryParams(a));
+        db_.executeQueued(accounts_.insert, entryParams(a));
     for (const DebtorEntry& d : entries.debtors)
-        db_.execute(debtors_.insert, entryParams(d));
+        db_.executeQueued(debtors_.insert, entryParams(d));
     counted(static_cast<int>(entries.accounts.size() + entries.debtors.size()));
 }
 
 void LedgerBatch::add(const ClientTransactionEntries& entries) {
-    db_.execute(clients_.insert, entryParams(entries.client));
-    db_.execute(accounts_.insert, entryParams(entries.own));
-    db_.execute(accounts_.insert, entryParams(entries.control));
+    db_.executeQueued(clients_.insert, entryParams(entries.client));
+    db_.executeQueued(accounts_.insert, entryParams(entries.own));
+    db_.executeQueued(accounts_.insert, entryParams(entries.control));
     counted(3);
 }
 

@@ -9,14 +9,21 @@ QVariant money(Money m) {
     return QVariant::fromValue(m);
 }
 
-qint64 firstAccountOfType(Database& db, const QString& actype, qint64 fallback) {
-    const QVariant record = db.scalar(
-        QStringLiteral("SELECT record FROM account WHERE actype=:actype ORDER BY record LIMIT 1"),
-        {{":actype", actype}});
-    return record.isValid() ? record.toLongLong() : fallback;
+qint64 firstAccountOfType(Database& db, ControlAccount which, qint64 fallback) {
+    return db.scalar(QStringLiteral("SELECT ") + controlAccountSql(which, fallback)).toLongLong();
 }
 
 }  // namespace
+
+// Both control accounts are the first account of their type; the types and
+// the fallback are the program's own constants, never typed text.
+QString controlAccountSql(ControlAccount which, qint64 fallback) {
+    return QStringLiteral(
+               "coalesce((SELECT record FROM account WHERE actype='%1' ORDER BY record LIMIT 1), "
+               "%2)")
+        .arg(which == ControlAccount::Debtors ? QStringLiteral("DR") : QStringLiteral("CL"))
+        .arg(fallback);
+}
 
 // The columns each kind of entry fills; the ledger's own insert and a batch's
 // scratch table use the same list.
@@ -107,15 +114,15 @@ const QString& ownLedgerInsert(LedgerKind kind) {
 }  // namespace
 
 void postAccountsEntry(Database& db, const AccountsEntry& e) {
-    db.execute(ownLedgerInsert(LedgerKind::Accounts), entryParams(e));
+    db.executeQueued(ownLedgerInsert(LedgerKind::Accounts), entryParams(e));
 }
 
 void postClientEntry(Database& db, const ClientEntry& e) {
-    db.execute(ownLedgerInsert(LedgerKind::Clients), entryParams(e));
+    db.executeQueued(ownLedgerInsert(LedgerKind::Clients), entryParams(e));
 }
 
 void postDebtorEntry(Database& db, const DebtorEntry& e) {
-    db.execute(ownLedgerInsert(LedgerKind::Debtors), entryParams(e));
+    db.executeQueued(ownLedgerInsert(LedgerKind::Debtors), entryParams(e));
 }
 
 DebtorParty debtorParty(Database& db, qint64 debtor) {
@@ -127,11 +134,11 @@ DebtorParty debtorParty(Database& db, qint64 debtor) {
 }
 
 qint64 debtorsControlAccount(Database& db, qint64 fallback) {
-    return firstAccountOfType(db, QStringLiteral("DR"), fallback);
+    return firstAccountOfType(db, ControlAccount::Debtors, fallback);
 }
 
 qint64 clientsControlAccount(Database& db, qint64 fallback) {
-    return firstAccountOfType(db, QStringLiteral("CL"), fallback);
+    return firstAccountOfType(db, ControlAccount::Clients, fallback);
 }
 
 const DocumentTables& documentTables(DocumentKind kind) {

@@ -86,6 +86,10 @@ void postDebtorEntry(Database& db, const DebtorEntry& entry);
 
 // The record of the first account of type "DR" (debtors) or "CL" (clients),
 // or the caller's fallback when the chart has none.
+enum class ControlAccount { Debtors, Clients };
+// The control account as an SQL expression, for a read that needs it beside
+// other columns; `fallback` when there is none.
+QString controlAccountSql(ControlAccount which, qint64 fallback);
 qint64 debtorsControlAccount(Database& db, qint64 fallback);
 qint64 clientsControlAccount(Database& db, qint64 fallback);
 

@@ -50,11 +50,11 @@ DebtorEntry debtorEntry(const LedgerDocument& d, const QString& ref2, Money amt)
 QString headerSql(DocumentKind kind, const QString& filter) {
     return QStringLiteral(
                "SELECT d.record, d.arprecno, d.ref, d.ref2, d.chqno, d.date, d.amt, %2, "
-               "a.record IS NULL, a.clrecno, a.name FROM %1 d LEFT JOIN ardata a ON "
+               "a.record IS NULL, a.clrecno, a.name, %4 FROM %1 d LEFT JOIN ardata a ON "
                "a.record=d.arprecno%3 ORDER BY d.record")
         .arg(QLatin1String(documentTables(kind).header),
              kind == DocumentKind::DebitNote ? QStringLiteral("d.\"int\"") : QStringLiteral("0"),
-             filter);
+             filter, controlAccountSql(ControlAccount::Debtors, kMissingControlAccount));
 }
 
 QString linesSql(DocumentKind kind, const QString& filter) {
@@ -149,19 +149,30 @@ void postClientTransactionEntries(Database& db, const ClientTransactionEntries& 
     postAccountsEntry(db, entries.control);
 }
 
-DocumentReader::DocumentReader(Database& db, DocumentKind kind, bool numberedOnly, qint64 record)
+DocumentReader::DocumentReader(Database& db, DocumentKind kind, const QString& headerFilter,
+                               const QString& lineFilter, const SqlParams& params)
     : kind_(kind),
-      control_(debtorsControlAccount(db, kMissingControlAccount)),
-      headers_(
-          db.query(headerSql(kind, record > 0     ? QStringLiteral(" WHERE d.record=:record")
-                                   : numberedOnly ? QStringLiteral(" WHERE coalesce(d.ref,'')<>'?'")
-                                                  : QString()),
-                   recordParam(record))),
-      lines_(db.query(
-          linesSql(kind, record > 0 ? QStringLiteral(" WHERE l.tranrecno=:record") : QString()),
-          recordParam(record))) {
+      headers_(db.query(headerSql(kind, headerFilter), params)),
+      lines_(db.query(linesSql(kind, lineFilter), params)) {
     haveLine_ = lines_.next();
 }
+
+DocumentReader::DocumentReader(Database& db, DocumentKind kind, Which which)
+    : DocumentReader(
+          db, kind,
+          which == Which::Numbered ? QStringLiteral(" WHERE coalesce(d.ref,'')<>'?'")
+                                   : QStringLiteral(" WHERE d.ref='?'"),
+          // The lines of all documents are fewer statements than those of the
+          // numbered ones; the waiting ones are a month's few among years'.
+          which == Which::Numbered
+              ? QString()
+              : QStringLiteral(" WHERE l.tranrecno IN (SELECT record FROM %1 WHERE ref='?')")
+                    .arg(QLatin1String(documentTables(kind).header)),
+          {}) {}
+
+DocumentReader::DocumentReader(Database& db, DocumentKind kind, qint64 record)
+    : DocumentReader(db, kind, QStringLiteral(" WHERE d.record=:record"),
+                     QStringLiteral(" WHERE l.tranrecno=:record"), {{":record", record}}) {}
 
 bool DocumentReader::next(LedgerDocument& d, std::vector<LedgerLine>& lines) {
     if (!headers_.next())
@@ -178,7 +189,7 @@ bool DocumentReader::next(LedgerDocument& d, std::vector<LedgerLine>& lines) {
          .interest = headers_.boolean(7),
          .client = debtorGone ? -1 : headers_.integer(9),
          .debtorName = debtorGone ? QString() : headers_.text(10),
-         .control = control_};
+         .control = headers_.integer(11)};
     lines.clear();
     // Lines of documents left out (unnumbered or gone) are passed over.
     while (haveLine_ && lines_.integer(0) < d.record)

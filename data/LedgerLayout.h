@@ -63,17 +63,20 @@ void postDocumentEntries(Database& db, const DocumentEntries& entries);
 void postClientTransactionEntries(Database& db, const ClientTransactionEntries& entries);
 
 // Reads the documents of one kind with their lines in record order, each
-// document and each line once. `numberedOnly` leaves out the documents a
-// run made that still wait for their number; `record` reads only that one.
+// document and each line once: the numbered ones, those a run made that still
+// wait for their number, or only the one `record`.
 class DocumentReader {
   public:
-    DocumentReader(Database& db, DocumentKind kind, bool numberedOnly, qint64 record = 0);
+    enum class Which { Numbered, Waiting };
+    DocumentReader(Database& db, DocumentKind kind, Which which);
+    DocumentReader(Database& db, DocumentKind kind, qint64 record);
     // Fills the next document and its lines; false after the last.
     bool next(LedgerDocument& document, std::vector<LedgerLine>& lines);
 
   private:
+    DocumentReader(Database& db, DocumentKind kind, const QString& headerFilter,
+                   const QString& lineFilter, const SqlParams& params);
     DocumentKind kind_;
-    qint64 control_;
     Query headers_;
     Query lines_;
     bool haveLine_ = false;

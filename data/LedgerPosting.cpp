@@ -7,6 +7,7 @@
 #include "data/Refusal.h"
 #include "data/Transaction.h"
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -17,7 +18,7 @@ QString headerTable(DocumentKind kind) {
 
 void readDocument(Database& db, DocumentKind kind, qint64 record, LedgerDocument& document,
                   std::vector<LedgerLine>& lines) {
-    DocumentReader reader(db, kind, false, record);
+    DocumentReader reader(db, kind, record);
     if (!reader.next(document, lines))
         throw Refusal(QStringLiteral("%1 %2 does not exist").arg(headerTable(kind)).arg(record));
 }
@@ -26,9 +27,10 @@ Money postRead(Database& db, const LedgerDocument& document, const std::vector<L
     const DocumentEntries entries = documentEntries(document, lines);
     postDocumentEntries(db, entries);
     if (entries.total != document.storedAmount) {
-        db.execute(QStringLiteral("UPDATE %1 SET amt=:amt WHERE record=:record")
-                       .arg(headerTable(document.kind)),
-                   {{":amt", QVariant::fromValue(entries.total)}, {":record", document.record}});
+        db.executeQueued(
+            QStringLiteral("UPDATE %1 SET amt=:amt WHERE record=:record")
+                .arg(headerTable(document.kind)),
+            {{":amt", QVariant::fromValue(entries.total)}, {":record", document.record}});
     }
     return entries.total;
 }
@@ -67,28 +69,56 @@ QString postRunDocumentOnNumbering(Database& db, DocumentKind kind, qint64 recor
 
 QString postRunDocumentOnNumbering(Database& db, DocumentKind kind, qint64 record,
                                    const QString& number) {
+    LedgerDocument document;
+    std::vector<LedgerLine> lines;
+    readDocument(db, kind, record, document, lines);
+    return postRunDocumentOnNumbering(db, std::move(document), lines, number);
+}
+
+namespace {
+
+// Stores the number on the read document and posts it with that number.
+void postNumbered(Database& db, LedgerDocument& document, const std::vector<LedgerLine>& lines,
+                  const QString& number) {
+    document.number = number;
+    db.executeQueued(QStringLiteral("UPDATE %1 SET ref=:ref WHERE record=:record")
+                         .arg(headerTable(document.kind)),
+                     {{":ref", document.number}, {":record", document.record}});
+    postRead(db, document, lines);
+}
+
+}  // namespace
+
+QString postDocumentDrawingItsNumber(Database& db, DocumentKind kind, qint64 record,
+                                     const std::function<QString()>& draw) {
+    requireTransaction(db, "Posting a document");
+    LedgerDocument document;
+    std::vector<LedgerLine> lines;
+    readDocument(db, kind, record, document, lines);
+    postNumbered(db, document, lines, draw());
+    return document.number;
+}
+
+QString postRunDocumentOnNumbering(Database& db, LedgerDocument document,
+                                   const std::vector<LedgerLine>& lines, const QString& number) {
+    const DocumentKind kind = document.kind;
     if (kind != DocumentKind::Bill && kind != DocumentKind::DebitNote) {
         throw Refusal(QStringLiteral("Only bills and debit notes are numbered by a run"));
     }
     requireTransaction(db, "Numbering a document");
-    LedgerDocument document;
-    std::vector<LedgerLine> lines;
-    readDocument(db, kind, record, document, lines);
     if (document.number != QStringLiteral("?")) {
-        throw Refusal(
-            QStringLiteral("%1 %2 is already numbered").arg(headerTable(kind)).arg(record));
+        throw Refusal(QStringLiteral("%1 %2 is already numbered")
+                          .arg(headerTable(kind))
+                          .arg(document.record));
     }
-    document.number = number;
-    db.execute(QStringLiteral("UPDATE %1 SET ref=:ref WHERE record=:record").arg(headerTable(kind)),
-               {{":ref", document.number}, {":record", record}});
     // Only the interest run leaves debit notes waiting for a number; one not
     // marked as such is stored as what it is, so that a rebuild posts it alike.
     if (kind == DocumentKind::DebitNote && !document.interest) {
         document.interest = true;
-        db.execute(QStringLiteral("UPDATE dn SET \"int\"=1 WHERE record=:record"),
-                   {{":record", record}});
+        db.executeQueued(QStringLiteral("UPDATE dn SET \"int\"=1 WHERE record=:record"),
+                         {{":record", document.record}});
     }
-    postRead(db, document, lines);
+    postNumbered(db, document, lines, number);
     return document.number;
 }
 

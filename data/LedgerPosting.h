@@ -4,8 +4,12 @@
 #include "data/Money.h"
 
 #include <QString>
+#include <functional>
+#include <vector>
 
 class Database;
+struct LedgerDocument;
+struct LedgerLine;
 
 // Posts a saved document from its stored header and lines: the entries of
 // the lines that count against the debtors' control account, and the total of
@@ -16,6 +20,13 @@ Money postDocument(Database& db, DocumentKind kind, qint64 record);
 // the caller's work: a document's save posts it without a savepoint of its own.
 Money postDocumentWithin(Database& db, DocumentKind kind, qint64 record);
 
+// Posts a document just saved without its number, drawing the number from
+// `draw` as late as the posting allows: a drawn number holds its counter
+// until the commit, and every other save of the kind waits for it so long.
+// Returns the number.
+QString postDocumentDrawingItsNumber(Database& db, DocumentKind kind, qint64 record,
+                                     const std::function<QString()>& draw);
+
 // Gives a bill or debit note made by a periodic run its number and posts it
 // as a document saved in the entry form is posted. Returns the number.
 QString postRunDocumentOnNumbering(Database& db, DocumentKind kind, qint64 record);
@@ -24,6 +35,9 @@ QString postRunDocumentOnNumbering(Database& db, DocumentKind kind, qint64 recor
 // transaction, without a savepoint per document.
 QString postRunDocumentOnNumbering(Database& db, DocumentKind kind, qint64 record,
                                    const QString& number);
+// The same for a document the run has read already (DocumentReader::Waiting).
+QString postRunDocumentOnNumbering(Database& db, LedgerDocument document,
+                                   const std::vector<LedgerLine>& lines, const QString& number);
 
 // Posts a stored client transaction to the clients' and accounts ledgers.
 void postClientTransaction(Database& db, qint64 record);

@@ -157,8 +157,9 @@ std::vector<QString> nextDocumentNumbers(Database& db, DocumentKind kind, int co
         }
         n += batch;
     }
-    db.execute(QStringLiteral("UPDATE prefer SET %1nextno=:next WHERE record=:record").arg(columns),
-               {{":next", last + 1}, {":record", record}});
+    db.executeQueued(
+        QStringLiteral("UPDATE prefer SET %1nextno=:next WHERE record=:record").arg(columns),
+        {{":next", last + 1}, {":record", record}});
     if (tx)
         tx->commit();
     return numbers;

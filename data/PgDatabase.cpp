@@ -7,21 +7,31 @@
 #include "data/Statement.h"
 
 #include <libpq-fe.h>
+#include <QHash>
+#include <QSet>
 #include <QVarLengthArray>
 #include <cstdlib>
+#include <optional>
+#include <utility>
 
 namespace {
 
 // The embedded store waits this long for another workstation's write lock
 // before it gives up; a server workstation waits as long for a row or lock.
+// Compiling a plan to machine code pays off for hours-long analyses, not for
+// a run's statements of milliseconds: it made them take a second.
 constexpr const char* kSessionSettings =
     "SET client_encoding = 'UTF8'; SET DateStyle = 'ISO, YMD'; SET TimeZone = 'UTC'; "
     "SET lock_timeout = '15s'; SET search_path = public, sys; "
-    "SET client_min_messages = warning";
+    "SET client_min_messages = warning; SET jit = off";
 
 // The text of a waiting that timed out, as the embedded store says it, so a
 // workstation shows the same message whichever engine keeps the office.
 const QString kLocked = QStringLiteral("database is locked");
+
+// Writes sent ahead before their outcome is read: few enough that the
+// answers waiting for the client never fill the socket while it still sends.
+constexpr std::size_t kMaxQueued = 512;
 
 constexpr Oid kBool = 16, kBytea = 17, kInt8 = 20, kInt2 = 21, kInt4 = 23, kFloat4 = 700,
               kFloat8 = 701, kNumeric = 1700;
@@ -90,6 +100,11 @@ bool textOf(const QVariant& value, QByteArray& out) {
     return true;
 }
 
+bool changesSchema(const QByteArray& text) {
+    const QByteArray head = text.left(6).toUpper();
+    return head.startsWith("CREATE") || head.startsWith("ALTER") || head.startsWith("DROP");
+}
+
 bool isSelect(const QByteArray& text) {
     const QByteArray head = text.left(7).toUpper();
     return head.startsWith("SELECT") || head.startsWith("WITH") || head.startsWith("INSERT") ||
@@ -101,15 +116,12 @@ bool isSelect(const QByteArray& text) {
 // A statement prepared on the server, with the rows of its last run.
 class PgDatabase::Prepared final : public Statement {
   public:
-    Prepared(const PgDatabase& db, QByteArray name, Translated text)
+    Prepared(PgDatabase& db, QByteArray name, Translated text)
         : db_(db), name_(std::move(name)), text_(std::move(text)) {}
     ~Prepared() override {
         clear();
-        // A transaction in error refuses every statement until its end; the
-        // statement is then dropped with the connection.
-        if (!name_.isEmpty() && db_.conn_ && PQstatus(db_.conn_) == CONNECTION_OK &&
-            PQtransactionStatus(db_.conn_) != PQTRANS_INERROR)
-            PQclear(PQexec(db_.conn_, ("DEALLOCATE " + name_).constData()));
+        if (!name_.isEmpty())
+            db_.forget(name_);
     }
 
     const QByteArray& name() const { return name_; }
@@ -189,7 +201,7 @@ class PgDatabase::Prepared final : public Statement {
     }
 
   private:
-    const PgDatabase& db_;
+    PgDatabase& db_;
     QByteArray name_;
     Translated text_;
     PGresult* result_ = nullptr;
@@ -217,6 +229,9 @@ PgDatabase::PgDatabase(const QString& url) : url_(url), location_(locationOf(url
 }
 
 PgDatabase::~PgDatabase() {
+    // The server drops the connection's statements and undoes its open
+    // transaction, queued writes and all, when the connection closes.
+    closing_ = true;
     cache_.clear();
     PQfinish(conn_);
 }
@@ -230,15 +245,24 @@ PGresult* PgDatabase::check(PGresult* result, const QString& sql) const {
     throw DbError(QStringLiteral("Statement failed: %1").arg(problem), sql.simplified());
 }
 
+// The values of one run of a statement, as libpq takes them.
+struct PgDatabase::Bound {
+    int count = 0;
+    QVarLengthArray<QByteArray, 16> values;
+    QVarLengthArray<const char*, 16> pointers;
+    QVarLengthArray<int, 16> lengths;
+};
+
 // Binds the values the statement names; with no `usedByAny` every param must
-// be named by it. Runs the prepared statement `name`, or the text itself when
-// it is not kept prepared.
-PGresult* PgDatabase::run(const QByteArray& name, const Translated& text, const SqlParams& params,
-                          const QString& sql, std::vector<bool>* usedByAny) {
+// be named by it.
+PgDatabase::Bound PgDatabase::bind(const Translated& text, const SqlParams& params,
+                                   const QString& sql, std::vector<bool>* usedByAny) const {
     const int count = static_cast<int>(text.names.size());
-    QVarLengthArray<QByteArray, 16> values(count);
-    QVarLengthArray<const char*, 16> pointers(count);
-    QVarLengthArray<int, 16> lengths(count);
+    Bound b{count, QVarLengthArray<QByteArray, 16>(count), QVarLengthArray<const char*, 16>(count),
+            QVarLengthArray<int, 16>(count)};
+    auto& values = b.values;
+    auto& pointers = b.pointers;
+    auto& lengths = b.lengths;
     QVarLengthArray<bool, 16> bound(count, false);
     std::size_t used = 0;
     for (std::size_t i = 0; i < params.size(); ++i) {
@@ -270,11 +294,113 @@ PGresult* PgDatabase::run(const QByteArray& name, const Translated& text, const 
                 parameter_refusals::unknown(param, sql);
         }
     }
-    PGresult* result = name.isEmpty() ? PQexecParams(conn_, text.text.constData(), count, nullptr,
-                                                     pointers.data(), lengths.data(), nullptr, 0)
-                                      : PQexecPrepared(conn_, name.constData(), count,
-                                                       pointers.data(), lengths.data(), nullptr, 0);
+    return b;
+}
+
+// Runs the prepared statement `name`, or the text itself when it is not kept
+// prepared. With writes waiting in the pipeline it goes after them, and one
+// exchange with the server answers them all.
+PGresult* PgDatabase::run(const QByteArray& name, const Translated& text, const SqlParams& params,
+                          const QString& sql, std::vector<bool>* usedByAny) {
+    const Bound b = bind(text, params, sql, usedByAny);
+    if (PQpipelineStatus(conn_) != PQ_PIPELINE_OFF) {
+        send(name, text, b, sql);
+        return settle(Queued::Raise);
+    }
+    PGresult* result = name.isEmpty()
+                           ? PQexecParams(conn_, text.text.constData(), b.count, nullptr,
+                                          b.pointers.data(), b.lengths.data(), nullptr, 0)
+                           : PQexecPrepared(conn_, name.constData(), b.count, b.pointers.data(),
+                                            b.lengths.data(), nullptr, 0);
     return check(result, sql);
+}
+
+void PgDatabase::send(const QByteArray& name, const Translated& text, const Bound& b,
+                      const QString& sql) {
+    if (PQpipelineStatus(conn_) == PQ_PIPELINE_OFF && PQenterPipelineMode(conn_) != 1)
+        throw DbError(QStringLiteral("Statement failed: %1").arg(serverMessage(nullptr, conn_)),
+                      sql.simplified());
+    const int sent = name.isEmpty()
+                         ? PQsendQueryParams(conn_, text.text.constData(), b.count, nullptr,
+                                             b.pointers.data(), b.lengths.data(), nullptr, 0)
+                         : PQsendQueryPrepared(conn_, name.constData(), b.count, b.pointers.data(),
+                                               b.lengths.data(), nullptr, 0);
+    if (sent != 1) {
+        const QString problem = serverMessage(nullptr, conn_);
+        PQclear(settle(Queued::Discard));
+        throw DbError(QStringLiteral("Statement failed: %1").arg(problem), sql.simplified());
+    }
+    queued_.push_back(sql);
+}
+
+void PgDatabase::sendQueued(const QByteArray& name, const Translated& text, const SqlParams& params,
+                            const QString& sql) {
+    send(name, text, bind(text, params, sql, nullptr), sql);
+    if (queued_.size() >= kMaxQueued)
+        PQclear(settle());
+}
+
+// Reads the outcome of every statement in the pipeline up to a sync point and
+// leaves pipeline mode, so that the next statement runs as usual. Returns the
+// last statement's answer, the caller's to clear.
+PGresult* PgDatabase::settle(Queued failures) {
+    if (PQpipelineStatus(conn_) == PQ_PIPELINE_OFF)
+        return nullptr;
+    const std::vector<QString> sent = std::exchange(queued_, {});
+    QString problem, failedSql;
+    const auto fail = [&](const QString& what, const QString& statement) {
+        if (problem.isEmpty()) {
+            problem = what;
+            failedSql = statement;
+        }
+    };
+    PGresult* last = nullptr;
+    std::size_t answered = 0, ends = 0;
+    if (PQpipelineSync(conn_) != 1)
+        fail(serverMessage(nullptr, conn_), {});
+    // Each statement's answer is followed by a null; the sync's answer ends them.
+    while (problem.isEmpty() || PQstatus(conn_) == CONNECTION_OK) {
+        PGresult* result = PQgetResult(conn_);
+        if (!result) {
+            if (PQstatus(conn_) != CONNECTION_OK || ++ends > sent.size() + 1) {
+                fail(serverMessage(nullptr, conn_), {});
+                break;
+            }
+            continue;
+        }
+        const ExecStatusType status = PQresultStatus(result);
+        if (status == PGRES_PIPELINE_SYNC) {
+            PQclear(result);
+            break;
+        }
+        if (status == PGRES_FATAL_ERROR)
+            fail(serverMessage(result, conn_), answered < sent.size() ? sent[answered] : QString());
+        ++answered;
+        PQclear(last);
+        last = result;
+    }
+    PQexitPipelineMode(conn_);
+    if (problem.isEmpty() || failures == Queued::Discard)
+        return last;
+    PQclear(last);
+    throw DbError(QStringLiteral("Statement failed: %1").arg(problem), failedSql.simplified());
+}
+
+// A statement given up by the cache is dropped on the server too, in the
+// pipeline when writes wait there. A transaction in error refuses every
+// statement until its end; the statement is then dropped with the connection.
+void PgDatabase::forget(const QByteArray& name) {
+    if (closing_ || !conn_ || PQstatus(conn_) != CONNECTION_OK)
+        return;
+    const QByteArray sql = "DEALLOCATE " + name;
+    if (PQpipelineStatus(conn_) != PQ_PIPELINE_OFF) {
+        if (PQsendQueryParams(conn_, sql.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0) ==
+            1)
+            queued_.push_back(QString::fromLatin1(sql));
+        return;
+    }
+    if (PQtransactionStatus(conn_) != PQTRANS_INERROR)
+        PQclear(PQexec(conn_, sql.constData()));
 }
 
 PgDatabase::Prepared* PgDatabase::acquire(const QString& sql) {
@@ -304,8 +430,17 @@ void PgDatabase::release(const QString& sql, Statement* stmt) {
     cache_.put(sql, stmt);
 }
 
+// A statement not yet prepared is prepared before the writes waiting in the
+// pipeline are answered; that happens once per text.
+PgDatabase::Prepared* PgDatabase::preparedFor(const QString& sql) {
+    if (Statement* cached = cache_.take(sql))
+        return static_cast<Prepared*>(cached);
+    PQclear(settle());
+    return acquire(sql);
+}
+
 Query PgDatabase::query(const QString& sql, const SqlParams& params) {
-    Prepared* stmt = acquire(sql);
+    Prepared* stmt = preparedFor(sql);
     try {
         stmt->hold(run(stmt->name(), stmt->text(), params, sql, nullptr));
     } catch (...) {
@@ -316,6 +451,12 @@ Query PgDatabase::query(const QString& sql, const SqlParams& params) {
 }
 
 int PgDatabase::execute(const QString& sql, const SqlParams& params) {
+    // A rollback undoes the queued writes whatever became of them, and any
+    // change of the schema the catalogue may have been read with.
+    if (sql.startsWith(QLatin1String("ROLLBACK"))) {
+        PQclear(settle(Queued::Discard));
+        catalogue_.reset();
+    }
     if (Statement* cached = cache_.take(sql)) {
         auto* stmt = static_cast<Prepared*>(cached);
         int changed = 0;
@@ -332,7 +473,7 @@ int PgDatabase::execute(const QString& sql, const SqlParams& params) {
     }
     std::vector<pg_dialect::Statement> parts = pg_dialect::translate(sql);
     if (parts.size() == 1 && isSelect(parts.front().text)) {
-        Prepared* stmt = acquire(sql);
+        Prepared* stmt = preparedFor(sql);
         cache_.put(sql, stmt);
         return execute(sql, params);
     }
@@ -348,6 +489,14 @@ int PgDatabase::execute(const QString& sql, const SqlParams& params) {
         if (!usedByAny[i])
             parameter_refusals::unknown(params[i].first, sql);
     }
+    // Statements other than reads and writes of rows may change the schema.
+    if (std::any_of(parts.begin(), parts.end(),
+                    [](const pg_dialect::Statement& part) { return changesSchema(part.text); }))
+        catalogue_.reset();
+    // Several statements go one by one; a single one (a commit) may follow
+    // the waiting writes in their pipeline.
+    if (parts.size() > 1)
+        PQclear(settle());
     int changed = 0;
     for (const auto& part : parts) {
         const Translated text{part.text, part.names};
@@ -358,6 +507,26 @@ int PgDatabase::execute(const QString& sql, const SqlParams& params) {
     return changed;
 }
 
+void PgDatabase::executeQueued(const QString& sql, const SqlParams& params) {
+    if (!inTransaction()) {
+        execute(sql, params);
+        return;
+    }
+    Prepared* stmt = preparedFor(sql);
+    if (stmt->name().isEmpty()) {
+        release(sql, stmt);
+        execute(sql, params);
+        return;
+    }
+    try {
+        sendQueued(stmt->name(), stmt->text(), params, sql);
+    } catch (...) {
+        release(sql, stmt);
+        throw;
+    }
+    release(sql, stmt);
+}
+
 void PgDatabase::begin() {
     execute(QStringLiteral("BEGIN"));
 }
@@ -366,36 +535,89 @@ qint64 PgDatabase::lastInsertId() {
     return scalar(QStringLiteral("SELECT lastval()")).toLongLong();
 }
 
+qint64 PgDatabase::insertRecord(const QString& sql, const SqlParams& params) {
+    Query q = query(sql + QStringLiteral(" RETURNING record"), params);
+    q.next();
+    return q.integer(0);
+}
+
 bool PgDatabase::inTransaction() const {
     return PQtransactionStatus(conn_) != PQTRANS_IDLE;
 }
 
-QString PgDatabase::schemaOf(const QString& name) const {
+struct PgDatabase::Catalogue {
+    struct Table {
+        QString schema;  // "main" or "sys", as the embedded store names them
+        QStringList columns;
+    };
+    QHash<QString, Table> tables;                  // by lower-case name
+    mutable std::optional<QSet<QString>> indexes;  // "schema.name"
+    mutable std::optional<QSet<QString>> checks;
+};
+
+const PgDatabase::Catalogue& PgDatabase::catalogue() const {
+    if (catalogue_)
+        return *catalogue_;
     auto* self = const_cast<PgDatabase*>(this);
-    const QVariant found = self->scalar(
-        QStringLiteral("SELECT n.nspname FROM pg_class c JOIN pg_namespace n ON "
-                       "n.oid = c.relnamespace WHERE n.nspname IN ('public', 'sys') AND "
-                       "c.relkind = 'r' AND lower(c.relname) = lower(:n) "
-                       "ORDER BY n.nspname LIMIT 1"),
-        {{QStringLiteral(":n"), name}});
-    if (!found.isValid())
-        return {};
-    return found.toString() == QLatin1String("public") ? QStringLiteral("main")
-                                                       : QStringLiteral("sys");
+    auto read = std::make_unique<Catalogue>();
+    // A table in both schemas is the business one, as the search path finds it.
+    Query q = self->query(QStringLiteral(
+        "SELECT n.nspname, lower(c.relname), a.attname FROM pg_class c JOIN pg_namespace n ON "
+        "n.oid = c.relnamespace JOIN pg_attribute a ON a.attrelid = c.oid WHERE n.nspname IN "
+        "('public', 'sys') AND c.relkind = 'r' AND a.attnum > 0 AND NOT a.attisdropped "
+        "ORDER BY n.nspname, c.relname, a.attnum"));
+    while (q.next()) {
+        const QString schema =
+            q.text(0) == QLatin1String("public") ? QStringLiteral("main") : QStringLiteral("sys");
+        Catalogue::Table& table = read->tables[q.text(1)];
+        if (table.schema.isEmpty())
+            table.schema = schema;
+        if (table.schema == schema)
+            table.columns << q.text(2);
+    }
+    catalogue_ = std::move(read);
+    return *catalogue_;
+}
+
+QString PgDatabase::schemaOf(const QString& name) const {
+    const auto& tables = catalogue().tables;
+    const auto found = tables.find(name.toLower());
+    return found == tables.end() ? QString() : found->schema;
 }
 
 QStringList PgDatabase::columnsOf(const QString& table) const {
-    auto* self = const_cast<PgDatabase*>(this);
-    const QString schema =
-        schemaOf(table) == QLatin1String("sys") ? QStringLiteral("sys") : QStringLiteral("public");
-    QStringList names;
-    Query q = self->query(
-        QStringLiteral("SELECT a.attname FROM pg_attribute a JOIN pg_class c ON "
-                       "c.oid = a.attrelid JOIN pg_namespace n ON n.oid = c.relnamespace "
-                       "WHERE n.nspname = :s AND c.relkind = 'r' AND lower(c.relname) = "
-                       "lower(:t) AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum"),
-        {{QStringLiteral(":t"), table}, {QStringLiteral(":s"), schema}});
+    const auto& tables = catalogue().tables;
+    const auto found = tables.find(table.toLower());
+    return found == tables.end() ? QStringList() : found->columns;
+}
+
+namespace {
+
+QSet<QString> namesOf(PgDatabase& db, const QString& sql) {
+    QSet<QString> names;
+    Query q = db.query(sql);
     while (q.next())
-        names << q.text(0);
+        names.insert(q.text(0));
     return names;
+}
+
+}  // namespace
+
+bool PgDatabase::hasIndex(const QString& schema, const QString& name) const {
+    const Catalogue& c = catalogue();
+    if (!c.indexes) {
+        c.indexes = namesOf(*const_cast<PgDatabase*>(this),
+                            QStringLiteral("SELECT schemaname || '.' || indexname FROM pg_indexes "
+                                           "WHERE schemaname IN ('public', 'sys')"));
+    }
+    return c.indexes->contains(schema + QLatin1Char('.') + name);
+}
+
+bool PgDatabase::hasCheck(const QString& name) const {
+    const Catalogue& c = catalogue();
+    if (!c.checks) {
+        c.checks = namesOf(*const_cast<PgDatabase*>(this),
+                           QStringLiteral("SELECT conname FROM pg_constraint WHERE contype = 'c'"));
+    }
+    return c.checks->contains(name);
 }

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 struct pg_conn;
@@ -24,7 +25,9 @@ class PgDatabase final : public Database {
     QString location() const override { return location_; }
     Query query(const QString& sql, const SqlParams& params = {}) override;
     int execute(const QString& sql, const SqlParams& params = {}) override;
+    void executeQueued(const QString& sql, const SqlParams& params = {}) override;
     qint64 lastInsertId() override;
+    qint64 insertRecord(const QString& sql, const SqlParams& params) override;
     bool inTransaction() const override;
     QString schemaOf(const QString& name) const override;
     QStringList columnsOf(const QString& table) const override;
@@ -32,6 +35,10 @@ class PgDatabase final : public Database {
 
     // The server's URL as given, for the server's own tools (pg_dump).
     QString url() const { return url_; }
+    // Whether the schema ("public" or "sys") has the index, and whether a
+    // check constraint of the name exists; from the catalogue as read once.
+    bool hasIndex(const QString& schema, const QString& name) const;
+    bool hasCheck(const QString& name) const;
 
   private:
     void begin() override;
@@ -40,10 +47,32 @@ class PgDatabase final : public Database {
         QByteArray text;
         std::vector<QString> names;  // ":name" of $1, $2, ...
     };
+    struct Bound;
     Prepared* acquire(const QString& sql);
+    Bound bind(const Translated& text, const SqlParams& params, const QString& sql,
+               std::vector<bool>* usedByAny) const;
     pg_result* run(const QByteArray& name, const Translated& text, const SqlParams& params,
                    const QString& sql, std::vector<bool>* usedByAny);
     pg_result* check(pg_result* result, const QString& sql) const;
+    // Writes sent ahead stay in the connection's pipeline until a statement
+    // needs an answer; their outcome is read then, the first failure thrown
+    // (or, before a rollback, passed over).
+    enum class Queued { Raise, Discard };
+    void send(const QByteArray& name, const Translated& text, const Bound& bound,
+              const QString& sql);
+    void sendQueued(const QByteArray& name, const Translated& text, const SqlParams& params,
+                    const QString& sql);
+    pg_result* settle(Queued failures = Queued::Raise);
+    Prepared* preparedFor(const QString& sql);
+    void forget(const QByteArray& name);
+    // The names of the office's tables, columns, indexes and checks, read at
+    // once: the start-up check asks about every table and its columns, a
+    // round trip each. Kept until this connection changes the schema: the
+    // office's tables change only by the start-up check of this program,
+    // which each workstation runs on its own connection.
+    struct Catalogue;
+    const Catalogue& catalogue() const;
+    mutable std::unique_ptr<Catalogue> catalogue_;
 
     pg_conn* conn_ = nullptr;
     QString url_;
@@ -51,4 +80,6 @@ class PgDatabase final : public Database {
     static constexpr std::size_t kMaxCachedStatements = 256;
     StatementCache cache_{kMaxCachedStatements};
     quint64 prepared_ = 0;
+    std::vector<QString> queued_;  // the text of each write in the pipeline
+    bool closing_ = false;
 };

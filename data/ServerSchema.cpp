@@ -1,6 +1,8 @@
 #include "data/ServerSchema.h"
 
 #include "data/Database.h"
+#include "data/DbError.h"
+#include "data/PgDatabase.h"
 
 #include <algorithm>
 
@@ -56,6 +58,29 @@ QString qualified(const TableDef& t) {
     return schemaOf(t) + QLatin1Char('.') + schema_sql::quoted(t.name);
 }
 
+QStringList textColumns(const TableDef& t) {
+    QStringList names;
+    for (const ColumnDef& c : t.columns) {
+        if (c.type == ColumnType::Text)
+            names << schema_sql::quoted(c.name);
+    }
+    return names;
+}
+
+// Only a text longer than its column calls the function that cuts it: the
+// condition costs a row almost nothing, a call of the function much more.
+QString widthCondition(const TableDef& t) {
+    QStringList longer;
+    for (const ColumnDef& c : t.columns) {
+        if (c.type == ColumnType::Text) {
+            longer << QStringLiteral("length(NEW.%1) > %2")
+                          .arg(schema_sql::quoted(c.name))
+                          .arg(c.width);
+        }
+    }
+    return longer.join(QStringLiteral(" OR "));
+}
+
 QString widthFunction(const TableDef& t) {
     QStringList cuts;
     for (const ColumnDef& c : t.columns) {
@@ -108,9 +133,10 @@ QStringList createIndexesAndTriggers(const TableDef& t) {
         sql << QStringLiteral("DROP TRIGGER IF EXISTS \"%1_width\" ON %2")
                    .arg(qs(t.name), qualified(t));
         sql << QStringLiteral(
-                   "CREATE TRIGGER \"%1_width\" BEFORE INSERT OR UPDATE ON %2 FOR EACH ROW "
-                   "EXECUTE FUNCTION %3.\"%1_width\"()")
-                   .arg(qs(t.name), qualified(t), schemaOf(t));
+                   "CREATE TRIGGER \"%1_width\" BEFORE INSERT OR UPDATE OF %5 ON %2 FOR EACH ROW "
+                   "WHEN (%4) EXECUTE FUNCTION %3.\"%1_width\"()")
+                   .arg(qs(t.name), qualified(t), schemaOf(t), widthCondition(t),
+                        textColumns(t).join(QStringLiteral(", ")));
     }
     return sql;
 }
@@ -142,6 +168,10 @@ void raiseSequence(Database& db, const TableDef& t, qint64 value) {
 }
 
 QStringList differences(Database& db, const TableDef& t) {
+    const auto* pg = dynamic_cast<const PgDatabase*>(&db);
+    if (!pg)
+        throw DbError(QStringLiteral("Only a server's tables are compared with the definitions"));
+    const PgDatabase& server = *pg;
     QStringList found;
     const QStringList columns = db.columnsOf(t.qname());
     for (const ColumnDef& c : t.columns) {
@@ -151,19 +181,13 @@ QStringList differences(Database& db, const TableDef& t) {
     for (const IndexDef& index : t.indexes) {
         if (index.columns.size() == 1 && index.columns.front() == "record")
             continue;
-        const QVariant exists = db.scalar(
-            QStringLiteral("SELECT 1 FROM pg_indexes WHERE schemaname = :s AND indexname = :n"),
-            {{":s", schemaOf(t)}, {":n", schema_sql::indexName(t, index)}});
-        if (!exists.isValid())
+        if (!server.hasIndex(schemaOf(t), schema_sql::indexName(t, index)))
             found << QStringLiteral("%1 has no index %2").arg(t.qname(), qs(index.name));
     }
     for (const ColumnDef& c : t.columns) {
         if (c.type != ColumnType::Text || !columns.contains(qs(c.name), Qt::CaseInsensitive))
             continue;
-        const QVariant exists = db.scalar(
-            QStringLiteral("SELECT 1 FROM pg_constraint WHERE conname = :n AND contype = 'c'"),
-            {{":n", widthCheckName(t, c)}});
-        if (!exists.isValid())
+        if (!server.hasCheck(widthCheckName(t, c)))
             found << QStringLiteral("%1 has no width check on %2").arg(t.qname(), qs(c.name));
     }
     return found;

@@ -411,6 +411,13 @@ int SqliteDatabase::execute(const QString& sql, const SqlParams& params) {
     return changed;
 }
 
+// The embedded store builds a table of its own for a RETURNING clause; the
+// row number of the insert is there for the asking.
+qint64 SqliteDatabase::insertRecord(const QString& sql, const SqlParams& params) {
+    execute(sql, params);
+    return lastInsertId();
+}
+
 qint64 SqliteDatabase::lastInsertId() {
     return sqlite3_last_insert_rowid(db_);
 }

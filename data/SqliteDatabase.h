@@ -21,6 +21,7 @@ class SqliteDatabase final : public Database {
     Query query(const QString& sql, const SqlParams& params = {}) override;
     int execute(const QString& sql, const SqlParams& params = {}) override;
     qint64 lastInsertId() override;
+    qint64 insertRecord(const QString& sql, const SqlParams& params) override;
     bool inTransaction() const override;
     QString schemaOf(const QString& name) const override;
     QStringList columnsOf(const QString& table) const override;

@@ -15,17 +15,17 @@ QVariant money(Money m) {
 
 qint64 insertHeader(Database& db, const DebtorDocument& d, const QDate& date) {
     const bool interest = kindInfo(d.kind).interest;
-    db.execute(QStringLiteral("INSERT INTO %1 (arprecno, ref, ref2, date, amt, remarks%2) "
-                              "VALUES (:arprecno, :ref, :ref2, :date, :amt, :remarks%3)")
-                   .arg(headerTable(d.kind), interest ? QStringLiteral(", \"int\"") : QString(),
-                        interest ? QStringLiteral(", 1") : QString()),
-               {{":arprecno", d.header.debtor},
-                {":ref", d.header.number},
-                {":ref2", optionalText(d.header.ref2)},
-                {":date", date},
-                {":amt", money(d.header.amount)},
-                {":remarks", optionalText(d.header.remarks)}});
-    return db.lastInsertId();
+    return db.insertRecord(
+        QStringLiteral("INSERT INTO %1 (arprecno, ref, ref2, date, amt, remarks%2) "
+                       "VALUES (:arprecno, :ref, :ref2, :date, :amt, :remarks%3)")
+            .arg(headerTable(d.kind), interest ? QStringLiteral(", \"int\"") : QString(),
+                 interest ? QStringLiteral(", 1") : QString()),
+        {{":arprecno", d.header.debtor},
+         {":ref", d.header.number},
+         {":ref2", optionalText(d.header.ref2)},
+         {":date", date},
+         {":amt", money(d.header.amount)},
+         {":remarks", optionalText(d.header.remarks)}});
 }
 
 // Only the fields the entry form edits: another workstation may have changed the rest.
@@ -56,11 +56,11 @@ void writeLines(Database& db, qint64 record, const std::vector<ChargeLine>& line
     for (const ChargeLine& line : lines) {
         if (!lineCounts(line))
             continue;
-        db.execute(sql, {{":tranrecno", record},
-                         {":bitem", line.bitemrecno},
-                         {":desc", optionalText(line.desc)},
-                         {":amt", money(line.amount)},
-                         {":acrecno", line.acrecno}});
+        db.executeQueued(sql, {{":tranrecno", record},
+                               {":bitem", line.bitemrecno},
+                               {":desc", optionalText(line.desc)},
+                               {":amt", money(line.amount)},
+                               {":acrecno", line.acrecno}});
     }
 }
 
@@ -73,10 +73,10 @@ void writeLines(Database& db, qint64 record, const std::vector<SettlementLine>& 
     for (const SettlementLine& line : lines) {
         if (!lineCounts(line))
             continue;
-        db.execute(sql, {{":tranrecno", record},
-                         {":ref", line.ref},
-                         {":amt", money(line.amount)},
-                         {":acrecno", line.acrecno}});
+        db.executeQueued(sql, {{":tranrecno", record},
+                               {":ref", line.ref},
+                               {":amt", money(line.amount)},
+                               {":acrecno", line.acrecno}});
     }
 }
 
@@ -123,11 +123,7 @@ SavedDocument saveDocument(Database& db, const DebtorDocument& document, const Q
     const bool adding = d.header.record == 0;
     const QDate date = documentDate(d.header.date, programDate);
     SavedDocument saved{.record = d.header.record, .number = d.header.number};
-    if (adding && d.header.number.trimmed().isEmpty()) {
-        d.header.number = drawDocumentNumber(db, d.kind);
-        saved.number = d.header.number;
-        saved.autoNumbered = true;
-    }
+    saved.autoNumbered = adding && d.header.number.trimmed().isEmpty();
     if (adding) {
         saved.record = insertHeader(db, d, date);
     } else {
@@ -135,7 +131,10 @@ SavedDocument saveDocument(Database& db, const DebtorDocument& document, const Q
         removeDocumentEntries(db, postingKind(d.kind), saved.record);
     }
     writeLines(db, d, saved.record);
-    if (d.header.number.trimmed() == QLatin1String("?")) {
+    if (saved.autoNumbered) {
+        saved.number = postDocumentDrawingItsNumber(db, postingKind(d.kind), saved.record,
+                                                    [&] { return drawDocumentNumber(db, d.kind); });
+    } else if (d.header.number.trimmed() == QLatin1String("?")) {
         // A document waiting for its number is posted when number assignment
         // gives it one; posting it now would post it twice.
         storeTotal(db, d, saved.record);
@@ -155,7 +154,7 @@ void deleteDocument(Database& db, DocumentKind kind, qint64 record) {
 }
 
 void insertInterestLine(Database& db, qint64 note, const InterestLine& line) {
-    db.execute(
+    db.executeQueued(
         QStringLiteral(
             "INSERT INTO dndet (tranrecno, bitemrecno, \"desc\", amt, acrecno, osamt, intdyfrom, "
             "intdyto, terms, intrate) VALUES (:tranrecno, 0, :desc, :amt, :acrecno, :osamt, :from, "

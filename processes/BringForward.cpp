@@ -2,6 +2,7 @@
 
 #include "data/Database.h"
 #include "data/DateUtil.h"
+#include "data/EngineSql.h"
 #include "data/LedgerEntries.h"
 #include "data/OpeningBalancePosting.h"
 #include "data/Refusal.h"
@@ -155,6 +156,8 @@ void BringForward::settledItems(QDate cutOff, BringForwardResult& result) {
     indexScratch(db_, touches, "doc", "trantype, tranrecno");
     indexScratch(db_, bills, "bill", "arprecno, ref");
     indexScratch(db_, payers, "doc", "trantype, tranrecno");
+    for (const ScratchTable* filled : {&touches, &bills, &payers})
+        engine_sql::describeFilled(db_, filled->quotedName());
     const QString dropBills =
         QStringLiteral(
             "DELETE FROM %1 WHERE EXISTS (SELECT 1 FROM %2 t WHERE t.arprecno=%1.arprecno AND "

@@ -28,9 +28,10 @@ constexpr int kFirstClientSetting = FirstDebtorSetting + 5;
 // first, then credit notes, then the rest. A receipt or credit note whose bill
 // is no longer in the debtor's ledger was folded into an opening balance by
 // bringing balances forward: it settles the latest opening balance dated on or
-// before it. Read debtor by debtor, only one debtor's rows are ever sorted.
+// before it. Read for a span of debtors at a time, only a few hundred debtors'
+// rows are ever sorted, and a server is asked once per span, not per debtor.
 const QString kLedgerRowsPattern = QStringLiteral(
-    "SELECT CASE WHEN a.trantype IN ('BL','DROB') THEN a.ref "
+    "SELECT a.arprecno, CASE WHEN a.trantype IN ('BL','DROB') THEN a.ref "
     "WHEN a.trantype IN ('RT','CN') AND NOT EXISTS (SELECT 1 FROM arledger x WHERE "
     "x.arprecno=a.arprecno AND x.ref=a.ref2 AND x.trantype IN ('BL','DN','DROB')) THEN "
     "coalesce((SELECT x.ref FROM arledger x WHERE x.arprecno=a.arprecno AND "
@@ -39,8 +40,14 @@ const QString kLedgerRowsPattern = QStringLiteral(
     "ELSE coalesce(nullif(a.ref2,''), a.ref) END AS procref, "
     "%1, a.amt, a.trantype, "
     "CASE a.trantype WHEN 'BL' THEN 'A' WHEN 'CN' THEN 'B' ELSE 'C' END AS sortorder "
-    "FROM arledger a WHERE a.arprecno=:debtor AND a.date<=:to "
-    "ORDER BY procref, sortorder, a.record");
+    "FROM arledger a WHERE a.arprecno BETWEEN :first AND :last AND a.date<=:to "
+    "ORDER BY a.arprecno, procref, sortorder, a.record");
+
+// The embedded store answers in-process: one debtor at a time costs it
+// nothing and sorts the least. A server is asked for a span at a time.
+std::size_t debtorsPerRead(const Database& db) {
+    return db.engine() == Database::Engine::Embedded ? 1 : 256;
+}
 
 const QString& ledgerRows(const Database& db) {
     return engine_sql::perEngine(db, [](Database::Engine engine) {
@@ -48,7 +55,7 @@ const QString& ledgerRows(const Database& db) {
     });
 }
 
-enum LedgerColumn { ProcRef, Date, Amount, TranType };
+enum LedgerColumn { Debtor, ProcRef, Date, Amount, TranType };
 
 // The date as a day number, which is cheaper to read than to parse its text.
 QDate dayAt(const Query& q, int column) {
@@ -100,32 +107,58 @@ InterestRunResult InterestRun::run(const InterestRunOptions& options) {
                          .arg(countedNoun(created, QStringLiteral("interest debit note")))};
 }
 
-// One pass over the debtors, each one's ledger in group order; only the
-// current group and debtor are held.
+// One pass over the debtors, each one's ledger in group order; only a span
+// of debtors and the current group are held.
 int InterestRun::computeCharges(const InterestRunOptions& options) {
     feedback_.setStatus(QStringLiteral("Extracting ledger data..."));
     ProgressCounter progress(
         feedback_, db_.scalar(QStringLiteral("SELECT count(*) FROM ardata")).toLongLong());
     const int daysInYear = ::daysInYear(options.windowStart);
     int created = 0;
+    const std::size_t perRead = debtorsPerRead(db_);
+    std::vector<ChargedDebtor> span;
     Query debtors = db_.query(kDebtors, rangeParams(options));
     while (debtors.next()) {
-        const qint64 debtor = debtors.integer(Record);
-        const InterestSettings settings = settingsAt(
-            debtors, debtors.boolean(OwnSettings) ? FirstDebtorSetting : kFirstClientSetting);
+        span.push_back({debtors.integer(Record), debtors.text(Code),
+                        settingsAt(debtors, debtors.boolean(OwnSettings) ? FirstDebtorSetting
+                                                                         : kFirstClientSetting)});
+        if (span.size() == perRead) {
+            created += chargeDebtors(span, options, daysInYear, progress);
+            span.clear();
+        }
+    }
+    if (!span.empty())
+        created += chargeDebtors(span, options, daysInYear, progress);
+    return created;
+}
+
+// The debtors of a span in record order, their ledgers read together; rows of
+// debtors between them that the run leaves out are passed over.
+int InterestRun::chargeDebtors(const std::vector<ChargedDebtor>& span,
+                               const InterestRunOptions& options, int daysInYear,
+                               ProgressCounter& progress) {
+    int created = 0;
+    Query q = db_.query(ledgerRows(db_), {{":first", span.front().record},
+                                          {":last", span.back().record},
+                                          {":to", options.windowEnd}});
+    bool haveRow = q.next();
+    for (const ChargedDebtor& debtor : span) {
         if (feedback_.status)
-            feedback_.setStatus(
-                QStringLiteral("Processing data for %1...").arg(debtors.text(Code)));
+            feedback_.setStatus(QStringLiteral("Processing data for %1...").arg(debtor.code));
         progress.step();
-        created += chargeDebtor(debtor, settings, options, daysInYear);
+        while (haveRow && q.integer(Debtor) < debtor.record)
+            haveRow = q.next();
+        created += chargeDebtor(debtor, options, daysInYear, q, haveRow);
     }
     return created;
 }
 
-// Returns 1 when the debtor gets an interest note. The note is written once
-// its lines are known, with their total.
-int InterestRun::chargeDebtor(qint64 debtor, const InterestSettings& settings,
-                              const InterestRunOptions& options, int daysInYear) {
+// Returns 1 when the debtor gets an interest note. Reads the debtor's rows
+// from `q` and leaves it on the first row after them. The note is written
+// once its lines are known, with their total.
+int InterestRun::chargeDebtor(const ChargedDebtor& debtor, const InterestRunOptions& options,
+                              int daysInYear, Query& q, bool& haveRow) {
+    const InterestSettings& settings = debtor.settings;
     std::vector<InterestLine> lines;
     Money total;
     std::optional<BillGroupInterest> group;
@@ -147,8 +180,7 @@ int InterestRun::chargeDebtor(qint64 debtor, const InterestSettings& settings,
         }
         group.reset();
     };
-    Query q = db_.query(ledgerRows(db_), {{":debtor", debtor}, {":to", options.windowEnd}});
-    while (q.next()) {
+    for (; haveRow && q.integer(Debtor) == debtor.record; haveRow = q.next()) {
         const QString ref = q.text(ProcRef);
         if (group && ref != groupRef)
             closeGroup();
@@ -161,13 +193,12 @@ int InterestRun::chargeDebtor(qint64 debtor, const InterestSettings& settings,
     closeGroup();
     if (lines.empty())
         return 0;
-    writeRow(db_,
-             QStringLiteral("INSERT INTO dn (arprecno, ref, ref2, date, amt, \"int\") "
-                            "VALUES (:debtor, '?', NULL, :date, :amt, 1)"),
-             {{":debtor", debtor},
-              {":date", options.programDate},
-              {":amt", QVariant::fromValue(total)}});
-    const qint64 note = db_.lastInsertId();
+    const qint64 note =
+        db_.insertRecord(QStringLiteral("INSERT INTO dn (arprecno, ref, ref2, date, amt, \"int\") "
+                                        "VALUES (:debtor, '?', NULL, :date, :amt, 1)"),
+                         {{":debtor", debtor.record},
+                          {":date", options.programDate},
+                          {":amt", QVariant::fromValue(total)}});
     for (const InterestLine& line : lines)
         insertInterestLine(db_, note, line);
     return 1;

@@ -5,8 +5,10 @@
 
 #include <QDate>
 #include <QString>
+#include <vector>
 
 class Database;
+class Query;
 
 struct InterestRunOptions {
     // Code ranges; a blank start or end covers everything on that side.
@@ -39,9 +41,16 @@ class InterestRun {
     InterestRunResult run(const InterestRunOptions& options);
 
   private:
+    struct ChargedDebtor {
+        qint64 record;
+        QString code;
+        InterestSettings settings;
+    };
     int computeCharges(const InterestRunOptions& options);
-    int chargeDebtor(qint64 debtor, const InterestSettings& settings,
-                     const InterestRunOptions& options, int daysInYear);
+    int chargeDebtors(const std::vector<ChargedDebtor>& span, const InterestRunOptions& options,
+                      int daysInYear, ProgressCounter& progress);
+    int chargeDebtor(const ChargedDebtor& debtor, const InterestRunOptions& options, int daysInYear,
+                     Query& q, bool& haveRow);
 
     Database& db_;
     RunFeedback feedback_;

@@ -120,7 +120,7 @@ void LedgerCheck::rebuildClientTransactions(LedgerBatch& batch) {
 void LedgerCheck::rebuildDocuments(int k, LedgerBatch& batch) {
     std::vector<std::pair<qint64, Money>> totals;
     {
-        DocumentReader reader(db_, kDocumentKinds[k], true);
+        DocumentReader reader(db_, kDocumentKinds[k], DocumentReader::Which::Numbered);
         LedgerDocument document;
         std::vector<LedgerLine> lines;
         while (reader.next(document, lines)) {

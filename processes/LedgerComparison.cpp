@@ -189,7 +189,7 @@ std::vector<LedgerDifference> documentLedgerDifferences(Database& db, DocumentKi
     const QString type = tranTypeCode(kind);
     Tallies tallies(maxRecord(db, QLatin1String(documentTables(kind).header)));
     {
-        DocumentReader reader(db, kind, true);
+        DocumentReader reader(db, kind, DocumentReader::Which::Numbered);
         LedgerDocument document;
         std::vector<LedgerLine> lines;
         while (reader.next(document, lines)) {

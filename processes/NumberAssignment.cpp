@@ -1,6 +1,7 @@
 #include "processes/NumberAssignment.h"
 
 #include "data/Database.h"
+#include "data/LedgerLayout.h"
 #include "data/LedgerPosting.h"
 #include "data/Numbering.h"
 #include "data/Refusal.h"
@@ -16,16 +17,20 @@ QString lowerNoun(DocumentKind kind) {
     return kind == DocumentKind::Bill ? QStringLiteral("bill") : QStringLiteral("debit note");
 }
 
-// The documents waiting for a number in the order they were added, each with
-// its number of lines, read once before the first is numbered.
-std::vector<std::pair<qint64, qint64>> waitingDocuments(Database& db, const DocumentTables& t) {
-    std::vector<std::pair<qint64, qint64>> waiting;
-    Query q = db.query(QStringLiteral("SELECT d.record, (SELECT count(*) FROM %2 l WHERE "
-                                      "l.tranrecno=d.record) FROM %1 d WHERE d.ref='?' "
-                                      "ORDER BY d.record")
-                           .arg(QLatin1String(t.header), QLatin1String(t.lines)));
-    while (q.next())
-        waiting.emplace_back(q.integer(0), q.integer(1));
+struct WaitingDocument {
+    LedgerDocument header;
+    std::vector<LedgerLine> lines;
+};
+
+// The documents waiting for a number in the order they were added, with their
+// lines, read whole before the first is numbered: numbering changes the rows
+// a reader still open would step through.
+std::vector<WaitingDocument> waitingDocuments(Database& db, DocumentKind kind) {
+    std::vector<WaitingDocument> waiting;
+    DocumentReader reader(db, kind, DocumentReader::Which::Waiting);
+    WaitingDocument d;
+    while (reader.next(d.header, d.lines))
+        waiting.push_back(std::move(d));
     return waiting;
 }
 
@@ -47,25 +52,27 @@ AssignmentResult NumberAssignment::run(DocumentKind kind) {
     feedback_.setStatus(QStringLiteral("Preparing..."));
     AssignmentResult result = runAsOneTransaction(db_, step, [&] {
         AssignmentResult r;
-        const std::vector<std::pair<qint64, qint64>> waiting = waitingDocuments(db_, t);
+        std::vector<WaitingDocument> waiting = waitingDocuments(db_, kind);
         const auto numbered =
             std::count_if(waiting.begin(), waiting.end(),
-                          [](const auto& document) { return document.second > 0; });
+                          [](const WaitingDocument& document) { return !document.lines.empty(); });
         const std::vector<QString> numbers =
             nextDocumentNumbers(db_, kind, static_cast<int>(numbered));
         auto number = numbers.begin();
         ProgressCounter progress(feedback_, static_cast<qint64>(waiting.size()));
         feedback_.setStatus(QStringLiteral("Assigning %1 Numbers...").arg(assignmentNoun(kind)));
-        for (const auto& [record, lines] : waiting) {
-            step.enter(QStringLiteral("Assigning a number to %1 %2").arg(header).arg(record));
+        for (WaitingDocument& document : waiting) {
+            step.enter(QStringLiteral("Assigning a number to %1 %2")
+                           .arg(header)
+                           .arg(document.header.record));
             progress.step();
             // A document without lines would post a debt with nothing behind it
             // in the accounts; it keeps "?" so the operator can complete it.
-            if (lines == 0) {
+            if (document.lines.empty()) {
                 ++r.skipped;
                 continue;
             }
-            postRunDocumentOnNumbering(db_, kind, record, *number++);
+            postRunDocumentOnNumbering(db_, std::move(document.header), document.lines, *number++);
             ++r.assigned;
         }
         return r;

@@ -21,17 +21,18 @@ void writeStatementAges(Database& db, const ReportRows& ages) {
     Transaction tx(db);
     db.execute(QStringLiteral("DELETE FROM stmtage"));
     for (const std::vector<QVariant>& row : ages.rows) {
-        db.execute(QStringLiteral("INSERT INTO stmtage (clcode, drcode, age1, age2, age3, age4, "
-                                  "age5, agettl) VALUES (:clcode, :drcode, :age1, :age2, :age3, "
-                                  ":age4, :age5, :agettl)"),
-                   {{":clcode", row[0]},
-                    {":drcode", row[1]},
-                    {":age1", row[2]},
-                    {":age2", row[3]},
-                    {":age3", row[4]},
-                    {":age4", row[5]},
-                    {":age5", row[6]},
-                    {":agettl", row[7]}});
+        db.executeQueued(
+            QStringLiteral("INSERT INTO stmtage (clcode, drcode, age1, age2, age3, age4, age5, "
+                           "agettl) VALUES (:clcode, :drcode, :age1, :age2, :age3, :age4, :age5, "
+                           ":agettl)"),
+            {{":clcode", row[0]},
+             {":drcode", row[1]},
+             {":age1", row[2]},
+             {":age2", row[3]},
+             {":age3", row[4]},
+             {":age4", row[5]},
+             {":age5", row[6]},
+             {":agettl", row[7]}});
     }
     tx.commit();
 }

@@ -86,16 +86,17 @@ ReportRows sumosRows(const std::vector<DebtorTotals>& totals) {
 void writeSumos(Database& db, const ReportRows& sumos) {
     db.execute(QStringLiteral("DELETE FROM sumos"));
     for (const std::vector<QVariant>& row : sumos.rows) {
-        db.execute(QStringLiteral("INSERT INTO sumos (clcode, drcode, bf, bill, rct, cn, dn, os) "
-                                  "VALUES (:clcode, :drcode, :bf, :bill, :rct, :cn, :dn, :os)"),
-                   {{":clcode", row[0]},
-                    {":drcode", row[1]},
-                    {":bf", row[2]},
-                    {":bill", row[3]},
-                    {":rct", row[4]},
-                    {":cn", row[5]},
-                    {":dn", row[6]},
-                    {":os", row[7]}});
+        db.executeQueued(
+            QStringLiteral("INSERT INTO sumos (clcode, drcode, bf, bill, rct, cn, dn, os) "
+                           "VALUES (:clcode, :drcode, :bf, :bill, :rct, :cn, :dn, :os)"),
+            {{":clcode", row[0]},
+             {":drcode", row[1]},
+             {":bf", row[2]},
+             {":bill", row[3]},
+             {":rct", row[4]},
+             {":cn", row[5]},
+             {":dn", row[6]},
+             {":os", row[7]}});
     }
 }
 

@@ -84,7 +84,7 @@ qint64 copyTable(Database& source, Database& target, const TableDef& t) {
     while (q.next()) {
         for (std::size_t i = 0; i < values.size(); ++i)
             values[i].second = valueOf(q, int(i), t.columns[i]);
-        target.execute(insert, values);
+        target.executeQueued(insert, values);
         ++rows;
     }
     table_maintenance::raiseSequence(target, t, table_maintenance::sequenceOf(source, t));
