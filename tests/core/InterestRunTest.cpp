@@ -252,6 +252,9 @@ TEST_F(InterestRunTest, RangesStopFlagsAndClientSettingsChooseWhoIsCharged) {
     EXPECT_EQ(
         InterestRun(db()).run(o).message,
         QStringLiteral("Interest charges computed successfully. 2 interest debit notes created."));
+    // The stopped debtor's ledger, read among the others', charges no one.
+    EXPECT_EQ(joined(db(), "SELECT \"desc\" FROM dndet ORDER BY record"),
+              QStringLiteral("BD1,BD3"));
     o.windowStart = QDate(2023, 4, 1);
     EXPECT_THROW(InterestRun(db()).run(o), Refusal);
     EXPECT_EQ(integer("SELECT count(*) FROM dn"), 2);
