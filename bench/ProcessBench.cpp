@@ -344,26 +344,26 @@ void floorVerify(Bare& b) {
     b.exec("BEGIN");
     b.run(b.st("SELECT sum(debit)-sum(credit) FROM acledger"));
     b.run(
-        b.st("SELECT count(*) FROM cledger WHERE trantype='CL' AND tranrecno NOT IN (SELECT "
-             "record FROM cltran)"));
+        b.st("SELECT count(*) FROM cledger l LEFT JOIN cltran t ON t.record=l.tranrecno WHERE "
+             "l.trantype='CL' AND t.record IS NULL"));
     for (const char* sql :
-         {"SELECT count(*) FROM cltran WHERE record NOT IN (SELECT tranrecno FROM cledger WHERE "
-          "trantype='CL')",
-          "SELECT count(*) FROM cltran WHERE record NOT IN (SELECT tranrecno FROM acledger WHERE "
-          "trantype='CL')"})
+         {"SELECT count(*) FROM cltran t LEFT JOIN (SELECT DISTINCT tranrecno FROM cledger WHERE "
+          "trantype='CL') l ON l.tranrecno=t.record WHERE l.tranrecno IS NULL",
+          "SELECT count(*) FROM cltran t LEFT JOIN (SELECT DISTINCT tranrecno FROM acledger WHERE "
+          "trantype='CL') l ON l.tranrecno=t.record WHERE l.tranrecno IS NULL"})
         b.run(b.st(sql));
     for (const auto& [header, type] : {std::pair{"bill", "BL"}, std::pair{"rct", "RT"},
                                        std::pair{"cn", "CN"}, std::pair{"dn", "DN"}}) {
         const QByteArray h(header), t(type);
         for (const QByteArray& sql :
-             {"SELECT count(*) FROM arledger WHERE trantype='" + t +
-                  "' AND tranrecno NOT IN (SELECT record FROM " + h + ")",
+             {"SELECT count(*) FROM arledger l LEFT JOIN " + h +
+                  " d ON d.record=l.tranrecno WHERE l.trantype='" + t + "' AND d.record IS NULL",
               "SELECT count(*) FROM " + h +
-                  " WHERE record NOT IN (SELECT tranrecno FROM arledger WHERE trantype='" + t +
-                  "')",
+                  " d LEFT JOIN (SELECT DISTINCT tranrecno FROM arledger WHERE trantype='" + t +
+                  "') l ON l.tranrecno=d.record WHERE l.tranrecno IS NULL",
               "SELECT count(*) FROM " + h +
-                  " WHERE record NOT IN (SELECT tranrecno FROM acledger WHERE trantype='" + t +
-                  "')"})
+                  " d LEFT JOIN (SELECT DISTINCT tranrecno FROM acledger WHERE trantype='" + t +
+                  "') l ON l.tranrecno=d.record WHERE l.tranrecno IS NULL"})
             b.exec(sql);
     }
     readAll(b.st(

@@ -152,6 +152,9 @@ bool LedgerVerifier::verifyBalance() {
     return !difference.isZero();
 }
 
+// Each check is an anti-join spelt as a left join: "NOT IN (subquery)" counts
+// nothing at all once the subquery holds one null, and a server runs it row
+// against row when the subquery's rows outgrow its memory for one statement.
 bool LedgerVerifier::verifyReferences() {
     bool errors = false;
     auto check = [&](const QString& step, const QString& sql, const SqlParams& params) {
@@ -161,15 +164,16 @@ bool LedgerVerifier::verifyReferences() {
         errors = errors || count > 0;
     };
     check(QStringLiteral("Checking if creditors' ledger contains orphaned transaction records..."),
-          QStringLiteral("SELECT count(*) FROM cledger WHERE trantype='CL' AND tranrecno NOT IN "
-                         "(SELECT record FROM cltran WHERE coalesce(ref,'')<>'?')"),
+          QStringLiteral("SELECT count(*) FROM cledger l LEFT JOIN (SELECT record FROM cltran "
+                         "WHERE coalesce(ref,'')<>'?') t ON t.record=l.tranrecno "
+                         "WHERE l.trantype='CL' AND t.record IS NULL"),
           {});
     for (const DocumentCheck& d : kDocumentChecks) {
         check(QStringLiteral("Checking if debtors' ledger contains orphaned %1 records...")
                   .arg(QLatin1String(d.words)),
-              QStringLiteral(
-                  "SELECT count(*) FROM arledger WHERE trantype=:type AND tranrecno NOT IN "
-                  "(SELECT record FROM %1 WHERE coalesce(ref,'')<>'?')")
+              QStringLiteral("SELECT count(*) FROM arledger l LEFT JOIN (SELECT record FROM %1 "
+                             "WHERE coalesce(ref,'')<>'?') d ON d.record=l.tranrecno "
+                             "WHERE l.trantype=:type AND d.record IS NULL")
                   .arg(QLatin1String(documentTables(d.kind).header)),
               {{":type", tranTypeCode(d.kind)}});
     }
@@ -179,8 +183,9 @@ bool LedgerVerifier::verifyReferences() {
         check(unposted.arg(QStringLiteral("client"), ledger == std::string_view("cledger")
                                                          ? QStringLiteral("clients' ledger")
                                                          : QStringLiteral("accounts ledger")),
-              QStringLiteral("SELECT count(*) FROM cltran WHERE record NOT IN "
-                             "(SELECT tranrecno FROM %1 WHERE trantype='CL')")
+              QStringLiteral("SELECT count(*) FROM cltran t LEFT JOIN (SELECT DISTINCT "
+                             "tranrecno FROM %1 WHERE trantype='CL') l ON l.tranrecno=t.record "
+                             "WHERE l.tranrecno IS NULL")
                   .arg(QLatin1String(ledger)),
               {});
     }
@@ -189,10 +194,11 @@ bool LedgerVerifier::verifyReferences() {
             check(unposted.arg(QLatin1String(d.words), ledger == std::string_view("arledger")
                                                            ? QStringLiteral("debtors' ledger")
                                                            : QStringLiteral("accounts ledger")),
-                  QStringLiteral("SELECT count(*) FROM %1 WHERE %3record NOT IN "
-                                 "(SELECT tranrecno FROM %2 WHERE trantype=:type)")
+                  QStringLiteral("SELECT count(*) FROM %1 d LEFT JOIN (SELECT DISTINCT "
+                                 "tranrecno FROM %2 WHERE trantype=:type) l ON "
+                                 "l.tranrecno=d.record WHERE %3l.tranrecno IS NULL")
                       .arg(QLatin1String(documentTables(d.kind).header), QLatin1String(ledger),
-                           numberedOnly(d.kind) ? QStringLiteral("coalesce(ref,'')<>'?' AND ")
+                           numberedOnly(d.kind) ? QStringLiteral("coalesce(d.ref,'')<>'?' AND ")
                                                 : QString()),
                   {{":type", tranTypeCode(d.kind)}});
         }

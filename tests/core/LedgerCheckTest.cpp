@@ -211,6 +211,14 @@ TEST_F(LedgerCheckTest, EachInconsistencyIsReportedOnItsLine) {
          "Checking if billing transaction table contains unposted records in accounts "
          "ledger...Found 1 record",
          nullptr, nullptr},
+        // A ledger row that names no document hides no other fault.
+        {"UPDATE acledger SET tranrecno=NULL WHERE trantype='BL'",
+         "Checking if billing transaction table contains unposted records in accounts "
+         "ledger...Found 1 record",
+         nullptr, nullptr},
+        {"UPDATE arledger SET tranrecno=NULL WHERE trantype='BL'",
+         "Checking if debtors' ledger contains orphaned billing records...Found 1 record", nullptr,
+         nullptr},
         {"DELETE FROM arledger WHERE trantype='RT'",
          "Checking if receipt transaction table contains unposted records in debtors' "
          "ledger...Found 1 record",
