@@ -8,6 +8,8 @@
 #include "debtors/DocumentStore.h"
 #include "processes/RunTransaction.h"
 
+#include <bit>
+#include <map>
 #include <optional>
 
 namespace {
@@ -28,8 +30,8 @@ constexpr int kFirstClientSetting = FirstDebtorSetting + 5;
 // first, then credit notes, then the rest. A receipt or credit note whose bill
 // is no longer in the debtor's ledger was folded into an opening balance by
 // bringing balances forward: it settles the latest opening balance dated on or
-// before it. Read for a span of debtors at a time, only a few hundred debtors'
-// rows are ever sorted, and a server is asked once per span, not per debtor.
+// before it. Read for a span of debtors at a time, only a span's rows are ever
+// sorted or held, and a server is asked once per span, not per debtor.
 const QString kLedgerRowsPattern = QStringLiteral(
     "SELECT a.arprecno, CASE WHEN a.trantype IN ('BL','DROB') THEN a.ref "
     "WHEN a.trantype IN ('RT','CN') AND NOT EXISTS (SELECT 1 FROM arledger x WHERE "
@@ -44,9 +46,11 @@ const QString kLedgerRowsPattern = QStringLiteral(
     "ORDER BY a.arprecno, procref, sortorder, a.record");
 
 // The embedded store answers in-process: one debtor at a time costs it
-// nothing and sorts the least. A server is asked for a span at a time.
+// nothing and sorts the least. A server is asked for a span at a time, and
+// wide ones: it checks the settling documents against the whole ledger once
+// per question.
 std::size_t debtorsPerRead(const Database& db) {
-    return db.engine() == Database::Engine::Embedded ? 1 : 256;
+    return db.engine() == Database::Engine::Embedded ? 1 : 2048;
 }
 
 const QString& ledgerRows(const Database& db) {
@@ -137,30 +141,34 @@ int InterestRun::computeCharges(const InterestRunOptions& options) {
 int InterestRun::chargeDebtors(const std::vector<ChargedDebtor>& span,
                                const InterestRunOptions& options, int daysInYear,
                                ProgressCounter& progress) {
-    int created = 0;
-    Query q = db_.query(ledgerRows(db_), {{":first", span.front().record},
-                                          {":last", span.back().record},
-                                          {":to", options.windowEnd}});
-    bool haveRow = q.next();
-    for (const ChargedDebtor& debtor : span) {
-        if (feedback_.status)
-            feedback_.setStatus(QStringLiteral("Processing data for %1...").arg(debtor.code));
-        progress.step();
-        while (haveRow && q.integer(Debtor) < debtor.record)
-            haveRow = q.next();
-        created += chargeDebtor(debtor, options, daysInYear, q, haveRow);
+    std::vector<Note> notes;
+    {
+        Query q = db_.query(ledgerRows(db_), {{":first", span.front().record},
+                                              {":last", span.back().record},
+                                              {":to", options.windowEnd}});
+        bool haveRow = q.next();
+        for (const ChargedDebtor& debtor : span) {
+            if (feedback_.status)
+                feedback_.setStatus(QStringLiteral("Processing data for %1...").arg(debtor.code));
+            progress.step();
+            while (haveRow && q.integer(Debtor) < debtor.record)
+                haveRow = q.next();
+            if (std::optional<Note> note = chargeDebtor(debtor, options, daysInYear, q, haveRow))
+                notes.push_back(std::move(*note));
+        }
     }
-    return created;
+    writeNotes(notes, options.programDate);
+    return static_cast<int>(notes.size());
 }
 
-// Returns 1 when the debtor gets an interest note. Reads the debtor's rows
-// from `q` and leaves it on the first row after them. The note is written
-// once its lines are known, with their total.
-int InterestRun::chargeDebtor(const ChargedDebtor& debtor, const InterestRunOptions& options,
-                              int daysInYear, Query& q, bool& haveRow) {
+// The debtor's interest note, when it gets one. Reads the debtor's rows from
+// `q` and leaves it on the first row after them.
+std::optional<InterestRun::Note> InterestRun::chargeDebtor(const ChargedDebtor& debtor,
+                                                           const InterestRunOptions& options,
+                                                           int daysInYear, Query& q,
+                                                           bool& haveRow) {
     const InterestSettings& settings = debtor.settings;
-    std::vector<InterestLine> lines;
-    Money total;
+    Note note{debtor.record, {}, {}};
     std::optional<BillGroupInterest> group;
     QString groupRef;
     auto closeGroup = [&] {
@@ -168,15 +176,15 @@ int InterestRun::chargeDebtor(const ChargedDebtor& debtor, const InterestRunOpti
             return;
         const Money interest = group->interest();
         if (interest > Money() && interest >= settings.minimum) {
-            lines.push_back({.desc = groupRef,
-                             .amount = interest,
-                             .acrecno = interestAccount_,
-                             .outstanding = group->outstanding(),
-                             .from = group->start(),
-                             .to = options.windowEnd,
-                             .terms = settings.daysBefore,
-                             .rate = settings.ratePercent});
-            total += interest;
+            note.lines.push_back({.desc = groupRef,
+                                  .amount = interest,
+                                  .acrecno = interestAccount_,
+                                  .outstanding = group->outstanding(),
+                                  .from = group->start(),
+                                  .to = options.windowEnd,
+                                  .terms = settings.daysBefore,
+                                  .rate = settings.ratePercent});
+            note.total += interest;
         }
         group.reset();
     };
@@ -191,15 +199,46 @@ int InterestRun::chargeDebtor(const ChargedDebtor& debtor, const InterestRunOpti
         group->add({q.text(TranType), dayAt(q, Date), q.money(Amount)});
     }
     closeGroup();
-    if (lines.empty())
-        return 0;
-    const qint64 note =
-        db_.insertRecord(QStringLiteral("INSERT INTO dn (arprecno, ref, ref2, date, amt, \"int\") "
-                                        "VALUES (:debtor, '?', NULL, :date, :amt, 1)"),
-                         {{":debtor", debtor.record},
-                          {":date", options.programDate},
-                          {":amt", QVariant::fromValue(total)}});
-    for (const InterestLine& line : lines)
-        insertInterestLine(db_, note, line);
-    return 1;
+    if (note.lines.empty())
+        return std::nullopt;
+    return note;
+}
+
+// Each note is written with its total once its lines are known, then its
+// lines. Several notes go in one statement, which tells each note's record
+// by its debtor (a debtor gets one note a run); the parts are powers of two,
+// so that a run prepares a few texts, not one per count of notes.
+void InterestRun::writeNotes(const std::vector<Note>& notes, QDate date) {
+    const QString columns =
+        QStringLiteral("INSERT INTO dn (arprecno, ref, ref2, date, amt, \"int\") VALUES ");
+    for (std::size_t at = 0; at < notes.size();) {
+        const std::size_t count = std::bit_floor(notes.size() - at);
+        std::map<qint64, qint64> recordOf;
+        if (count == 1) {
+            recordOf[notes[at].debtor] =
+                db_.insertRecord(columns + QStringLiteral("(:debtor, '?', NULL, :date, :amt, 1)"),
+                                 {{":debtor", notes[at].debtor},
+                                  {":date", date},
+                                  {":amt", QVariant::fromValue(notes[at].total)}});
+        } else {
+            QStringList rows;
+            SqlParams params{{QStringLiteral(":date"), date}};
+            for (std::size_t i = 0; i < count; ++i) {
+                rows << QStringLiteral("(:debtor%1, '?', NULL, :date, :amt%1, 1)").arg(i);
+                params.push_back({QStringLiteral(":debtor%1").arg(i), notes[at + i].debtor});
+                params.push_back(
+                    {QStringLiteral(":amt%1").arg(i), QVariant::fromValue(notes[at + i].total)});
+            }
+            Query q = db_.query(columns + rows.join(QStringLiteral(", ")) +
+                                    QStringLiteral(" RETURNING record, arprecno"),
+                                params);
+            while (q.next())
+                recordOf[q.integer(1)] = q.integer(0);
+        }
+        for (std::size_t i = at; i < at + count; ++i) {
+            for (const InterestLine& line : notes[i].lines)
+                insertInterestLine(db_, recordOf.at(notes[i].debtor), line);
+        }
+        at += count;
+    }
 }

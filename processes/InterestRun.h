@@ -1,10 +1,12 @@
 #pragma once
 
+#include "debtors/DebtorDocument.h"
 #include "processes/InterestRules.h"
 #include "processes/RunFeedback.h"
 
 #include <QDate>
 #include <QString>
+#include <optional>
 #include <vector>
 
 class Database;
@@ -49,8 +51,14 @@ class InterestRun {
     int computeCharges(const InterestRunOptions& options);
     int chargeDebtors(const std::vector<ChargedDebtor>& span, const InterestRunOptions& options,
                       int daysInYear, ProgressCounter& progress);
-    int chargeDebtor(const ChargedDebtor& debtor, const InterestRunOptions& options, int daysInYear,
-                     Query& q, bool& haveRow);
+    struct Note {
+        qint64 debtor;
+        std::vector<InterestLine> lines;
+        Money total;
+    };
+    std::optional<Note> chargeDebtor(const ChargedDebtor& debtor, const InterestRunOptions& options,
+                                     int daysInYear, Query& q, bool& haveRow);
+    void writeNotes(const std::vector<Note>& notes, QDate date);
 
     Database& db_;
     RunFeedback feedback_;
