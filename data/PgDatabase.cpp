@@ -403,9 +403,9 @@ void PgDatabase::forget(const QByteArray& name) {
         PQclear(PQexec(conn_, sql.constData()));
 }
 
+// A statement new to this connection, prepared on the server when it reads
+// or writes rows.
 PgDatabase::Prepared* PgDatabase::acquire(const QString& sql) {
-    if (Statement* cached = cache_.take(sql))
-        return static_cast<Prepared*>(cached);
     std::vector<pg_dialect::Statement> parts = pg_dialect::translate(sql);
     if (parts.size() != 1)
         throw DbError(QStringLiteral("Not one statement"), sql.simplified());

@@ -58,38 +58,25 @@ QString qualified(const TableDef& t) {
     return schemaOf(t) + QLatin1Char('.') + schema_sql::quoted(t.name);
 }
 
-QStringList textColumns(const TableDef& t) {
-    QStringList names;
+// One piece of SQL per text column, from `pattern` with %1 the quoted column
+// name and %2 its width.
+QStringList perTextColumn(const TableDef& t, const QString& pattern) {
+    QStringList pieces;
     for (const ColumnDef& c : t.columns) {
         if (c.type == ColumnType::Text)
-            names << schema_sql::quoted(c.name);
+            pieces << pattern.arg(schema_sql::quoted(c.name), QString::number(c.width));
     }
-    return names;
+    return pieces;
 }
 
 // Only a text longer than its column calls the function that cuts it: the
 // condition costs a row almost nothing, a call of the function much more.
 QString widthCondition(const TableDef& t) {
-    QStringList longer;
-    for (const ColumnDef& c : t.columns) {
-        if (c.type == ColumnType::Text) {
-            longer << QStringLiteral("length(NEW.%1) > %2")
-                          .arg(schema_sql::quoted(c.name))
-                          .arg(c.width);
-        }
-    }
-    return longer.join(QStringLiteral(" OR "));
+    return perTextColumn(t, QStringLiteral("length(NEW.%1) > %2")).join(QStringLiteral(" OR "));
 }
 
 QString widthFunction(const TableDef& t) {
-    QStringList cuts;
-    for (const ColumnDef& c : t.columns) {
-        if (c.type == ColumnType::Text) {
-            cuts << QStringLiteral("NEW.%1 := left(NEW.%1, %2);")
-                        .arg(schema_sql::quoted(c.name))
-                        .arg(c.width);
-        }
-    }
+    const QStringList cuts = perTextColumn(t, QStringLiteral("NEW.%1 := left(NEW.%1, %2);"));
     if (cuts.isEmpty())
         return {};
     return QStringLiteral(
@@ -136,7 +123,7 @@ QStringList createIndexesAndTriggers(const TableDef& t) {
                    "CREATE TRIGGER \"%1_width\" BEFORE INSERT OR UPDATE OF %5 ON %2 FOR EACH ROW "
                    "WHEN (%4) EXECUTE FUNCTION %3.\"%1_width\"()")
                    .arg(qs(t.name), qualified(t), schemaOf(t), widthCondition(t),
-                        textColumns(t).join(QStringLiteral(", ")));
+                        perTextColumn(t, QStringLiteral("%1")).join(QStringLiteral(", ")));
     }
     return sql;
 }
