@@ -29,6 +29,12 @@ class Database {
     // One select statement, bound and ready to step. Every parameter passed
     // must be one the statement names and every one it names must be passed.
     virtual Query query(const QString& sql, const SqlParams& params = {}) = 0;
+    // A select whose rows may be many (a whole ledger), read once from first
+    // to last. Inside a transaction a server sends them in batches while the
+    // caller reads, instead of all of them before the first.
+    virtual Query stream(const QString& sql, const SqlParams& params = {}) {
+        return query(sql, params);
+    }
     // One or more statements separated by ";"; each gets the parameters it names.
     // A parameter that no statement names, or a statement parameter left
     // unbound, is an error; so is a double (money binds as Money).

@@ -73,6 +73,11 @@ SqlParams recordParam(qint64 record) {
     return {{":record", record}};
 }
 
+// A read of one source's rows is a query; a read of all is streamed.
+Query readRows(Database& db, const QString& sql, const SqlParams& params) {
+    return params.empty() ? db.stream(sql) : db.query(sql, params);
+}
+
 }  // namespace
 
 DocumentEntries documentEntries(const LedgerDocument& d, const std::vector<LedgerLine>& lines) {
@@ -152,8 +157,8 @@ void postClientTransactionEntries(Database& db, const ClientTransactionEntries& 
 DocumentReader::DocumentReader(Database& db, DocumentKind kind, const QString& headerFilter,
                                const QString& lineFilter, const SqlParams& params)
     : kind_(kind),
-      headers_(db.query(headerSql(kind, headerFilter), params)),
-      lines_(db.query(linesSql(kind, lineFilter), params)) {
+      headers_(readRows(db, headerSql(kind, headerFilter), params)),
+      lines_(readRows(db, linesSql(kind, lineFilter), params)) {
     haveLine_ = lines_.next();
 }
 
@@ -201,7 +206,8 @@ bool DocumentReader::next(LedgerDocument& d, std::vector<LedgerLine>& lines) {
 }
 
 ClientTransactionReader::ClientTransactionReader(Database& db, qint64 record)
-    : rows_(db.query(QStringLiteral("SELECT acrecno, clrecno, ref, date, ref2, chqno, \"desc\", "
+    : rows_(readRows(db,
+                     QStringLiteral("SELECT acrecno, clrecno, ref, date, ref2, chqno, \"desc\", "
                                     "debit, credit, record FROM cltran%1 ORDER BY record")
                          .arg(record > 0 ? QStringLiteral(" WHERE record=:record") : QString()),
                      recordParam(record))) {}

@@ -4,6 +4,7 @@
 #include "data/IsoDate.h"
 #include "data/ParameterRefusals.h"
 #include "data/PgDialect.h"
+#include "data/PgRows.h"
 #include "data/Statement.h"
 
 #include <libpq-fe.h>
@@ -32,9 +33,6 @@ const QString kLocked = QStringLiteral("database is locked");
 // Writes sent ahead before their outcome is read: few enough that the
 // answers waiting for the client never fill the socket while it still sends.
 constexpr std::size_t kMaxQueued = 512;
-
-constexpr Oid kBool = 16, kBytea = 17, kInt8 = 20, kInt2 = 21, kInt4 = 23, kFloat4 = 700,
-              kFloat8 = 701, kNumeric = 1700;
 
 QString serverMessage(const PGresult* result, const pg_conn* conn) {
     const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
@@ -114,99 +112,80 @@ bool isSelect(const QByteArray& text) {
 }  // namespace
 
 // A statement prepared on the server, with the rows of its last run.
-class PgDatabase::Prepared final : public Statement {
+class PgDatabase::Prepared final : public PgRows {
   public:
     Prepared(PgDatabase& db, QByteArray name, Translated text)
         : db_(db), name_(std::move(name)), text_(std::move(text)) {}
     ~Prepared() override {
         clear();
         if (!name_.isEmpty())
-            db_.forget(name_);
+            db_.drop("DEALLOCATE " + name_);
     }
 
     const QByteArray& name() const { return name_; }
     const Translated& text() const { return text_; }
-    void hold(PGresult* result) {
-        clear();
-        result_ = result;
-        rows_ = PQntuples(result);
-        row_ = -1;
-    }
-    void clear() {
-        PQclear(result_);
-        result_ = nullptr;
-    }
-
-    bool next(const QString&) override { return ++row_ < rows_; }
-    int columnCount() const override { return PQnfields(result_); }
-    const char* columnName(int column) const override { return PQfname(result_, column); }
-    bool isNull(int column) const override { return PQgetisnull(result_, row_, column) != 0; }
-    QString text(int column) const override {
-        if (isNull(column))
-            return {};
-        return QString::fromUtf8(PQgetvalue(result_, row_, column),
-                                 PQgetlength(result_, row_, column));
-    }
-    qint64 integer(int column) const override {
-        if (isNull(column))
-            return 0;
-        const char* p = PQgetvalue(result_, row_, column);
-        if (*p == 't' || *p == 'f')
-            return *p == 't' ? 1 : 0;
-        char* end = nullptr;
-        const long long whole = std::strtoll(p, &end, 10);
-        // A fraction (an average, a numeric sum) reads as the embedded store
-        // reads a real as an integer: cut towards zero.
-        return *end == '\0' ? whole : static_cast<qint64>(std::strtod(p, nullptr));
-    }
-    double real(int column) const override {
-        return isNull(column) ? 0.0 : std::strtod(PQgetvalue(result_, row_, column), nullptr);
-    }
-    QDate date(int column) const override {
-        if (isNull(column))
-            return {};
-        return isoDateFromBytes(PQgetvalue(result_, row_, column),
-                                PQgetlength(result_, row_, column));
-    }
-    QVariant value(int column) const override {
-        if (isNull(column))
-            return {};
-        switch (PQftype(result_, column)) {
-            case kBool:
-            case kInt2:
-            case kInt4:
-            case kInt8:
-                return QVariant::fromValue<qint64>(integer(column));
-            case kNumeric: {
-                const char* p = PQgetvalue(result_, row_, column);
-                if (!std::strchr(p, '.'))
-                    return QVariant::fromValue<qint64>(integer(column));
-                return real(column);
-            }
-            case kFloat4:
-            case kFloat8:
-                return real(column);
-            case kBytea: {
-                size_t length = 0;
-                unsigned char* bytes = PQunescapeBytea(
-                    reinterpret_cast<const unsigned char*>(PQgetvalue(result_, row_, column)),
-                    &length);
-                QByteArray copy(reinterpret_cast<const char*>(bytes), qsizetype(length));
-                PQfreemem(bytes);
-                return copy;
-            }
-            default:
-                return text(column);
-        }
-    }
+    using PgRows::clear;
+    using PgRows::hold;
+    bool next(const QString&) override { return step(); }
 
   private:
     PgDatabase& db_;
     QByteArray name_;
     Translated text_;
-    PGresult* result_ = nullptr;
-    int rows_ = 0;
-    int row_ = -1;
+};
+
+// A select of many rows, read through a cursor of the server a batch at a
+// time: while the caller works through one batch, the server already makes
+// the next, and neither side holds all the rows at once.
+class PgDatabase::Cursor final : public PgRows {
+  public:
+    Cursor(PgDatabase& db, QByteArray name, QString sql)
+        : db_(db),
+          name_(std::move(name)),
+          sql_(std::move(sql)),
+          fetch_("FETCH FORWARD " + QByteArray::number(kBatch) + " FROM " + name_),
+          transaction_(db.transactions_) {}
+    ~Cursor() override {
+        clear();
+        PQclear(std::exchange(pending_, nullptr));
+        if (db_.prefetching_ == this)
+            PQclear(db_.awaitPrefetch());
+        // The end of its transaction closed it already.
+        if (db_.transactions_ == transaction_ && db_.inTransaction())
+            db_.drop("CLOSE " + name_);
+    }
+
+    const QString& sql() const { return sql_; }
+    void receive(PGresult* batch) { pending_ = batch; }
+
+    bool next(const QString&) override {
+        if (step())
+            return true;
+        if (rowCount() < kBatch)
+            return false;
+        fetch();
+        return step();
+    }
+
+    void fetch() {
+        if (db_.prefetching_ == this)
+            db_.settlePrefetch();
+        PGresult* batch = std::exchange(pending_, nullptr);
+        if (!batch)
+            batch = db_.run({}, {fetch_, {}}, {}, sql_, nullptr);
+        hold(db_.check(batch, sql_));
+        if (rowCount() == kBatch)
+            db_.prefetch(this, fetch_);
+    }
+
+  private:
+    static constexpr int kBatch = 4096;
+    PgDatabase& db_;
+    QByteArray name_;
+    QString sql_;
+    QByteArray fetch_;
+    quint64 transaction_;
+    PGresult* pending_ = nullptr;  // the next batch, when it came before it was asked for
 };
 
 PgDatabase::PgDatabase(const QString& url) : url_(url), location_(locationOf(url)) {
@@ -303,6 +282,7 @@ PgDatabase::Bound PgDatabase::bind(const Translated& text, const SqlParams& para
 PGresult* PgDatabase::run(const QByteArray& name, const Translated& text, const SqlParams& params,
                           const QString& sql, std::vector<bool>* usedByAny) {
     const Bound b = bind(text, params, sql, usedByAny);
+    settlePrefetch();
     if (PQpipelineStatus(conn_) != PQ_PIPELINE_OFF) {
         send(name, text, b, sql);
         return settle(Queued::Raise);
@@ -317,6 +297,7 @@ PGresult* PgDatabase::run(const QByteArray& name, const Translated& text, const 
 
 void PgDatabase::send(const QByteArray& name, const Translated& text, const Bound& b,
                       const QString& sql) {
+    settlePrefetch();
     if (PQpipelineStatus(conn_) == PQ_PIPELINE_OFF && PQenterPipelineMode(conn_) != 1)
         throw DbError(QStringLiteral("Statement failed: %1").arg(serverMessage(nullptr, conn_)),
                       sql.simplified());
@@ -386,13 +367,16 @@ PGresult* PgDatabase::settle(Queued failures) {
     throw DbError(QStringLiteral("Statement failed: %1").arg(problem), failedSql.simplified());
 }
 
-// A statement given up by the cache is dropped on the server too, in the
-// pipeline when writes wait there. A transaction in error refuses every
-// statement until its end; the statement is then dropped with the connection.
-void PgDatabase::forget(const QByteArray& name) {
+// A statement given up by the cache, or a cursor read to its end, is dropped
+// on the server too, in the pipeline when writes wait there. A transaction in
+// error refuses every statement until its end; the statement is then dropped
+// with the connection.
+void PgDatabase::drop(const QByteArray& sql) {
     if (closing_ || !conn_ || PQstatus(conn_) != CONNECTION_OK)
         return;
-    const QByteArray sql = "DEALLOCATE " + name;
+    // A batch on its way goes to its cursor, which reports it if it failed.
+    if (Cursor* cursor = std::exchange(prefetching_, nullptr))
+        cursor->receive(awaitPrefetch());
     if (PQpipelineStatus(conn_) != PQ_PIPELINE_OFF) {
         if (PQsendQueryParams(conn_, sql.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0) ==
             1)
@@ -401,6 +385,35 @@ void PgDatabase::forget(const QByteArray& name) {
     }
     if (PQtransactionStatus(conn_) != PQTRANS_INERROR)
         PQclear(PQexec(conn_, sql.constData()));
+}
+
+// Asks for a cursor's next batch without waiting for it. One batch is on its
+// way at a time, and none while writes wait in the pipeline.
+void PgDatabase::prefetch(Cursor* cursor, const QByteArray& fetch) {
+    if (prefetching_ || PQpipelineStatus(conn_) != PQ_PIPELINE_OFF)
+        return;
+    if (PQsendQueryParams(conn_, fetch.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0) == 1)
+        prefetching_ = cursor;
+}
+
+PGresult* PgDatabase::awaitPrefetch() {
+    prefetching_ = nullptr;
+    PGresult* batch = PQgetResult(conn_);
+    while (PGresult* extra = PQgetResult(conn_))
+        PQclear(extra);
+    return batch;
+}
+
+// Before any other statement the connection takes the batch on its way, and
+// a failed one is reported with the cursor's statement.
+void PgDatabase::settlePrefetch() {
+    Cursor* cursor = prefetching_;
+    if (!cursor)
+        return;
+    PGresult* batch = awaitPrefetch();
+    if (PQresultStatus(batch) != PGRES_TUPLES_OK)
+        check(batch, cursor->sql());
+    cursor->receive(batch);
 }
 
 // A statement new to this connection, prepared on the server when it reads
@@ -412,6 +425,7 @@ PgDatabase::Prepared* PgDatabase::acquire(const QString& sql) {
     Translated text{std::move(parts.front().text), std::move(parts.front().names)};
     QByteArray name;
     if (isSelect(text.text)) {
+        settlePrefetch();
         name = "q" + QByteArray::number(++prepared_);
         PQclear(check(PQprepare(conn_, name.constData(), text.text.constData(),
                                 static_cast<int>(text.names.size()), nullptr),
@@ -421,6 +435,10 @@ PgDatabase::Prepared* PgDatabase::acquire(const QString& sql) {
 }
 
 void PgDatabase::release(const QString& sql, Statement* stmt) {
+    if (dynamic_cast<Cursor*>(stmt)) {
+        delete stmt;
+        return;
+    }
     auto* prepared = static_cast<Prepared*>(stmt);
     prepared->clear();
     if (prepared->name().isEmpty()) {
@@ -450,7 +468,32 @@ Query PgDatabase::query(const QString& sql, const SqlParams& params) {
     return Query(*this, stmt, sql);
 }
 
+// Outside a transaction a cursor would end with the statement: the rows come
+// whole then.
+Query PgDatabase::stream(const QString& sql, const SqlParams& params) {
+    if (!inTransaction())
+        return query(sql, params);
+    std::vector<pg_dialect::Statement> parts = pg_dialect::translate(sql);
+    if (parts.size() != 1)
+        throw DbError(QStringLiteral("Not one statement"), sql.simplified());
+    const QByteArray name = "c" + QByteArray::number(++cursors_);
+    const Translated declare{"DECLARE " + name + " NO SCROLL CURSOR FOR " + parts.front().text,
+                             std::move(parts.front().names)};
+    PQclear(run({}, declare, params, sql, nullptr));
+    auto* cursor = new Cursor(*this, name, sql);
+    try {
+        cursor->fetch();
+    } catch (...) {
+        delete cursor;
+        throw;
+    }
+    return Query(*this, cursor, sql);
+}
+
 int PgDatabase::execute(const QString& sql, const SqlParams& params) {
+    // A cursor outlives neither its transaction nor a savepoint undone after it.
+    if (sql.startsWith(QLatin1String("BEGIN")) || sql.startsWith(QLatin1String("ROLLBACK")))
+        ++transactions_;
     // A rollback undoes the queued writes whatever became of them, and any
     // change of the schema the catalogue may have been read with.
     if (sql.startsWith(QLatin1String("ROLLBACK"))) {

@@ -24,6 +24,7 @@ class PgDatabase final : public Database {
     Engine engine() const override { return Engine::Server; }
     QString location() const override { return location_; }
     Query query(const QString& sql, const SqlParams& params = {}) override;
+    Query stream(const QString& sql, const SqlParams& params = {}) override;
     int execute(const QString& sql, const SqlParams& params = {}) override;
     void executeQueued(const QString& sql, const SqlParams& params = {}) override;
     qint64 lastInsertId() override;
@@ -43,6 +44,7 @@ class PgDatabase final : public Database {
   private:
     void begin() override;
     class Prepared;
+    class Cursor;
     struct Translated {
         QByteArray text;
         std::vector<QString> names;  // ":name" of $1, $2, ...
@@ -64,7 +66,10 @@ class PgDatabase final : public Database {
                     const QString& sql);
     pg_result* settle(Queued failures = Queued::Raise);
     Prepared* preparedFor(const QString& sql);
-    void forget(const QByteArray& name);
+    void drop(const QByteArray& sql);
+    void prefetch(Cursor* cursor, const QByteArray& fetch);
+    pg_result* awaitPrefetch();
+    void settlePrefetch();
     // The names of the office's tables, columns, indexes and checks, read at
     // once: the start-up check asks about every table and its columns, a
     // round trip each. Kept until this connection changes the schema: the
@@ -82,4 +87,7 @@ class PgDatabase final : public Database {
     quint64 prepared_ = 0;
     std::vector<QString> queued_;  // the text of each write in the pipeline
     bool closing_ = false;
+    quint64 cursors_ = 0;
+    quint64 transactions_ = 0;       // transactions begun and savepoints undone
+    Cursor* prefetching_ = nullptr;  // whose next batch is on its way
 };

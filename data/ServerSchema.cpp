@@ -59,12 +59,16 @@ QString qualified(const TableDef& t) {
 }
 
 // One piece of SQL per text column, from `pattern` with %1 the quoted column
-// name and %2 its width.
+// name and %2, where the pattern has it, its width.
 QStringList perTextColumn(const TableDef& t, const QString& pattern) {
     QStringList pieces;
     for (const ColumnDef& c : t.columns) {
-        if (c.type == ColumnType::Text)
-            pieces << pattern.arg(schema_sql::quoted(c.name), QString::number(c.width));
+        if (c.type != ColumnType::Text)
+            continue;
+        QString piece = pattern;
+        piece.replace(QLatin1String("%1"), schema_sql::quoted(c.name))
+            .replace(QLatin1String("%2"), QString::number(c.width));
+        pieces << piece;
     }
     return pieces;
 }

@@ -161,9 +161,10 @@ class Tallies {
 };
 
 void findAccountsRows(Database& db, const QString& type, Tallies& tallies) {
-    Query q = db.query(QStringLiteral("SELECT tranrecno, acrecno, clrecno, ref, date, ref2, chqno, "
-                                      "\"desc\", debit, credit FROM acledger WHERE trantype=:type"),
-                       {{":type", type}});
+    Query q =
+        db.stream(QStringLiteral("SELECT tranrecno, acrecno, clrecno, ref, date, ref2, chqno, "
+                                 "\"desc\", debit, credit FROM acledger WHERE trantype=:type"),
+                  {{":type", type}});
     while (q.next()) {
         const AccountsEntry e{.acrecno = q.integer(1),
                               .clrecno = q.integer(2),
@@ -202,9 +203,9 @@ std::vector<LedgerDifference> documentLedgerDifferences(Database& db, DocumentKi
                 t.ledgers[1].expect(hashOf(e));
         }
     }
-    Query q = db.query(QStringLiteral("SELECT tranrecno, arprecno, ref, ref2, chqno, date, amt "
-                                      "FROM arledger WHERE trantype=:type"),
-                       {{":type", type}});
+    Query q = db.stream(QStringLiteral("SELECT tranrecno, arprecno, ref, ref2, chqno, date, amt "
+                                       "FROM arledger WHERE trantype=:type"),
+                        {{":type", type}});
     while (q.next()) {
         const DebtorEntry e{.arprecno = q.integer(1),
                             .ref = q.text(2),
@@ -235,9 +236,9 @@ std::vector<LedgerDifference> clientTransactionLedgerDifferences(Database& db) {
         }
     }
     Query q =
-        db.query(QStringLiteral("SELECT tranrecno, clrecno, ref, ref2, date, chqno, \"desc\", "
-                                "debit, credit FROM cledger WHERE trantype=:type"),
-                 {{":type", type}});
+        db.stream(QStringLiteral("SELECT tranrecno, clrecno, ref, ref2, date, chqno, \"desc\", "
+                                 "debit, credit FROM cledger WHERE trantype=:type"),
+                  {{":type", type}});
     while (q.next()) {
         const ClientEntry e{.clrecno = q.integer(1),
                             .ref = q.text(2),

@@ -104,7 +104,7 @@ QSet<QString> duplicatedNumbers(Database& db, const QString& header) {
 // Lines read in the order of the documents they belong to (column 0).
 class LineStream {
   public:
-    LineStream(Database& db, const QString& sql) : q_(db.query(sql)) { next(); }
+    LineStream(Database& db, const QString& sql) : q_(db.stream(sql)) { next(); }
     void next() { have_ = q_.next(); }
     // Passes the lines of documents before this one, whose documents are gone.
     void skipTo(qint64 record) {
@@ -213,7 +213,7 @@ bool LedgerVerifier::verifyClientTransactions() {
     ProgressCounter progress(
         feedback_, db_.scalar(QStringLiteral("SELECT count(*) FROM cltran")).toLongLong());
     ErrorWriter writer(db_);
-    Query q = db_.query(QStringLiteral(
+    Query q = db_.stream(QStringLiteral(
         "SELECT t.record, t.error, c.record IS NULL, t.date, t.ref, a.record IS NULL, "
         "t.debit, t.credit FROM cltran t LEFT JOIN client c ON c.record=t.clrecno "
         "LEFT JOIN account a ON a.record=t.acrecno ORDER BY t.record"));
@@ -260,7 +260,7 @@ bool LedgerVerifier::verifyDocuments(int k) {
         feedback_, db_.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(header)).toLongLong());
     const QSet<QString> duplicated = duplicatedNumbers(db_, header);
     ErrorWriter writer(db_);
-    Query q = db_.query(
+    Query q = db_.stream(
         QStringLiteral("SELECT d.record, d.error, a.record IS NULL, d.date, d.ref, d.amt, %2 "
                        "FROM %1 d LEFT JOIN ardata a ON a.record=d.arprecno ORDER BY d.record")
             .arg(header, check.kind == DocumentKind::DebitNote ? QStringLiteral("d.\"int\"")
