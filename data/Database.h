@@ -40,11 +40,12 @@ class Database {
     // unbound, is an error; so is a double (money binds as Money).
     // Returns the number of rows changed by all of them.
     virtual int execute(const QString& sql, const SqlParams& params = {}) = 0;
-    // One write whose count of changed rows nobody reads. Inside a
-    // transaction a server may get it together with the writes after it, so a
-    // run does not wait for an answer per ledger row; a failure then shows at
-    // the next statement that waits for one, at the latest the commit, and
-    // undoes the transaction as any failure does.
+    // One write whose count of changed rows nobody reads, or a lock taken
+    // until the transaction ends. Inside a transaction a server may get it
+    // together with the statements after it, so a run does not wait for an
+    // answer per ledger row; a failure then shows at the next statement that
+    // waits for one, at the latest the commit, and undoes the transaction as
+    // any failure does.
     virtual void executeQueued(const QString& sql, const SqlParams& params = {}) {
         execute(sql, params);
     }

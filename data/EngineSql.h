@@ -83,12 +83,14 @@ inline void describeFilled(Database& db, const QString& table) {
 // it: a second workstation checking the same name waits until the first has
 // stored it, then finds it taken. The embedded store's write lock, taken as
 // the transaction began, already keeps them apart. The pair of keys is a lock
-// space of its own, apart from the run lock's single key.
+// space of its own, apart from the run lock's single key. The lock goes to the
+// server with the check that follows it, in one exchange: the time a lock is
+// held is counted in exchanges.
 inline void lockName(Database& db, const QString& name) {
     constexpr int kNameLocks = 1;
     if (db.engine() == Database::Engine::Server)
-        db.scalar(QStringLiteral("SELECT pg_advisory_xact_lock(:space, hashtext(:name))"),
-                  {{":space", kNameLocks}, {":name", name}});
+        db.executeQueued(QStringLiteral("SELECT pg_advisory_xact_lock(:space, hashtext(:name))"),
+                         {{":space", kNameLocks}, {":name", name}});
 }
 
 // A statement made once per engine from `make`, which spells it for one.

@@ -1,8 +1,10 @@
 #include "DataDirFixture.h"
 
+#include "data/DbError.h"
 #include "data/Numbering.h"
 #include "data/PreferencesStore.h"
 #include "data/Refusal.h"
+#include "data/StoreLocation.h"
 #include "data/Transaction.h"
 #include "processes/NumberAssignment.h"
 
@@ -153,6 +155,30 @@ TEST_F(NumberingTest, PreferencesRefuseANumberingThatCannotBeStored) {
     after.numberingOf(NumberedKind::Receipt).leftPad = 5;
     store.save(before, after);
     EXPECT_EQ(nextDocumentNumber(db(), DocumentKind::Receipt).toStdString(), "RECEIPT-NO00001");
+}
+
+// A workstation that waits on another's counter longer than it may is told
+// the store is locked, as the embedded store tells it, whichever statement
+// the wait ends in.
+TEST_F(NumberingTest, WaitingTooLongOnAnotherWorkstationsCounterSaysTheDatabaseIsLocked) {
+    if (db().engine() != Database::Engine::Server)
+        GTEST_SKIP() << "the embedded store waits on its file lock as the transaction begins";
+    const std::unique_ptr<Database> other =
+        store_location::open(session().state().dataDirectory, session().state().server);
+    other->execute(QStringLiteral("SET lock_timeout = '200ms'"));
+    Transaction first(db());
+    nextDocumentNumber(db(), DocumentKind::Receipt);
+    QString refusal;
+    try {
+        Transaction second(*other);
+        nextDocumentNumber(*other, DocumentKind::Receipt);
+    } catch (const DbError& e) {
+        refusal = e.message();
+    }
+    EXPECT_TRUE(refusal.contains(QStringLiteral("database is locked"))) << refusal.toStdString();
+    first.commit();
+    Transaction again(*other);
+    EXPECT_FALSE(nextDocumentNumber(*other, DocumentKind::Receipt).isEmpty());
 }
 
 }  // namespace
