@@ -416,13 +416,17 @@ void PgDatabase::settlePrefetch() {
     cursor->receive(batch);
 }
 
-// A statement new to this connection, prepared on the server when it reads
-// or writes rows.
-PgDatabase::Prepared* PgDatabase::acquire(const QString& sql) {
+PgDatabase::Translated PgDatabase::translateOne(const QString& sql) {
     std::vector<pg_dialect::Statement> parts = pg_dialect::translate(sql);
     if (parts.size() != 1)
         throw DbError(QStringLiteral("Not one statement"), sql.simplified());
-    Translated text{std::move(parts.front().text), std::move(parts.front().names)};
+    return {std::move(parts.front().text), std::move(parts.front().names)};
+}
+
+// A statement new to this connection, prepared on the server when it reads
+// or writes rows.
+PgDatabase::Prepared* PgDatabase::acquire(const QString& sql) {
+    Translated text = translateOne(sql);
     QByteArray name;
     if (isSelect(text.text)) {
         settlePrefetch();
@@ -473,12 +477,9 @@ Query PgDatabase::query(const QString& sql, const SqlParams& params) {
 Query PgDatabase::stream(const QString& sql, const SqlParams& params) {
     if (!inTransaction())
         return query(sql, params);
-    std::vector<pg_dialect::Statement> parts = pg_dialect::translate(sql);
-    if (parts.size() != 1)
-        throw DbError(QStringLiteral("Not one statement"), sql.simplified());
+    Translated declare = translateOne(sql);
     const QByteArray name = "c" + QByteArray::number(++cursors_);
-    const Translated declare{"DECLARE " + name + " NO SCROLL CURSOR FOR " + parts.front().text,
-                             std::move(parts.front().names)};
+    declare.text.prepend("DECLARE " + name + " NO SCROLL CURSOR FOR ");
     PQclear(run({}, declare, params, sql, nullptr));
     auto* cursor = new Cursor(*this, name, sql);
     try {

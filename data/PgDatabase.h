@@ -50,6 +50,7 @@ class PgDatabase final : public Database {
         std::vector<QString> names;  // ":name" of $1, $2, ...
     };
     struct Bound;
+    static Translated translateOne(const QString& sql);
     Prepared* acquire(const QString& sql);
     Bound bind(const Translated& text, const SqlParams& params, const QString& sql,
                std::vector<bool>* usedByAny) const;

@@ -83,23 +83,6 @@ ReportRows sumosRows(const std::vector<DebtorTotals>& totals) {
     return rows;
 }
 
-void writeSumos(Database& db, const ReportRows& sumos) {
-    db.execute(QStringLiteral("DELETE FROM sumos"));
-    for (const std::vector<QVariant>& row : sumos.rows) {
-        db.executeQueued(
-            QStringLiteral("INSERT INTO sumos (clcode, drcode, bf, bill, rct, cn, dn, os) "
-                           "VALUES (:clcode, :drcode, :bf, :bill, :rct, :cn, :dn, :os)"),
-            {{":clcode", row[0]},
-             {":drcode", row[1]},
-             {":bf", row[2]},
-             {":bill", row[3]},
-             {":rct", row[4]},
-             {":cn", row[5]},
-             {":dn", row[6]},
-             {":os", row[7]}});
-    }
-}
-
 }  // namespace
 
 OutstandingBucket outstandingBucket(const QString& trantype) {
@@ -137,7 +120,7 @@ FamilyRows outstandingRows(Database& db, const ReportCriteria& criteria) {
         family.rows = readRows(q, tableFieldTypes(QStringLiteral("arledger")));
     }
     ReportRows sumos = sumosRows(totalsPerDebtor(family.rows));
-    writeSumos(db, sumos);
+    replaceTableRows(db, QStringLiteral("sumos"), sumos);
     tx.commit();
     family.companions.emplace(
         QStringLiteral("pDbsumos"),

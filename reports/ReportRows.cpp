@@ -2,6 +2,7 @@
 
 #include "data/Database.h"
 #include "data/Schema.h"
+#include "data/Transaction.h"
 
 int ReportRows::fieldIndex(const QString& name) const {
     for (size_t i = 0; i < fields.size(); ++i) {
@@ -88,4 +89,24 @@ ReportRows readTableRow(Database& db, const QString& table, const QString& keyCo
                                 schema_sql::quoted(keyColumn.toStdString())),
                        {{":key", key}});
     return readRows(q, tableFieldTypes(table));
+}
+
+void replaceTableRows(Database& db, const QString& table, const ReportRows& rows) {
+    QStringList columns, names;
+    for (const ReportField& f : rows.fields) {
+        columns << f.name;
+        names << QLatin1Char(':') + f.name;
+    }
+    const QString insert =
+        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+            .arg(table, columns.join(QStringLiteral(", ")), names.join(QStringLiteral(", ")));
+    Transaction tx(db);
+    db.execute(QStringLiteral("DELETE FROM %1").arg(table));
+    SqlParams params(names.size());
+    for (const std::vector<QVariant>& row : rows.rows) {
+        for (qsizetype i = 0; i < names.size(); ++i)
+            params[size_t(i)] = {names[i], row[size_t(i)]};
+        db.executeQueued(insert, params);
+    }
+    tx.commit();
 }

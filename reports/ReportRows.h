@@ -58,6 +58,10 @@ FieldTypes tableFieldTypes(const QString& table);
 // Every row the query still has, each column typed by `types` (text when not listed).
 ReportRows readRows(Query& query, const FieldTypes& types);
 
+// Makes the rows the whole content of a shared table whose columns are named
+// as the rows' fields, in one transaction.
+void replaceTableRows(Database& db, const QString& table, const ReportRows& rows);
+
 // One row of a table found by a key column, or no rows.
 ReportRows readTableRow(Database& db, const QString& table, const QString& keyColumn,
                         const QVariant& key);
