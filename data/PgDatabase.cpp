@@ -571,8 +571,14 @@ void PgDatabase::executeQueued(const QString& sql, const SqlParams& params) {
     release(sql, stmt);
 }
 
+// The transaction's first statement carries its BEGIN to the server: one
+// exchange fewer for every transaction. A BEGIN refused shows with its own
+// text when that statement is answered.
 void PgDatabase::begin() {
-    execute(QStringLiteral("BEGIN"));
+    ++transactions_;
+    const QString sql = QStringLiteral("BEGIN");
+    const Translated text{sql.toLatin1(), {}};
+    send({}, text, bind(text, {}, sql, nullptr), sql);
 }
 
 qint64 PgDatabase::lastInsertId() {

@@ -146,6 +146,13 @@ Preferences PreferencesStore::loadEntryDates() const {
     return p;
 }
 
+qint64 PreferencesStore::loadDefaultAccount(DefaultAccount which) const {
+    // The column comes from the enum, never from typed text.
+    const QVariant record = db_.scalar(
+        QStringLiteral("SELECT %1 FROM prefer ORDER BY record LIMIT 1").arg(accountColumn(which)));
+    return record.isNull() ? -1 : record.toLongLong();
+}
+
 void PreferencesStore::save(const Preferences& before, const Preferences& after) {
     const SqlParams old = editedColumns(before);
     const SqlParams now = editedColumns(after);

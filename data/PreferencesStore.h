@@ -14,6 +14,9 @@ class PreferencesStore {
     // The row's allowed entry dates alone (record 0 when the table is empty):
     // every document save checks them, and the whole row is wide.
     Preferences loadEntryDates() const;
+    // One default account of the first row; -1 when it is not set or there
+    // is no row. Saving a receipt asks for it, and the whole row is wide.
+    qint64 loadDefaultAccount(DefaultAccount which) const;
     // Writes only the columns whose values differ between `before` (as loaded)
     // and `after`, so that what another workstation changed meanwhile (a
     // document counter drawn, say) stays. The company name is not written here.

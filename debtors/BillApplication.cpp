@@ -29,7 +29,7 @@ qint64 defaultSettlementAccount(Database& db, DocumentKind kind) {
                                      ? DefaultAccount::CreditNoteAdjustment
                                      : DefaultAccount::Bank;
     // A line without an account stores 0, as the entry form's blank line does.
-    return std::max<qint64>(0, PreferencesStore(db).load().defaultAccount(which));
+    return std::max<qint64>(0, PreferencesStore(db).loadDefaultAccount(which));
 }
 
 BillApplication::BillApplication(Database& db, const DebtorDocument& d)

@@ -162,12 +162,32 @@ QString linesProblem(Database& db, DocumentKind kind, const std::vector<Line>& l
     return {};
 }
 
+CodeCheck codeCheck(const QString& code, const std::optional<Debtor>& first, DocumentKind kind,
+                    bool adding) {
+    if (code.trimmed().isEmpty())
+        return {.problem = message::kBlank};
+    if (!first)
+        return {.problem = message::kInvalidCode};
+    CodeCheck check{.record = first->record, .name = first->name};
+    if (adding && stopped(*first, kind))
+        check.problem = QString::fromLatin1(kindInfo(kind).stopMessage);
+    return check;
+}
+
+// The document's debtor checked as if its code were typed again, in one
+// look-up: the code and the first debtor holding it.
 QString debtorProblem(Database& db, const DebtorDocument& d, bool adding) {
-    Query q = db.query(QStringLiteral("SELECT code FROM ardata WHERE record=:record"),
-                       {{":record", d.header.debtor}});
+    Query q = db.query(
+        QStringLiteral("SELECT o.code, f.record, f.name, f.stopbill, f.stopint FROM ardata o "
+                       "LEFT JOIN ardata f ON f.record=(SELECT min(record) FROM ardata "
+                       "WHERE code=o.code) WHERE o.record=:record"),
+        {{":record", d.header.debtor}});
     if (!q.next())
         return message::kInvalidCode;
-    return checkDebtorCode(db, d.kind, adding, q.text(0)).problem;
+    std::optional<Debtor> first;
+    if (!q.isNull(1))
+        first = Debtor{q.integer(1), q.text(2), q.boolean(3), q.boolean(4)};
+    return codeCheck(q.text(0), first, d.kind, adding).problem;
 }
 
 }  // namespace
@@ -183,13 +203,7 @@ bool isUnassigned(Database& db, DocumentKind kind, qint64 record) {
 CodeCheck checkDebtorCode(Database& db, DocumentKind kind, bool adding, const QString& code) {
     if (code.trimmed().isEmpty())
         return {.problem = message::kBlank};
-    const std::optional<Debtor> debtor = findDebtor(db, code);
-    if (!debtor)
-        return {.problem = message::kInvalidCode};
-    CodeCheck check{.record = debtor->record, .name = debtor->name};
-    if (adding && stopped(*debtor, kind))
-        check.problem = QString::fromLatin1(kindInfo(kind).stopMessage);
-    return check;
+    return codeCheck(code, findDebtor(db, code), kind, adding);
 }
 
 QString numberProblem(Database& db, DocumentKind kind, bool adding, const QString& number,

@@ -95,8 +95,8 @@ InterestRunResult InterestRun::run(const InterestRunOptions& options) {
     RunStep step(QStringLiteral("Compute Interest Charges"));
     feedback_.setStatus(QStringLiteral("Preparing data..."));
     const int created = runAsOneTransaction(db_, step, [&] {
-        interestAccount_ = std::max<qint64>(
-            0, PreferencesStore(db_).load().defaultAccount(DefaultAccount::Interest));
+        interestAccount_ =
+            std::max<qint64>(0, PreferencesStore(db_).loadDefaultAccount(DefaultAccount::Interest));
         if (options.clearUnassignedFirst) {
             step.enter(QStringLiteral("Removing unassigned debit notes"));
             feedback_.setStatus(QStringLiteral("Removing unassigned debit notes..."));

@@ -1,5 +1,6 @@
 #include "tests/core/DocumentFixture.h"
 
+#include "data/Transaction.h"
 #include "debtors/DocumentBrowser.h"
 #include "debtors/DocumentRules.h"
 #include "debtors/DocumentStore.h"
@@ -268,6 +269,35 @@ TEST_F(DebtorDocumentTest, AChangedUnassignedBillWaitsForItsNumberUnposted) {
     fresh.header.number = "?";
     fresh.charges = {{item("RENT"), "", "Rent", cents(100), account("RENT")}};
     EXPECT_THROW(saveDocument(db(), fresh, kProgramDate), Refusal);
+}
+
+// The save checks the debtor again, as stored now: another workstation may
+// have stopped, blanked or deleted it since the form looked.
+TEST_F(DebtorDocumentTest, TheSaveChecksTheDebtorAsStoredNow) {
+    const qint64 rent = account("RENT");
+    const qint64 saved =
+        addDocument("bill", debtor, "BL1", {{item("RENT"), "Rent", 100, rent}}, 100);
+    struct Case {
+        const char* change;  // to ardata, run before the save
+        bool adding;
+        const char* problem;
+    };
+    const std::vector<Case> cases = {
+        {"UPDATE ardata SET stopbill=1", true, "debtor: Bills cannot be issued for this debtor"},
+        {"UPDATE ardata SET stopbill=1", false, ""},
+        {"UPDATE ardata SET code=NULL", true, "debtor: Field cannot be blank"},
+        {"DELETE FROM ardata", true, "debtor: Code is not valid"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        Transaction undo(db());
+        db().execute(QString::fromLatin1(c.change) + " WHERE record=:r", {{":r", debtor}});
+        DebtorDocument d = c.adding ? document(DocumentKind::Bill, cents(100))
+                                    : loadDocument(db(), DocumentKind::Bill, saved);
+        if (c.adding)
+            d.charges = {{item("RENT"), "", "Rent", cents(100), rent}};
+        EXPECT_EQ(documentProblem(db(), d, kProgramDate).toStdString(), c.problem);
+    }
 }
 
 TEST_F(DebtorDocumentTest, DifferenceIsExactOnTwoDecimals) {

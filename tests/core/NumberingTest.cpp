@@ -98,6 +98,22 @@ TEST_F(NumberingTest, ADrawnNumberSkipsTheNumbersDocumentsAlreadyHave) {
     EXPECT_EQ(counter("bill"), 8);
 }
 
+// A save looks at the next few numbers together with the counter; numbers
+// typed by hand beyond those are still found, however long their run.
+TEST_F(NumberingTest, ASingleDrawSkipsARunOfTypedNumbersOfAnyLength) {
+    const qint64 debtor = addDebtor(addClient("OWN"), "D1", "Tenant");
+    for (const int typed : {0, 1, 7, 8, 9, 45}) {
+        SCOPED_TRACE(typed);
+        db().execute(QStringLiteral("DELETE FROM rct"));
+        configure("rct", "RT", "", 1, 5);
+        for (int i = 1; i <= typed; ++i)
+            addDocument("rct", debtor, formatDocumentNumber({"RT", "", 0, 5}, i), {});
+        EXPECT_EQ(nextDocumentNumber(db(), DocumentKind::Receipt),
+                  formatDocumentNumber({"RT", "", 0, 5}, typed + 1));
+        EXPECT_EQ(counter("rct"), typed + 2);
+    }
+}
+
 TEST_F(NumberingTest, AssignmentNeverGivesANumberABillWasTypedWith) {
     const qint64 debtor = addDebtor(addClient("OWN"), "D1", "Tenant");
     const qint64 rent = account("RENT");
