@@ -37,3 +37,14 @@ void Transaction::commit() {
     done_ = true;
     --db_.transactionDepth_;
 }
+
+ReadScope::ReadScope(Database& db) {
+    if (db.engine() == Database::Engine::Server && !db.inTransaction())
+        tx_.emplace(db);
+}
+
+void ReadScope::close() {
+    if (tx_)
+        tx_->commit();
+    tx_.reset();
+}

@@ -2,6 +2,7 @@
 
 #include "data/CodeRange.h"
 #include "data/Database.h"
+#include "data/Transaction.h"
 
 Money DebtorLedger::balance() const {
     Money sum;
@@ -104,20 +105,24 @@ void readDebtorLedgers(Database& db, const DebtorLedgerSelection& s,
                         {":dDate", s.asAt}};
     if (s.maxDueDay)
         params.emplace_back(":nDueday", *s.maxDueDay);
-    Query q = db.query(ledgerSql(s.maxDueDay.has_value()), params);
-    DebtorLedger debtor;
-    bool any = false;
-    while (q.next()) {
-        if (!any || q.integer(Debtor) != debtor.record) {
-            if (any)
-                each(debtor);
-            readDebtor(q, debtor);
-            any = true;
+    ReadScope scope(db);
+    {
+        Query q = db.stream(ledgerSql(s.maxDueDay.has_value()), params);
+        DebtorLedger debtor;
+        bool any = false;
+        while (q.next()) {
+            if (!any || q.integer(Debtor) != debtor.record) {
+                if (any)
+                    each(debtor);
+                readDebtor(q, debtor);
+                any = true;
+            }
+            debtor.rows.push_back(readRow(q));
         }
-        debtor.rows.push_back(readRow(q));
+        if (any)
+            each(debtor);
     }
-    if (any)
-        each(debtor);
+    scope.close();
 }
 
 int ageBucket(int days) {

@@ -77,6 +77,35 @@ TEST_F(StreamedReads, EveryRowComesOnceInOrderWhileOtherStatementsRunBetween) {
     tx.commit();
 }
 
+// A report's long read: a server opens a transaction for it alone, the
+// embedded store none (it would take the write lock); inside a caller's
+// transaction the scope leaves that transaction to its caller.
+TEST_F(StreamedReads, AReadScopeStreamsWithoutTouchingTheCallersTransaction) {
+    const bool server = db().engine() == Database::Engine::Server;
+    {
+        ReadScope scope(db());
+        EXPECT_EQ(db().inTransaction(), server);
+        Query q = db().stream(numbers(), {{":count", 10000}});
+        qint64 expected = 1;
+        while (q.next())
+            ASSERT_EQ(q.integer(0), expected++);
+        EXPECT_EQ(expected, 10001);
+        scope.close();
+        EXPECT_FALSE(db().inTransaction());
+    }
+    {
+        Transaction caller(db());
+        queueItem(QStringLiteral("RS1"));
+        ReadScope scope(db());
+        Query q = db().stream(numbers(), {{":count", 5000}});
+        while (q.next()) {
+        }
+        scope.close();
+        EXPECT_TRUE(db().inTransaction());
+    }
+    EXPECT_EQ(items("RS%"), 0);
+}
+
 TEST_F(StreamedReads, AFailureInALaterBatchIsNamedWhereverItShowsAndUndoesTheWork) {
     if (db().engine() != Database::Engine::Server)
         GTEST_SKIP() << "the embedded store reads a division by zero as NULL";
