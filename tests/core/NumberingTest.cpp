@@ -98,8 +98,8 @@ TEST_F(NumberingTest, ADrawnNumberSkipsTheNumbersDocumentsAlreadyHave) {
     EXPECT_EQ(counter("bill"), 8);
 }
 
-// A save looks at the next few numbers together with the counter; numbers
-// typed by hand beyond those are still found, however long their run.
+// The first look-up asks for the one number wanted, the next ones look ahead
+// in batches: a run of numbers typed by hand is skipped whatever its length.
 TEST_F(NumberingTest, ASingleDrawSkipsARunOfTypedNumbersOfAnyLength) {
     const qint64 debtor = addDebtor(addClient("OWN"), "D1", "Tenant");
     for (const int typed : {0, 1, 7, 8, 9, 45}) {
