@@ -201,9 +201,10 @@ bool isUnassigned(Database& db, DocumentKind kind, qint64 record) {
 }
 
 CodeCheck checkDebtorCode(Database& db, DocumentKind kind, bool adding, const QString& code) {
-    if (code.trimmed().isEmpty())
-        return {.problem = message::kBlank};
-    return codeCheck(code, findDebtor(db, code), kind, adding);
+    // A blank code is refused without a look-up.
+    const std::optional<Debtor> first =
+        code.trimmed().isEmpty() ? std::nullopt : findDebtor(db, code);
+    return codeCheck(code, first, kind, adding);
 }
 
 QString numberProblem(Database& db, DocumentKind kind, bool adding, const QString& number,
