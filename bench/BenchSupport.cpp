@@ -3,7 +3,9 @@
 
 #include "data/Database.h"
 #include "data/DbError.h"
+#include "data/Fnv1a.h"
 #include "data/PgDatabase.h"
+#include "data/ServerSchema.h"
 #include "data/Session.h"
 #include "data/Startup.h"
 #include "data/StoreLocation.h"
@@ -69,19 +71,48 @@ QString serverUrl(const QString& admin, const QString& database) {
     return url.toString();
 }
 
+// Eight hex digits of the server's table definitions, so that a changed
+// column, index or width rule makes a new template instead of timing the old.
+QString serverSchemaKey() {
+    Fnv1a h;
+    for (const TableDef& t : allTables()) {
+        QStringList sql = server_schema::createIndexesAndTriggers(t);
+        sql.prepend(server_schema::createTable(t));
+        for (const QString& statement : sql) {
+            for (const QChar c : statement)
+                h.add(c.unicode());
+        }
+    }
+    return QString::number(h.value() & 0xffffffffU, 16).rightJustified(8, QLatin1Char('0'));
+}
+
+// The same office's templates of other schemas would only take the server's disk.
+void dropOlderTemplates(PgDatabase& admin, const QString& office, const QString& name) {
+    QStringList older;
+    Query q =
+        admin.query(QStringLiteral("SELECT datname FROM pg_database WHERE "
+                                   "left(datname, length(:office)) = :office AND datname <> :name"),
+                    {{":office", office}, {":name", name}});
+    while (q.next())
+        older << q.text(0);
+    for (const QString& database : older)
+        admin.execute(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(database));
+}
+
 QString templateFor(PgDatabase& admin, const QString& adminUrl, const QString& source) {
     const QString stamp =
         QString::number(QFileInfo(QDir(source).filePath(QStringLiteral(".complete")))
                             .lastModified()
                             .toSecsSinceEpoch());
-    const QString name = QStringLiteral("bench_%1_%2")
-                             .arg(QDir(source).dirName(), stamp)
-                             .replace(QLatin1Char('-'), QLatin1Char('_'))
-                             .toLower()
-                             .left(60);
+    const QString office = QStringLiteral("bench_%1_")
+                               .arg(QDir(source).dirName())
+                               .replace(QLatin1Char('-'), QLatin1Char('_'))
+                               .toLower();
+    const QString name = (office + stamp + QLatin1Char('_') + serverSchemaKey()).left(60);
     if (admin.scalar(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = :n"), {{":n", name}})
             .isValid())
         return name;
+    dropOlderTemplates(admin, office, name);
     QTextStream(stderr) << "copying the office in " << source << " to the server" << Qt::endl;
     const QString work = name + QStringLiteral("_w");
     admin.execute(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(work));
