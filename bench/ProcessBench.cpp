@@ -590,13 +590,17 @@ int main(int argc, char** argv) {
             [&](Bare& b) { floorBringForward(b, cutOff); });
     } else if (op == QLatin1String("post-four-processes")) {
         // The same receipts from four workstations at once beside one: the
-        // line's floor is one process, so a ratio below 1 is the gain.
+        // line's floor is one process, so a ratio below 1 is the gain. Each
+        // is the mean of two posts, one before the other's and one after, so
+        // that neither gains from caches the other warmed.
         constexpr int kReceipts = 800;
         QTemporaryDir alone, together;
         const QStringList one = receiptFiles(db, alone.path(), 1, kReceipts);
         const QStringList four = receiptFiles(db, together.path(), 4, kReceipts / 4);
         t.floor = postAtOnce(office.path(), one);
         t.ours = postAtOnce(office.path(), four);
+        t.ours = (t.ours + postAtOnce(office.path(), four)) / 2;
+        t.floor = (t.floor + postAtOnce(office.path(), one)) / 2;
         t.peak = bench::peakMegabytes();
     } else if (op == QLatin1String("backup")) {
         QTemporaryDir work;
