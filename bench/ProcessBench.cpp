@@ -597,10 +597,12 @@ int main(int argc, char** argv) {
         QTemporaryDir alone, together;
         const QStringList one = receiptFiles(db, alone.path(), 1, kReceipts);
         const QStringList four = receiptFiles(db, together.path(), 4, kReceipts / 4);
-        t.floor = postAtOnce(office.path(), one);
-        t.ours = postAtOnce(office.path(), four);
-        t.ours = (t.ours + postAtOnce(office.path(), four)) / 2;
-        t.floor = (t.floor + postAtOnce(office.path(), one)) / 2;
+        const double oneFirst = postAtOnce(office.path(), one);
+        const double fourFirst = postAtOnce(office.path(), four);
+        const double fourAgain = postAtOnce(office.path(), four);
+        const double oneAgain = postAtOnce(office.path(), one);
+        t.floor = (oneFirst + oneAgain) / 2;
+        t.ours = (fourFirst + fourAgain) / 2;
         t.peak = bench::peakMegabytes();
     } else if (op == QLatin1String("backup")) {
         QTemporaryDir work;
